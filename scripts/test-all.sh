@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what the tests need (when missing), builds kc68 with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [[ -f scripts/install-test-deps.sh ]]; then
+  bash scripts/install-test-deps.sh
+fi
+cmake --preset test
+cmake --build --preset test -j "$(nproc)"
+ctest --preset test -j "$(nproc)"

@@ -1,0 +1,98 @@
+// Code generation: operands and addressing modes, the temporary registers, and the
+// code for expressions, conditions, assignments, statements and whole functions.
+#pragma once
+#include <cstdint>
+
+#include "stmt/stmt_nodes.h"
+
+enum address_mode : int8_t {
+    mode_data_reg = 0,        // Dn
+    mode_addr_reg = 1,        // An
+    mode_addr_indirect = 2,   // (An)
+    mode_post_increment = 3,  // (An)+
+    mode_pre_decrement = 4,   // -(An)
+    mode_displacement = 5,    // d16(An)
+    mode_index_data = 6,      // d8(An,Dm.L)
+    mode_pc_index = 7,        // d(Dn,%pc)
+    mode_absolute = 8,        // absolute address, label or plain value
+    mode_immediate = 9,       // #data
+    mode_register_mask = 10,  // register list of movm
+    mode_index_addr = 12,     // d8(An,Am.L)
+};
+
+// One operand of a 68000 instruction. Registers are numbered 0-7 within the class
+// the mode gives. `value` is the constant part (an expression node) of modes 5-9 and
+// 12; the register mask of mode_register_mask is kept in `mask`.
+struct operand {
+    int8_t mode;
+    int8_t reg;
+    int8_t index_reg;
+    uint8_t is_temp;     // loaded into a temporary that the code generator owns
+    int16_t temp_depth;  // position of that temporary on its stack
+    expr_node* value;
+    uint16_t mask;
+    static constexpr int16_t design_size = 8;
+};
+
+extern operand push_operand;  // -(%a7)
+extern operand pop_operand;   // (%a7)+
+
+operand* make_label_operand(int32_t label);
+operand* make_immediate(int16_t value);
+operand* make_absolute(expr_node* constant);
+operand* make_number_operand(int16_t value);
+operand* make_name_operand(const char* name);
+operand* make_data_reg(int16_t reg);
+operand* make_addr_reg(int16_t reg);
+operand* make_register_mask(uint16_t mask);
+bool is_integer_constant(const expr_node* node);
+
+// ---- Acceptable sets ---------------------------------------------------------------
+
+enum accept_set : int16_t {
+    accept_dreg = 0x01,
+    accept_areg = 0x02,
+    accept_memory = 0x04,
+    accept_immediate = 0x08,
+    need_temp = 0x10,
+    value_ignored = 0x20,
+    accept_any = 0x0F,
+};
+
+// ---- Temporary registers -----------------------------------------------------------
+
+extern int16_t data_temp_depth;
+extern int16_t addr_temp_depth;
+extern int16_t data_window_top;
+extern int16_t addr_window_top;
+
+void reset_temps();
+operand* alloc_data_temp();
+operand* alloc_addr_temp();
+void free_temp(const operand* op);
+void restore_temp(const operand* op);
+
+// ---- Expressions, conditions and assignments -----------------------------------------
+
+operand* gen_expr(expr_node* node, int16_t set, int16_t size);
+int16_t natural_size(const expr_node* node);
+void make_legal(operand* op, int16_t set, int16_t size);
+void widen_operand(operand* op, int16_t natural, int16_t wanted, int16_t set);
+
+void gen_jump_if_true(expr_node* node, int32_t label);
+void gen_jump_if_false(expr_node* node, int32_t label);
+void gen_compare(expr_node* node);
+
+// The assignment patterns, called by gen_expr for the storing node kinds.
+operand* gen_assignment(expr_node* node, int16_t set, int16_t size);
+
+// ---- Statements and functions ----------------------------------------------------------
+
+extern int32_t break_label;
+extern int32_t continue_label;
+extern int32_t exit_label;
+
+void gen_function_code(stmt_node* body);
+void gen_statements(stmt_node* first);
+void gen_return(stmt_node* statement);
+void call_runtime_routine(const char* name);

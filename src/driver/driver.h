@@ -1,0 +1,37 @@
+// The driver: the command line, the three files of one compilation, the console,
+// and the state that lives for the whole run.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+// A buffered text output file. All assembly and listing output goes through one of
+// these; a failed write is remembered so that the run can report it.
+struct text_writer {
+    FILE* file = nullptr;
+    bool failed = false;
+    size_t used = 0;
+    char buffer[1 << 16];
+};
+
+extern text_writer asm_file;      // NAME.s
+extern text_writer listing_file;  // NAME.lis
+extern FILE* source_file;         // the stream being read (swapped for include files)
+
+void put_text(text_writer& out, std::string_view text);
+void put_char(text_writer& out, char c);
+void put_format(text_writer& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Everything the compiler says on the console (standard output) goes through here.
+void console(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The one source of label numbers; it starts at 0 and is not reset between files.
+extern int32_t label_counter;
+inline int32_t new_label() { return label_counter++; }
+
+// Runs the whole compiler over a command line (argv[0] is the program name) and
+// returns the exit status.
+int run_compiler(int argc, const char* const* argv);
+
+// Ends the run at once with the given status (memory exhaustion).
+[[noreturn]] void fatal_exit(int status);

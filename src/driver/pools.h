@@ -1,0 +1,46 @@
+// Memory pools: every record of the compiler comes from one of two pools and is
+// never freed singly. The global pool lives for one source file, the local pool for
+// one function definition.
+//
+// The pools keep the accounting of the original 16-bit compiler exactly: each pool
+// hands out "charged" bytes from blocks of 2048, a request is rounded up to an even
+// count, and what is left in a block that cannot satisfy a request is never used
+// again. Every record type states the size it had there (`design_size`, with 2-byte
+// pointers); that is what a record costs in the pool, so the release reports on the
+// console are the same on every host. The real storage of the records lives in an
+// arena that belongs to the same pool and is released with it.
+#pragma once
+#include <cstdint>
+#include <new>
+#include <string_view>
+
+constexpr int16_t pool_block_size = 2048;
+
+// Above zero: allocations come from the global pool; zero: from the local pool.
+extern int16_t global_alloc_level;
+
+// Space for n charged bytes (n at most 2048, rounded up to even), zero-filled, from
+// the selected pool. The real storage handed out is n bytes, aligned for any record.
+void* pool_alloc(int16_t n);
+
+// Space for a record: charges `charged` bytes, hands out `real` zero-filled bytes.
+void* pool_reserve(int16_t charged, size_t real);
+
+// A new zero-filled record of type T from the selected pool.
+template <class T>
+T* pool_new() {
+    return new (pool_reserve(T::design_size, sizeof(T))) T{};
+}
+
+// A copy of the text with its terminating zero, in the selected pool.
+char* save_string(std::string_view text);
+
+// Frees the local pool, empties `local_symbols`, reports the bytes on the console.
+void release_local_pool();
+
+// Frees the global pool, empties the lists that live in it, reports the bytes.
+void release_global_pool();
+
+// Frees both pools silently and returns the pools to their start state; used when a
+// whole compilation is thrown away (the fuzz target runs many in one process).
+void reset_pools();

@@ -1,0 +1,49 @@
+// Symbol tables: every name the compiler knows is a `symbol` on a `symbol_list`
+// kept in declaration order.
+#pragma once
+#include <cstdint>
+
+struct type_desc;
+
+enum storage_class : int16_t {
+    storage_static = 0,           // value: label number of the object
+    storage_auto = 1,             // value: offset from the frame pointer
+    storage_global = 2,           // value: data offset (informative)
+    storage_external = 3,         // value: not used
+    storage_type = 4,             // tags in the tag table
+    storage_constant = 5,         // value: enumeration constant
+    storage_member = 6,           // value: byte offset in the structure
+    storage_label = 7,            // value: label number of a defined label
+    storage_undefined_label = 8,  // value: label number, label not yet defined
+};
+
+struct symbol {
+    symbol* next;       // next symbol of the same list
+    const char* name;   // zero-terminated pool copy
+    int16_t storage;    // storage_class
+    int32_t value;      // by storage class, see above
+    type_desc* type;    // null for labels and macros
+    const char* text;   // a macro's replacement text (the design keeps it in value)
+    static constexpr int16_t design_size = 12;
+};
+
+struct symbol_list {
+    symbol* head;
+    symbol* tail;  // valid only while head is not null
+    static constexpr int16_t design_size = 4;
+};
+
+extern symbol_list global_symbols;
+extern symbol_list local_symbols;
+extern symbol_list macro_table;
+// tag_table is declared with the type descriptors (decl/types.h).
+
+// First symbol of the list whose name equals the given name, or null.
+symbol* find_symbol(const char* name, const symbol_list& list);
+
+// The local table first, then the global table.
+symbol* lookup_symbol(const char* name);
+
+// Appends the symbol; a name already in the list reports error 5 and leaves the
+// list unchanged. Returns true when the symbol was appended.
+bool add_symbol(symbol* s, symbol_list& list);

@@ -1,0 +1,120 @@
+// Expressions: the untyped expression tree, the expression parser that resolves all
+// type questions into node kinds, and the pool of string literals.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "decl/types.h"
+
+enum node_kind : int16_t {
+    node_seq = 0,
+    node_const = 6,
+    node_label_addr = 8,
+    node_name_addr = 9,
+    node_auto_addr = 10,
+    node_load_char = 11,
+    node_load_short = 12,
+    node_load_long = 13,
+    node_call = 17,
+    node_register = 18,
+    node_add = 19,
+    node_sub = 20,
+    node_mul = 21,
+    node_rem = 22,
+    node_div = 23,
+    node_shl = 24,
+    node_shr = 25,
+    node_cond = 26,
+    node_assign = 27,
+    node_eq = 28,
+    node_ne = 29,
+    node_add_assign = 30,
+    node_sub_assign = 31,
+    node_mul_assign = 32,
+    node_div_assign = 33,
+    node_rem_assign = 34,
+    node_shr_assign = 35,
+    node_shl_assign = 36,
+    node_and_assign = 37,
+    node_or_assign = 38,
+    node_neg = 39,
+    node_not = 40,
+    node_compl = 41,
+    node_lt = 42,
+    node_le = 43,
+    node_gt = 44,
+    node_ge = 45,
+    node_and = 46,
+    node_or = 47,
+    node_log_and = 48,
+    node_log_or = 49,
+    node_xor = 50,
+    node_post_inc = 51,
+    node_post_dec = 52,
+    node_mul_unsigned = 53,
+    node_div_unsigned = 54,
+    node_rem_unsigned = 55,
+    node_gt_unsigned = 56,
+    node_ge_unsigned = 57,
+    node_le_unsigned = 58,
+    node_lt_unsigned = 59,
+};
+
+// One node of an expression tree. Operator nodes use `left` and `right`. Leaves
+// keep their value in `value`: the constant (node_const), the label number
+// (node_label_addr), the frame offset (node_auto_addr) or the register number
+// (node_register); node_name_addr refers to the symbol's name text in `name`.
+// Postfix steps (node_post_inc, node_post_dec) keep the step count in `value`.
+// Only the low 16 bits of a constant take part in code generation.
+struct expr_node {
+    int16_t kind;
+    expr_node* left;
+    expr_node* right;
+    int32_t value;
+    const char* name;
+    static constexpr int16_t design_size = 6;
+};
+
+expr_node* new_node(int16_t kind, expr_node* left, expr_node* right);
+expr_node* new_value_node(int16_t kind, int32_t value);
+expr_node* new_name_node(const char* name);
+
+// The low 16 bits of a leaf's value, as a signed number.
+int16_t node_value16(const expr_node* node);
+
+bool is_load(const expr_node* node);  // node_load_char, node_load_short, node_load_long
+
+// A compact printed form of a tree for tests and debugging. Operators print as
+// their kind name without the node_ prefix and their operands in parentheses
+// (add(a,b), neg(a)); a missing operand prints as "-". Leaves: a constant prints as
+// its decimal value (4, -1), a label address as L%3, a name address as the name, a
+// frame address as auto(-8), a register as reg(3); a postfix step prints its count
+// last: post_inc(load_long(auto(8)),4). Example:
+// load_long(add(mul(4,load_long(auto(-8))),auto(-48))).
+std::string format_expr(const expr_node* node);
+
+// ---- Expression parser -------------------------------------------------------------
+// Each routine stores the root of the tree it built into `result` and returns the
+// type of the value, or null (storing nothing) when no expression could be read.
+
+type_desc* parse_primary(expr_node*& result);
+type_desc* parse_unary(expr_node*& result);
+type_desc* load_value(expr_node*& address, type_desc* type);
+bool is_lvalue(const expr_node* node);
+type_desc* parse_expression(expr_node*& result);
+type_desc* parse_assignment_expr(expr_node*& result);
+type_desc* combine_types(type_desc* left, type_desc* right);
+bool is_integral(const type_desc* type);
+
+// ---- String literal pool ------------------------------------------------------------
+
+struct literal_entry {
+    literal_entry* next;  // the entry made before this one
+    int32_t label;
+    const char* text;
+    static constexpr int16_t design_size = 6;
+};
+
+extern literal_entry* literal_pool;  // newest first
+
+int32_t new_literal(const char* text);

@@ -1,0 +1,142 @@
+// Lexical analysis: the line reader with the listing and the error list, the token
+// scanner with its one token of lookahead, and the include and define directives.
+#pragma once
+#include <cstdint>
+
+enum token_code : int16_t {
+    tok_ident = 0,
+    tok_int_const = 2,
+    tok_string_const = 4,
+    tok_real_const = 5,
+    tok_plus = 6,
+    tok_minus = 7,
+    tok_star = 8,
+    tok_slash = 9,
+    tok_shift_left = 10,
+    tok_shift_right = 11,
+    tok_percent = 12,
+    tok_equal = 13,
+    tok_not_equal = 14,
+    tok_less = 15,
+    tok_less_equal = 16,
+    tok_greater = 17,
+    tok_greater_equal = 18,
+    tok_assign = 19,
+    tok_plus_assign = 20,
+    tok_minus_assign = 21,
+    tok_star_assign = 22,
+    tok_slash_assign = 23,
+    tok_percent_assign = 24,
+    tok_shift_left_assign = 25,
+    tok_shift_right_assign = 26,
+    tok_and_assign = 27,
+    tok_or_assign = 28,
+    tok_increment = 29,
+    tok_decrement = 30,
+    tok_question = 31,
+    tok_tilde = 32,
+    tok_comma = 33,
+    tok_colon = 34,
+    tok_semicolon = 35,
+    tok_caret = 36,
+    tok_open_bracket = 37,
+    tok_close_bracket = 38,
+    tok_open_brace = 39,
+    tok_close_brace = 40,
+    tok_open_paren = 41,
+    tok_close_paren = 42,
+    tok_arrow = 43,
+    tok_dot = 44,
+    tok_or_or = 45,
+    tok_and_and = 46,
+    tok_not = 47,
+    tok_bar = 48,
+    tok_ampersand = 49,
+    tok_int = 50,
+    tok_void = 51,
+    tok_char = 52,
+    tok_float = 53,
+    tok_double = 54,
+    tok_struct = 55,
+    tok_union = 56,
+    tok_long = 57,
+    tok_short = 58,
+    tok_unsigned = 59,
+    tok_auto = 60,
+    tok_extern = 61,
+    tok_register = 62,
+    tok_typedef = 63,
+    tok_static = 64,
+    tok_goto = 65,
+    tok_return = 66,
+    tok_sizeof = 67,
+    tok_break = 68,
+    tok_continue = 69,
+    tok_if = 70,
+    tok_else = 71,
+    tok_for = 72,
+    tok_do = 73,
+    tok_while = 74,
+    tok_switch = 75,
+    tok_case = 76,
+    tok_default = 77,
+    tok_enum = 78,
+    tok_eof = 79,
+};
+
+// ---- Source input and listing -------------------------------------------------
+
+constexpr int line_buffer_size = 132;  // a line is read with a limit of 130 characters
+constexpr int line_read_limit = 130;
+constexpr int max_line_errors = 80;
+constexpr int max_include_depth = 10;
+constexpr int max_macro_depth = 20;
+
+extern char line_buffer[line_buffer_size];
+extern const char* line_cursor;  // into line_buffer or a macro's replacement text
+extern int16_t current_char;     // the lookahead character; -1 at the end of input
+extern int32_t line_number;      // number of the line in line_buffer; 0 before line 1
+extern int16_t error_count;      // errors reported for the current file
+extern int16_t include_depth;
+extern int16_t macro_depth;
+
+// Advances to the next character, stores it in current_char and returns it.
+int16_t next_char();
+
+// Lists the finished line when asked, reads the next one, switches include files,
+// hands directive lines to the directive handler. Nonzero at the end of input.
+int advance_line(bool list_line);
+
+// Records an error number for the current line and counts it.
+void report_error(int16_t number);
+
+// Resets the reader for a new source file (line buffer, error list, counters).
+void reset_source_state();
+
+// Pushes the current text position when a macro name is replaced by its text;
+// false (nothing pushed) when the macro nesting limit is reached.
+bool push_macro_text(const char* text);
+
+// ---- Token scanner ---------------------------------------------------------------
+
+extern int16_t current_token;
+extern char token_name[20];     // at most 19 characters
+extern char string_text[122];   // at most 120 characters
+extern int32_t int_value;
+extern double real_value;
+
+void next_token();
+void expect_token(int16_t token);
+
+bool is_blank(int16_t c);
+bool is_digit(int16_t c);
+bool is_letter_or_digit(int16_t c);
+bool is_ident_char(int16_t c);
+int16_t digit_value(int16_t c);
+
+// ---- Directives --------------------------------------------------------------------
+
+// Called by advance_line when line_cursor is at the "#" of a new line.
+int handle_directive();
+void include_file();
+void define_macro();

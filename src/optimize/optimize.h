@@ -1,0 +1,47 @@
+// Optimization: folding of constant expressions with strength reduction, register
+// variables chosen by use counts, and one peephole pass over each function.
+#pragma once
+#include <cstdint>
+
+#include "output/instructions.h"
+
+// ---- Expression folding ------------------------------------------------------------
+// An expression is handed over as a link: the place that holds the pointer to its
+// root, so that a node can be replaced by one of its operands or by a new node.
+
+void fold_expression(expr_node*& link);
+void fold_constants(expr_node*& link);
+void hoist_constant_terms(expr_node*& link);
+int16_t extract_constant_term(expr_node* node);
+int16_t exact_log2(int16_t value);
+int16_t low_bit_mask(int16_t bits);
+
+// ---- Register variables -------------------------------------------------------------
+
+struct use_entry {
+    use_entry* next;
+    expr_node* node;  // a copy of the first occurrence (children shared)
+    int16_t count;
+    int16_t address_uses;
+    int16_t excluded;
+    int16_t reg;      // 3-7 for %d3-%d7, 10-13 for %a2-%a5, -1 for none
+    static constexpr int16_t design_size = 12;
+};
+
+extern use_entry* use_list;
+extern uint16_t saved_register_mask;
+
+void allocate_register_variables(stmt_node* body);
+void scan_statements(stmt_node* first);
+void count_uses(expr_node* node, int16_t address_flag);
+use_entry* add_use(expr_node* node, int16_t address_flag);
+int16_t entry_weight(const use_entry* entry);
+void assign_registers();
+void substitute_in_statements(stmt_node* first);
+void substitute_registers(expr_node* node);
+bool same_expression(const expr_node* a, const expr_node* b);
+
+// ---- Peephole optimizer ---------------------------------------------------------------
+
+void peephole_pass();
+bool same_location(const operand* a, const operand* b);

@@ -1,0 +1,55 @@
+// Statements: the statement tree of one function body and its parser.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "expr/expr_nodes.h"
+
+enum stmt_kind : int16_t {
+    stmt_expr = 0,
+    stmt_while = 1,
+    stmt_for = 2,
+    stmt_do = 3,
+    stmt_if = 4,
+    stmt_switch = 5,
+    stmt_case = 6,
+    stmt_goto = 7,
+    stmt_break = 8,
+    stmt_continue = 9,
+    stmt_label = 10,
+    stmt_return = 11,
+};
+
+// One statement. A statement list is a chain linked by `next`; a compound statement
+// has no node of its own. Fields by kind:
+//   stmt_expr     expr (null if none)
+//   stmt_while    expr condition, body
+//   stmt_for      init, expr condition, step, body (each may be null)
+//   stmt_do       body, expr condition
+//   stmt_if       expr condition, body then-part, alt else-part
+//   stmt_switch   expr value, body the chain of stmt_case clauses
+//   stmt_case     body statements, is_default, extra case value (16-bit); the code
+//                 generator later stores the clause's label number in extra
+//   stmt_goto     extra label number of the target
+//   stmt_label    extra label number
+//   stmt_return   expr (null if none)
+struct stmt_node {
+    int16_t kind;
+    stmt_node* next;
+    expr_node* expr;
+    stmt_node* body;
+    stmt_node* alt;
+    expr_node* init;
+    expr_node* step;
+    int16_t is_default;
+    int32_t extra;
+    static constexpr int16_t design_size = 12;
+};
+
+stmt_node* parse_statement();
+stmt_node* parse_statement_list();
+
+// A compact printed form of a statement chain for tests, using format_expr for the
+// expressions: statements are separated by "; " and lists are written in braces, for
+// example while(lt(load_long(auto(-4)),10)){expr(post_inc(load_long(auto(-4)),1))}.
+std::string format_stmt(const stmt_node* first);

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Runs one golden case: kc68 is started in a scratch folder holding copies of the
+# case folder's sources (*.c, *.h), and its console text, exit status and output
+# files are compared byte for byte with the expectations beside the source.
+#
+#   NAME.console   expected standard output (this file makes NAME a case)
+#   NAME.status    expected exit status (default 0)
+#   NAME.args      the command-line arguments, one line (default: NAME.c)
+#   NAME.s         expected NAME.s          (compared when present)
+#   NAME.lis       expected NAME.lis        (compared when present)
+#   NAME.expect.F  expected output file F   (for runs that write other names)
+#   NAME.setup     optional bash snippet run in the scratch folder before kc68
+set -u
+kc68=$1 dir=$2 name=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+shopt -s nullglob
+for f in "$dir"/*.c "$dir"/*.h; do cp "$f" "$work/"; done
+args="$name.c"
+[[ -f $dir/$name.args ]] && args=$(<"$dir/$name.args")
+cd "$work" || exit 2
+[[ -f $dir/$name.setup ]] && source "$dir/$name.setup"
+# shellcheck disable=SC2086
+timeout 60 "$kc68" $args >"$work/console.actual" 2>"$work/stderr.actual"
+status=$?
+fail=0
+expect_status=0
+[[ -f $dir/$name.status ]] && expect_status=$(<"$dir/$name.status")
+if [[ $status != "$expect_status" ]]; then
+  echo "exit status $status, expected $expect_status"
+  fail=1
+fi
+if [[ -s $work/stderr.actual ]]; then
+  echo "unexpected standard error output:"
+  cat "$work/stderr.actual"
+  fail=1
+fi
+compare() { # expected-file produced-file label
+  if [[ ! -f $2 ]]; then
+    echo "$3: not produced"
+    fail=1
+  elif ! cmp -s "$1" "$2"; then
+    echo "$3 differs (expected vs produced):"
+    diff -u "$1" "$2" | head -n 60 | cat -A | sed 's/\$$//'
+    fail=1
+  fi
+}
+compare "$dir/$name.console" "$work/console.actual" console
+[[ -f $dir/$name.s ]] && compare "$dir/$name.s" "$work/$name.s" "$name.s"
+[[ -f $dir/$name.lis ]] && compare "$dir/$name.lis" "$work/$name.lis" "$name.lis"
+for e in "$dir/$name".expect.*; do
+  produced=${e##*/$name.expect.}
+  compare "$e" "$work/$produced" "$produced"
+done
+exit $fail
