@@ -1,6 +1,8 @@
 // Placeholder definitions so that the program links while this part is being
 // written; the file is deleted when the real code lands.
 #include "decl/types.h"
+#include "lexer/tokens.h"
+#include "output/instructions.h"
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 
 type_desc int_type{};
@@ -15,7 +17,12 @@ int16_t type_alignment(const type_desc* /*type*/) { return {}; }
 type_desc* current_type{};
 type_desc* group_head{};
 const char* declarator_name{};
-void parse_external_declarations() {}
+// Temporary file-level parse until the declaration parser lands: reads tokens to the
+// end of input, then writes the literal pool.
+void parse_external_declarations() {
+    while (current_token != tok_eof) next_token();
+    dump_literal_pool();
+}
 void parse_declarations(int16_t /*context*/) {}
 int16_t parse_declaration(symbol_list& /*list*/, int16_t /*storage*/, int16_t /*offset*/, int16_t /*aggregate_kind*/) { return {}; }
 void parse_specifiers(symbol_list& /*list*/) {}
