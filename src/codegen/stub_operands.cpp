@@ -12,3 +12,5 @@ operand* make_data_reg(int16_t /*reg*/) { return {}; }
 operand* make_addr_reg(int16_t /*reg*/) { return {}; }
 operand* make_register_mask(uint16_t /*mask*/) { return {}; }
 bool is_integer_constant(const expr_node* /*node*/) { return false; }
+operand push_operand{};
+operand pop_operand{};
