@@ -36,3 +36,5 @@ void print_symbol(const symbol* /*s*/, int16_t /*depth*/) {}
 void print_storage_class(int16_t /*storage*/) {}
 void print_type(const type_desc* /*type*/) {}
 void reset_declaration_state() {}
+int16_t data_offset{};
+int16_t frame_size{};

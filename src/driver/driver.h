@@ -18,6 +18,12 @@ extern text_writer asm_file;      // NAME.s
 extern text_writer listing_file;  // NAME.lis
 extern FILE* source_file;         // the stream being read (swapped for include files)
 
+// Attaches an open stream to a writer; close_writer flushes and closes it and tells
+// whether every byte reached the file.
+void attach_writer(text_writer& out, FILE* file);
+void flush_writer(text_writer& out);
+bool close_writer(text_writer& out);
+
 void put_text(text_writer& out, std::string_view text);
 void put_char(text_writer& out, char c);
 void put_format(text_writer& out, const char* format, ...) __attribute__((format(printf, 2, 3)));

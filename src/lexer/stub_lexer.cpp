@@ -24,3 +24,9 @@ int16_t digit_value(int16_t /*c*/) { return {}; }
 int handle_directive() { return {}; }
 void include_file() {}
 void define_macro() {}
+const char* line_cursor{};
+int16_t current_char{};
+int32_t line_number{};
+int16_t error_count{};
+char token_name[20]{};
+char string_text[122]{};

@@ -1,0 +1,146 @@
+// The global and local memory pools.
+//
+// Each pool keeps two things: the charged accounting of 2048-byte blocks, which
+// decides the console reports, and an arena of real storage for the records, which
+// is released with the pool in one stroke.
+#include "driver/pools.h"
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
+#include "decl/types.h"
+#include "driver/driver.h"
+#include "driver/symbols.h"
+#include "driver/word16.h"
+#include "expr/expr_nodes.h"
+
+int16_t global_alloc_level = 1;
+
+namespace {
+
+// One chunk of real storage; records are carved from the space behind the header
+// one after another.
+struct alignas(std::max_align_t) arena_chunk {
+    arena_chunk* link;
+    size_t capacity;
+    size_t used;
+};
+
+unsigned char* chunk_space(arena_chunk* chunk) { return reinterpret_cast<unsigned char*>(chunk + 1); }
+
+constexpr size_t arena_chunk_size = 64 * 1024;
+constexpr size_t record_alignment = alignof(std::max_align_t);
+
+struct pool {
+    int16_t free_bytes;  // charged bytes still free in the current block
+    int16_t used_bytes;  // charged bytes used in the current block
+    int32_t blocks;      // blocks taken since the pool was last released
+    arena_chunk* chunks;
+    const char* exhausted_message;
+};
+
+pool global_pool = {0, 0, 0, nullptr, " not enough memory.\n"};
+pool local_pool = {0, 0, 0, nullptr, " not enough local memory.\n"};
+
+pool& selected_pool() { return global_alloc_level > 0 ? global_pool : local_pool; }
+
+[[noreturn]] void out_of_memory(const pool& p) {
+    console("%s", p.exhausted_message);
+    fatal_exit(1);
+}
+
+void* arena_alloc(pool& p, size_t real) {
+    size_t size = (real + record_alignment - 1) & ~(record_alignment - 1);
+    if (size == 0) size = record_alignment;
+    arena_chunk* chunk = p.chunks;
+    if (chunk == nullptr || chunk->capacity - chunk->used < size) {
+        size_t capacity = size > arena_chunk_size ? size : arena_chunk_size;
+        chunk = static_cast<arena_chunk*>(std::malloc(sizeof(arena_chunk) + capacity));
+        if (chunk == nullptr) out_of_memory(p);
+        chunk->link = p.chunks;
+        chunk->capacity = capacity;
+        chunk->used = 0;
+        p.chunks = chunk;
+    }
+    void* result = chunk_space(chunk) + chunk->used;
+    chunk->used += size;
+    std::memset(result, 0, size);
+    return result;
+}
+
+// Frees the pool's storage and returns the number of blocks it had charged.
+int32_t free_pool(pool& p) {
+    while (p.chunks != nullptr) {
+        arena_chunk* link = p.chunks->link;
+        std::free(p.chunks);
+        p.chunks = link;
+    }
+    int32_t blocks = p.blocks;
+    p.blocks = 0;
+    p.free_bytes = 0;
+    p.used_bytes = 0;
+    return blocks;
+}
+
+}  // namespace
+
+void* pool_reserve(int16_t charged, size_t real) {
+    pool& p = selected_pool();
+    int32_t n = charged;
+    if (n & 1) ++n;
+    if (n < 0 || n > pool_block_size) {
+        console("DIAG - pool request of %d bytes is larger than a block.\n", static_cast<int>(n));
+        fatal_exit(1);
+    }
+    if (n <= p.free_bytes) {
+        p.used_bytes = wrap16(p.used_bytes + n);
+        p.free_bytes = wrap16(p.free_bytes - n);
+    } else {
+        // A new block; what was left in the old one is never used again.
+        ++p.blocks;
+        p.free_bytes = wrap16(pool_block_size - n);
+        p.used_bytes = wrap16(n);
+    }
+    return arena_alloc(p, real);
+}
+
+void* pool_alloc(int16_t n) { return pool_reserve(n, n > 0 ? static_cast<size_t>(n) : 0); }
+
+char* save_string(std::string_view text) {
+    // A text longer than a block cannot be charged; no caller makes one, since
+    // names, lines and string constants are bounded far below it.
+    int32_t charged = static_cast<int32_t>(text.size()) + 1;
+    char* copy = static_cast<char*>(
+        pool_reserve(charged > pool_block_size ? pool_block_size : static_cast<int16_t>(charged),
+                     text.size() + 1));
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    return copy;
+}
+
+void release_local_pool() {
+    int32_t blocks = free_pool(local_pool);
+    local_symbols = symbol_list{};
+    console(" releasing %d bytes local tables.\n", static_cast<int>(wrap16(blocks * pool_block_size)));
+}
+
+void release_global_pool() {
+    int32_t blocks = free_pool(global_pool);
+    global_symbols = symbol_list{};
+    tag_table = symbol_list{};
+    macro_table = symbol_list{};
+    literal_pool = nullptr;
+    console(" releasing %d bytes global tables.\n", static_cast<int>(wrap16(blocks * pool_block_size)));
+}
+
+void reset_pools() {
+    free_pool(local_pool);
+    free_pool(global_pool);
+    global_alloc_level = 1;
+    local_symbols = symbol_list{};
+    global_symbols = symbol_list{};
+    tag_table = symbol_list{};
+    macro_table = symbol_list{};
+    literal_pool = nullptr;
+}

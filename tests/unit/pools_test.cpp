@@ -1,0 +1,122 @@
+// The pools' accounting: even rounding, block changes, the release reports, and
+// zero-filled records.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "driver/pools.h"
+#include "driver/symbols.h"
+#include "expr/expr_nodes.h"
+
+namespace {
+
+std::string release_report(bool local) {
+    std::fflush(stdout);
+    testing::internal::CaptureStdout();
+    if (local) {
+        release_local_pool();
+    } else {
+        release_global_pool();
+    }
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}
+
+struct PoolTest : testing::Test {
+    void SetUp() override { reset_pools(); }
+    void TearDown() override { reset_pools(); }
+};
+
+TEST_F(PoolTest, ReleaseReportsChargedBlocks) {
+    struct Case {
+        std::vector<int16_t> requests;
+        const char* report;
+    };
+    const Case cases[] = {
+        {{}, " releasing 0 bytes global tables.\n"},
+        {{3}, " releasing 2048 bytes global tables.\n"},
+        // 1500 + 1500 does not fit one block: the first block's last 548 bytes stay unused.
+        {{1500, 1500}, " releasing 4096 bytes global tables.\n"},
+        // 1024 + 1024 fills a block exactly; 1023 rounds to 1024 and also fits.
+        {{1024, 1023}, " releasing 2048 bytes global tables.\n"},
+        {{1024, 1025}, " releasing 4096 bytes global tables.\n"},
+        {{2048, 2048, 2048}, " releasing 6144 bytes global tables.\n"},
+    };
+    for (const Case& c : cases) {
+        for (int16_t n : c.requests) pool_alloc(n);
+        EXPECT_EQ(release_report(false), c.report);
+    }
+}
+
+TEST_F(PoolTest, OddRequestsTakeEvenSpace) {
+    // 1023 requests of 1 byte take 2 bytes each: 2046 bytes, one block; the next one
+    // (2 more bytes) still fits, the one after needs a second block.
+    for (int i = 0; i < 1024; ++i) pool_alloc(1);
+    EXPECT_EQ(release_report(false), " releasing 2048 bytes global tables.\n");
+    for (int i = 0; i < 1025; ++i) pool_alloc(1);
+    EXPECT_EQ(release_report(false), " releasing 4096 bytes global tables.\n");
+}
+
+TEST_F(PoolTest, LevelSelectsThePool) {
+    global_alloc_level = 0;
+    pool_alloc(100);
+    ++global_alloc_level;
+    pool_alloc(100);
+    pool_alloc(2000);
+    --global_alloc_level;
+    EXPECT_EQ(release_report(true), " releasing 2048 bytes local tables.\n");
+    EXPECT_EQ(release_report(false), " releasing 4096 bytes global tables.\n");
+}
+
+TEST_F(PoolTest, ReportWrapsAtSixteenBits) {
+    // Sixteen blocks are 32768 bytes, which a 16-bit count shows as -32768.
+    for (int i = 0; i < 16; ++i) pool_alloc(2048);
+    EXPECT_EQ(release_report(false), " releasing -32768 bytes global tables.\n");
+}
+
+TEST_F(PoolTest, RecordsChargeTheirDesignSizeAndStartZeroed) {
+    // 170 nodes of 6 bytes (1020) and 85 symbols of 12 bytes (1020) fill one block
+    // to 2040; one more symbol starts a second block.
+    for (int i = 0; i < 170; ++i) {
+        expr_node* n = pool_new<expr_node>();
+        EXPECT_EQ(n->kind, 0);
+        EXPECT_EQ(n->left, nullptr);
+        EXPECT_EQ(n->value, 0);
+        n->kind = node_add;
+        n->value = -1;
+    }
+    for (int i = 0; i < 85; ++i) pool_new<symbol>();
+    EXPECT_EQ(release_report(false), " releasing 2048 bytes global tables.\n");
+    for (int i = 0; i < 86; ++i) pool_new<symbol>();
+    for (int i = 0; i < 170; ++i) pool_new<expr_node>();
+    EXPECT_EQ(release_report(false), " releasing 4096 bytes global tables.\n");
+}
+
+TEST_F(PoolTest, SaveStringCopiesWithTerminator) {
+    char* copy = save_string("count");
+    EXPECT_STREQ(copy, "count");
+    char* empty = save_string("");
+    EXPECT_STREQ(empty, "");
+    EXPECT_NE(copy, empty);
+}
+
+TEST_F(PoolTest, ReleaseEmptiesTheLists) {
+    symbol* s = pool_new<symbol>();
+    s->name = save_string("x");
+    add_symbol(s, global_symbols);
+    global_alloc_level = 0;
+    symbol* l = pool_new<symbol>();
+    l->name = save_string("y");
+    add_symbol(l, local_symbols);
+    global_alloc_level = 1;
+    release_report(true);
+    EXPECT_EQ(local_symbols.head, nullptr);
+    EXPECT_EQ(lookup_symbol("x"), s);
+    release_report(false);
+    EXPECT_EQ(global_symbols.head, nullptr);
+    EXPECT_EQ(lookup_symbol("x"), nullptr);
+}
+
+}  // namespace

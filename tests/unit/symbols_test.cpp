@@ -1,0 +1,58 @@
+// Symbol lists: order of entries, local names hiding global ones, duplicates.
+#include <gtest/gtest.h>
+
+#include "driver/pools.h"
+#include "driver/symbols.h"
+
+namespace {
+
+symbol* make(const char* name, int32_t value) {
+    symbol* s = pool_new<symbol>();
+    s->name = save_string(name);
+    s->value = value;
+    return s;
+}
+
+struct SymbolTest : testing::Test {
+    void SetUp() override { reset_pools(); }
+    void TearDown() override { reset_pools(); }
+};
+
+TEST_F(SymbolTest, ListsKeepAppendOrder) {
+    symbol_list list{};
+    for (const char* name : {"c", "a", "b"}) EXPECT_TRUE(add_symbol(make(name, 0), list));
+    std::string order;
+    for (symbol* s = list.head; s != nullptr; s = s->next) order += s->name;
+    EXPECT_EQ(order, "cab");
+    EXPECT_STREQ(list.tail->name, "b");
+}
+
+TEST_F(SymbolTest, DuplicateLeavesListUnchanged) {
+    symbol_list list{};
+    symbol* first = make("x", 1);
+    add_symbol(first, list);
+    EXPECT_FALSE(add_symbol(make("x", 2), list));
+    EXPECT_EQ(list.head, first);
+    EXPECT_EQ(list.tail, first);
+    EXPECT_EQ(first->next, nullptr);
+}
+
+TEST_F(SymbolTest, NamesCompareInFullAndWithCase) {
+    symbol_list list{};
+    add_symbol(make("count", 1), list);
+    EXPECT_TRUE(add_symbol(make("Count", 2), list));
+    EXPECT_TRUE(add_symbol(make("coun", 3), list));
+    EXPECT_EQ(find_symbol("Count", list)->value, 2);
+    EXPECT_EQ(find_symbol("counts", list), nullptr);
+}
+
+TEST_F(SymbolTest, LocalHidesGlobal) {
+    add_symbol(make("n", 1), global_symbols);
+    add_symbol(make("g", 3), global_symbols);
+    add_symbol(make("n", 2), local_symbols);
+    EXPECT_EQ(lookup_symbol("n")->value, 2);
+    EXPECT_EQ(lookup_symbol("g")->value, 3);
+    EXPECT_EQ(lookup_symbol("h"), nullptr);
+}
+
+}  // namespace
