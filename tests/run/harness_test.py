@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Tests of tests/run/run-one.sh: it must fail, and say why, whenever a
-program cannot be built for a plain 68000 or does not behave as expected."""
+"""Tests of tests/run/run-one.sh and run-program.sh: they must fail, and say
+why, whenever a program cannot be compiled or built for a plain 68000, or does
+not behave as expected."""
 
 import os
 import shutil
@@ -10,6 +11,7 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RUN_ONE = os.path.join(HERE, "run-one.sh")
+RUN_PROGRAM = os.path.join(HERE, "run-program.sh")
 TOOLS = ("m68k-linux-gnu-as", "m68k-linux-gnu-gcc", "qemu-m68k")
 
 
@@ -78,6 +80,84 @@ class RunOne(unittest.TestCase):
     def test_usage(self):
         result = subprocess.run(["bash", RUN_ONE], capture_output=True, text=True)
         self.assertEqual(result.returncode, 2)
+
+
+# A stand-in for kc68: for each NAME.c argument it writes NAME.s from the file
+# named by FAKE_ASSEMBLY and a listing holding the text of FAKE_LISTING, and
+# prints FAKE_CONSOLE; FAKE_STATUS is its exit status.
+FAKE_KC68 = """#!/bin/sh
+for source in "$@"; do
+  base=${source%%.*}
+  [ -n "$FAKE_ASSEMBLY" ] && cp "$FAKE_ASSEMBLY" "$base.s"
+  printf '%s' "$FAKE_LISTING" > "$base.lis"
+done
+printf '%s' "$FAKE_CONSOLE"
+exit $FAKE_STATUS
+"""
+
+# (name, environment of the stand-in, expected exit status, text expected in
+#  the output).
+COMPILER_CASES = [
+    ("clean compilation", {}, 0, None),
+    ("compiler fails", {"FAKE_STATUS": "1"}, 1, "kc68 exit status 1"),
+    ("internal inconsistency", {"FAKE_CONSOLE": "DIAG - illegal opcode.\n"}, 1,
+     "internal inconsistency"),
+    ("error in the listing", {"FAKE_LISTING": "    1 main( {\n *** error 13\n"}, 1,
+     "prog.c has errors"),
+    ("no assembly file", {"FAKE_ASSEMBLY": ""}, 1, "kc68 wrote no prog.s"),
+]
+
+
+@unittest.skipUnless(all(shutil.which(t) for t in TOOLS), "m68k tools are missing")
+class RunProgram(unittest.TestCase):
+    def test_compiler_cases(self):
+        for name, environment, status, message in COMPILER_CASES:
+            with self.subTest(case=name), tempfile.TemporaryDirectory() as folder:
+                compiler = os.path.join(folder, "kc68")
+                with open(compiler, "w") as f:
+                    f.write(FAKE_KC68)
+                os.chmod(compiler, 0o755)
+                assembly = os.path.join(folder, "main.s")
+                with open(assembly, "w") as f:
+                    f.write(RETURN_0)
+                source = os.path.join(folder, "prog.c")
+                with open(source, "w") as f:
+                    f.write("main() { return 0; }\n")
+                env = dict(os.environ, FAKE_ASSEMBLY=assembly, FAKE_LISTING="",
+                           FAKE_CONSOLE="", FAKE_STATUS="0")
+                env.update(environment)
+                result = subprocess.run(["bash", RUN_PROGRAM, compiler, source],
+                                        capture_output=True, text=True, env=env)
+                self.assertEqual(result.returncode, status, result.stdout + result.stderr)
+                if message:
+                    self.assertIn(message, result.stdout)
+
+    def test_expectations_beside_the_source(self):
+        # prog.out and prog.status beside prog.c are passed on to run-one.sh.
+        with tempfile.TemporaryDirectory() as folder:
+            compiler = os.path.join(folder, "kc68")
+            with open(compiler, "w") as f:
+                f.write(FAKE_KC68)
+            os.chmod(compiler, 0o755)
+            assembly = os.path.join(folder, "main.s")
+            with open(assembly, "w") as f:
+                f.write(program("\tmov\t&4,%d0"))
+            source = os.path.join(folder, "prog.c")
+            with open(source, "w") as f:
+                f.write("main() { return 4; }\n")
+            env = dict(os.environ, FAKE_ASSEMBLY=assembly, FAKE_LISTING="",
+                       FAKE_CONSOLE="", FAKE_STATUS="0")
+            run = lambda: subprocess.run(["bash", RUN_PROGRAM, compiler, source],
+                                         capture_output=True, text=True, env=env)
+            self.assertEqual(run().returncode, 1)
+            with open(os.path.join(folder, "prog.status"), "w") as f:
+                f.write("4\n")
+            self.assertEqual(run().returncode, 0)
+            with open(os.path.join(folder, "prog.out"), "w") as f:
+                f.write("something\n")
+            result = run()
+            self.assertEqual(result.returncode, 1)
+            self.assertIn("standard output differs", result.stdout)
 
 
 if __name__ == "__main__":

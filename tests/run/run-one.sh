@@ -8,7 +8,8 @@
 # tools/kc68-gas and assembled for a plain 68000 (so an instruction that only
 # later processors have is an error, and so is a value truncated to fit its
 # field); the objects are linked statically with the m68k C library and
-# tests/run/support.c; the program runs under qemu-m68k with a time limit.
+# tests/run/support/support.c (check, report, and the wrapper around main);
+# the program runs under qemu-m68k with a time limit.
 # It passes when its exit status is EXPECTED_STATUS (default 0) and, with
 # -e, its standard output equals the file EXPECTED_STDOUT.
 #
@@ -72,7 +73,7 @@ for source in "$@" "$root/runtime/cswitch.s"; do
   objects+=("$object")
 done
 
-if ! m68k-linux-gnu-gcc -c -O1 -Wall -Werror -o "$work/support.o" "$here/support.c"; then
+if ! m68k-linux-gnu-gcc -c -O1 -Wall -Werror -o "$work/support.o" "$here/support/support.c"; then
   echo "FAIL: support.c does not compile"
   exit 1
 fi
