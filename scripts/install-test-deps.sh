@@ -9,24 +9,28 @@
 # and fails.
 set -eu
 
-# Each entry: a Debian package, and the file whose presence shows it is
-# installed (so a package installed by other means still counts).
+# Each entry: a Debian package, and the command or file whose presence shows
+# that it is installed (so a tool installed by other means still counts).
 needed="
-cmake:/usr/bin/cmake
-g++:/usr/bin/g++
+cmake:cmake
+g++:g++
+python3:python3
 googletest:/usr/src/googletest/CMakeLists.txt
 libgtest-dev:/usr/include/gtest/gtest.h
-binutils-m68k-linux-gnu:/usr/bin/m68k-linux-gnu-as
-gcc-m68k-linux-gnu:/usr/bin/m68k-linux-gnu-gcc
+binutils-m68k-linux-gnu:m68k-linux-gnu-as
+gcc-m68k-linux-gnu:m68k-linux-gnu-gcc
 libc6-dev-m68k-cross:/usr/m68k-linux-gnu/lib/libc.a
-qemu-user:/usr/bin/qemu-m68k
+qemu-user:qemu-m68k
 "
 
 missing=""
 for entry in $needed; do
     package=${entry%%:*}
     file=${entry#*:}
-    [ -e "$file" ] || missing="$missing $package"
+    case $file in
+        /*) [ -e "$file" ] ;;
+        *) command -v "$file" >/dev/null ;;
+    esac || missing="$missing $package"
 done
 
 [ -z "$missing" ] && exit 0

@@ -77,7 +77,9 @@ if ! m68k-linux-gnu-gcc -c -O1 -Wall -Werror -o "$work/support.o" "$here/support
   echo "FAIL: support.c does not compile"
   exit 1
 fi
-if ! m68k-linux-gnu-gcc -static -Wl,--wrap=main -o "$work/program" \
+# The objects carry no note about the stack; without one the linker would
+# warn that it makes the stack executable.
+if ! m68k-linux-gnu-gcc -static -Wl,--wrap=main -Wl,-z,noexecstack -o "$work/program" \
     "${objects[@]}" "$work/support.o" 2>"$work/link.log"; then
   echo "FAIL: the program does not link:"
   cat "$work/link.log"
