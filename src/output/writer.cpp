@@ -15,10 +15,14 @@ int16_t current_section = section_none;
 int16_t data_line_kind = line_none;
 int16_t data_line_column = 0;
 
+// A new assembly file carries its own section lines and starts with no open data
+// line. No function's instructions carry over into it either: the list is emptied
+// without being written (it is already empty unless a compilation was abandoned).
 void reset_writer_state() {
     current_section = section_none;
     data_line_kind = line_none;
     data_line_column = 0;
+    instruction_list = instruction_chain{nullptr, nullptr};
 }
 
 // ---- Instruction lines ---------------------------------------------------------------

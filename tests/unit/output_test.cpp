@@ -350,8 +350,11 @@ TEST_F(WriterTest, SectionsAreWrittenOnceEachTimeTheyChange) {
 
 TEST_F(WriterTest, EveryAssemblyFileGetsItsOwnSectionLines) {
     switch_to_data();
-    EXPECT_EQ(take_asm(), "\tdata\t2\n");
-    reset_writer_state();  // a new assembly file begins
+    write_data_byte(1);
+    emit_instruction(opc_rts, 0, nullptr, nullptr);
+    EXPECT_EQ(take_asm(), "\tdata\t2\n\tbyte\t1");
+    reset_writer_state();  // a new assembly file begins: nothing carries over
+    EXPECT_EQ(instruction_list.head, nullptr);
     switch_to_data();
     switch_to_text();
     EXPECT_EQ(take_asm(), "\tdata\t2\n\ttext\n");
