@@ -1,10 +1,11 @@
 // Expression node constructors, the operand constructors and the fixed stack
 // operands, checked by their fields and by the text the writer makes of them.
+#include "codegen/operands.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "codegen/operands.h"
 #include "driver/word16.h"
 #include "expr/expr_nodes.h"
 #include "output_capture.h"
@@ -43,7 +44,8 @@ TEST_F(OperandTest, NodeValue16IsTheLowWordSigned) {
         int32_t value;
         int16_t low;
     } cases[] = {
-        {100, 100}, {-4, -4}, {65535, -1}, {65536, 0}, {0x12345, 0x2345}, {32768, -32768}, {-32769, 32767},
+        {100, 100},        {-4, -4},        {65535, -1},     {65536, 0},
+        {0x12345, 0x2345}, {32768, -32768}, {-32769, 32767},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(node_value16(new_value_node(node_const, c.value)), c.low) << c.value;

@@ -51,7 +51,8 @@ struct AsmOutputTest : testing::Test {
         std::fflush(file);
         std::fseek(file, taken, SEEK_SET);
         std::string text;
-        for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
+        for (int c; (c = std::fgetc(file)) != EOF;)
+            text.push_back(static_cast<char>(c));
         taken = std::ftell(file);
         return text;
     }

@@ -23,9 +23,15 @@ const char* const illegal_constant = "DIAG - illegal constant node.\n";
 const char* const illegal_opcode = "DIAG - illegal opcode.\n";
 const char* const illegal_length = "DIAG - illegal length field.\n";
 
-expr_node* constant(int32_t value) { return new_value_node(node_const, value); }
-expr_node* label_node(int32_t label) { return new_value_node(node_label_addr, label); }
-expr_node* frame_offset(int32_t offset) { return new_value_node(node_auto_addr, offset); }
+expr_node* constant(int32_t value) {
+    return new_value_node(node_const, value);
+}
+expr_node* label_node(int32_t label) {
+    return new_value_node(node_label_addr, label);
+}
+expr_node* frame_offset(int32_t offset) {
+    return new_value_node(node_auto_addr, offset);
+}
 
 operand* make_operand(int8_t mode, int8_t reg, int8_t index_reg, expr_node* value) {
     operand* op = make_data_reg(0);
@@ -36,7 +42,9 @@ operand* make_operand(int8_t mode, int8_t reg, int8_t index_reg, expr_node* valu
     return op;
 }
 
-operand* frame_operand(int32_t offset) { return make_operand(mode_displacement, 6, 0, frame_offset(offset)); }
+operand* frame_operand(int32_t offset) {
+    return make_operand(mode_displacement, 6, 0, frame_offset(offset));
+}
 
 // ---- Operands and constants -------------------------------------------------------------
 
@@ -96,14 +104,17 @@ TEST_F(WriterTest, ConstantForms) {
         {new_node(node_sub, new_name_node("buf"), constant(3)), "buf-3", ""},
         {new_node(node_neg, constant(5), nullptr), "-5", ""},
         {new_node(node_neg, constant(-5), nullptr), "--5", ""},
-        {new_node(node_add, new_node(node_add, new_name_node("a"), constant(1)), new_node(node_neg, label_node(2), nullptr)),
+        {new_node(node_add, new_node(node_add, new_name_node("a"), constant(1)),
+                  new_node(node_neg, label_node(2), nullptr)),
          "a+1+-L%2", ""},
         // A node of another kind is reported and skipped; the rest is written.
         {new_node(node_mul, constant(2), constant(3)), "", illegal_constant},
-        {new_node(node_add, constant(1), new_node(node_load_long, frame_offset(8), nullptr)), "1+", illegal_constant},
+        {new_node(node_add, constant(1), new_node(node_load_long, frame_offset(8), nullptr)), "1+",
+         illegal_constant},
         {new_node(node_add, new_value_node(node_register, 3), constant(4)), "+4", illegal_constant},
-        {new_node(node_sub, new_node(node_call, nullptr, nullptr), new_node(node_seq, nullptr, nullptr)), "-",
-         "DIAG - illegal constant node.\nDIAG - illegal constant node.\n"},
+        {new_node(node_sub, new_node(node_call, nullptr, nullptr),
+                  new_node(node_seq, nullptr, nullptr)),
+         "-", "DIAG - illegal constant node.\nDIAG - illegal constant node.\n"},
         {nullptr, "", illegal_constant},
     };
     for (const auto& c : cases) {
@@ -113,7 +124,8 @@ TEST_F(WriterTest, ConstantForms) {
 }
 
 TEST_F(WriterTest, DisplacementWithoutConstantIsReportedNotFollowed) {
-    EXPECT_EQ(console_of([&] { write_operand(make_operand(mode_displacement, 6, 0, nullptr)); }), illegal_constant);
+    EXPECT_EQ(console_of([&] { write_operand(make_operand(mode_displacement, 6, 0, nullptr)); }),
+              illegal_constant);
     EXPECT_EQ(take_asm(), "(%a6)");
 }
 
@@ -122,10 +134,11 @@ TEST_F(WriterTest, DisplacementWithoutConstantIsReportedNotFollowed) {
 TEST_F(WriterTest, MnemonicOfEveryOpcode) {
     // Index = opcode; null where the code has no entry in the table.
     const char* const mnemonics[] = {
-        "mov",  "mov",  "add", "add",  "add",  "sub", "sub", "sub", "muls", "mulu", "divs", "divu",
-        "and",  nullptr, "or", nullptr, "eor", "asl", "asr", "jmp", "jsr",  "movm", "rts",  "bra",
-        "beq",  "bne",  "blt", "ble",  "bgt",  "bge", "bhi", "bhs", "blo",  "bls",  "tst",  "ext",
-        "lea",  "swap", "neg", "not",  "cmp",  "clr", "link", "unlk", nullptr, "pea", "cmp", "dc",
+        "mov",  "mov",  "add",  "add",   "add",   "sub",   "sub", "sub",  "muls", "mulu",  // 0-9
+        "divs", "divu", "and",  nullptr, "or",    nullptr, "eor", "asl",  "asr",  "jmp",   // 10-19
+        "jsr",  "movm", "rts",  "bra",   "beq",   "bne",   "blt", "ble",  "bgt",  "bge",   // 20-29
+        "bhi",  "bhs",  "blo",  "bls",   "tst",   "ext",   "lea", "swap", "neg",  "not",   // 30-39
+        "cmp",  "clr",  "link", "unlk",  nullptr, "pea",   "cmp", "dc",                    // 40-47
     };
     static_assert(std::size(mnemonics) == 48);
     for (int16_t opc = 0; opc < 48; ++opc) {
@@ -145,8 +158,13 @@ TEST_F(WriterTest, LengthSuffixes) {
         const char* text;
         const char* console;
     } cases[] = {
-        {0, "", ""}, {1, ".b", ""}, {2, ".w", ""}, {4, ".l", ""},
-        {3, "", illegal_length}, {8, "", illegal_length}, {-1, "", illegal_length},
+        {0, "", ""},
+        {1, ".b", ""},
+        {2, ".w", ""},
+        {4, ".l", ""},
+        {3, "", illegal_length},
+        {8, "", illegal_length},
+        {-1, "", illegal_length},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(console_of([&] { write_length_suffix(c.length); }), c.console) << c.length;
@@ -198,7 +216,9 @@ TEST_F(WriterTest, InstructionLines) {
         {opc_cmp, 4, five, bad, "\tcmp.l\t,&5\n", illegal_mode},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(console_of([&] { write_instruction(c.opc, c.length, c.first, c.second); }), c.console) << c.text;
+        EXPECT_EQ(console_of([&] { write_instruction(c.opc, c.length, c.first, c.second); }),
+                  c.console)
+            << c.text;
         EXPECT_EQ(take_asm(), c.text);
     }
 }
@@ -213,27 +233,32 @@ TEST_F(WriterTest, Labels) {
 // ---- Data lines -----------------------------------------------------------------------------
 
 TEST_F(WriterTest, LinesHoldTwelveBytesEightShortsFiveLongsSevenLabels) {
-    for (int16_t v = 1; v <= 13; ++v) write_data_byte(v);
+    for (int16_t v = 1; v <= 13; ++v)
+        write_data_byte(v);
     EXPECT_EQ(take_asm(), "\tbyte\t1,2,3,4,5,6,7,8,9,10,11,12\n\tbyte\t13");
     end_data_line();
     EXPECT_EQ(take_asm(), "\n");
 
     write_data_short(-1);
-    for (int16_t v = 2; v <= 9; ++v) write_data_short(v);
+    for (int16_t v = 2; v <= 9; ++v)
+        write_data_short(v);
     end_data_line();
     EXPECT_EQ(take_asm(), "\tshort\t-1,2,3,4,5,6,7,8\n\tshort\t9\n");
 
-    for (int16_t v : {100, -100, 32767, -32768, 0, 7}) write_data_long(v);
+    for (int16_t v : {100, -100, 32767, -32768, 0, 7})
+        write_data_long(v);
     end_data_line();
     EXPECT_EQ(take_asm(), "\tlong\t100,-100,32767,-32768,0\n\tlong\t7\n");
 
-    for (int32_t label = 1; label <= 8; ++label) write_data_label(label);
+    for (int32_t label = 1; label <= 8; ++label)
+        write_data_label(label);
     end_data_line();
     EXPECT_EQ(take_asm(), "\tlong\tL%1,L%2,L%3,L%4,L%5,L%6,L%7\n\tlong\tL%8\n");
 }
 
 TEST_F(WriterTest, ByteValuesAreTheirLowEightBitsUnsigned) {
-    for (int16_t v : {-1, 255, 256, -128, 1000, 0}) write_data_byte(v);
+    for (int16_t v : {-1, 255, 256, -128, 1000, 0})
+        write_data_byte(v);
     end_data_line();
     EXPECT_EQ(take_asm(), "\tbyte\t255,255,0,128,232,0\n");
 }
@@ -263,12 +288,14 @@ TEST_F(WriterTest, LongsLabelsAndAddressesShareTheLongKind) {
 
     // After a label (column 22) four longs still fit under 56.
     write_data_label(1);
-    for (int16_t v = 2; v <= 6; ++v) write_data_long(v);
+    for (int16_t v = 2; v <= 6; ++v)
+        write_data_long(v);
     end_data_line();
     EXPECT_EQ(take_asm(), "\tlong\tL%1,2,3,4,5\n\tlong\t6\n");
 
     // Four longs reach column 55, past the limit 54 of a one-letter address.
-    for (int16_t v = 1; v <= 4; ++v) write_data_long(v);
+    for (int16_t v = 1; v <= 4; ++v)
+        write_data_long(v);
     write_data_address(&a, 0);
     end_data_line();
     EXPECT_EQ(take_asm(), "\tlong\t1,2,3,4\n\tlong\ta+0\n");
@@ -280,10 +307,17 @@ TEST_F(WriterTest, AddressesPerLineDependOnNameLength) {
         size_t name_length;
         int per_line;
     } cases[] = {
-        {storage_global, 1, 4},   {storage_global, 2, 3},   {storage_global, 5, 3},  {storage_global, 6, 2},
-        {storage_external, 14, 2}, {storage_external, 15, 1}, {storage_global, 19, 1},
+        {storage_global, 1, 4},
+        {storage_global, 2, 3},
+        {storage_global, 5, 3},
+        {storage_global, 6, 2},
+        {storage_external, 14, 2},
+        {storage_external, 15, 1},
+        {storage_global, 19, 1},
         // The label form of a static object is measured by its name as well.
-        {storage_static, 1, 4},   {storage_static, 6, 2},   {storage_static, 15, 1},
+        {storage_static, 1, 4},
+        {storage_static, 6, 2},
+        {storage_static, 15, 1},
     };
     for (const auto& c : cases) {
         const std::string name(c.name_length, 'x');
@@ -295,7 +329,8 @@ TEST_F(WriterTest, AddressesPerLineDependOnNameLength) {
             expected += item;
         }
         expected += "\n";
-        for (int i = 0; i < 5; ++i) write_data_address(&object, 0);
+        for (int i = 0; i < 5; ++i)
+            write_data_address(&object, 0);
         end_data_line();
         EXPECT_EQ(take_asm(), expected) << c.name_length << " storage " << c.storage;
     }
@@ -350,8 +385,11 @@ TEST_F(WriterTest, SectionsAreWrittenOnceEachTimeTheyChange) {
 
 TEST_F(WriterTest, EveryAssemblyFileGetsItsOwnSectionLines) {
     switch_to_data();
-    EXPECT_EQ(take_asm(), "\tdata\t2\n");
-    reset_writer_state();  // a new assembly file begins
+    write_data_byte(1);
+    emit_instruction(opc_rts, 0, nullptr, nullptr);
+    EXPECT_EQ(take_asm(), "\tdata\t2\n\tbyte\t1");
+    reset_writer_state();  // a new assembly file begins: nothing carries over
+    EXPECT_EQ(instruction_list.head, nullptr);
     switch_to_data();
     switch_to_text();
     EXPECT_EQ(take_asm(), "\tdata\t2\n\ttext\n");
