@@ -142,14 +142,14 @@ std::string describe(const type_desc* type) {
 // bytes: a at 0, b at 2, c at 4), ps -76, m -124, d -132. The static st takes the
 // label 100 and the static local sl the label 101.
 const std::string globals =
-    "int g; char gc; char *gp; long *lp; int gf(); static int st; "
+    "int g; char gc; char *gp; long *lp; int gf(); static int st;\n"
     "struct s { char a; short b; int c; } gs; enum color { red, green, blue } col;\n";
 const std::string locals =
-    "{ int i; char c; short h; unsigned u; int a[10]; int *p; int *q; char *cp; "
+    "{ int i; char c; short h; unsigned u; int a[10]; int *p; int *q; char *cp;\n"
     "struct s sv; struct s *ps; int m[3][4]; double d; static int sl;\n";
 
 struct expr_case {
-    const char* source;    // one expression, on line 3, followed by ";"
+    const char* source;    // one expression, on line 5, followed by ";"
     const char* tree;      // format_expr of what parse_expression stored
     const char* type;      // describe of the returned type
     const char* errors;    // errors_of the listing
@@ -194,7 +194,7 @@ TEST(ExpressionTest, NamesAndConstants) {
         // A string literal is the address of its pooled copy.
         {"\"ab\"", "L%102", "arr[4]>char", ""},
         // A double cannot be loaded: its address stays.
-        {"d", "auto(-132)", "double", "3:18"},
+        {"d", "auto(-132)", "double", "5:18"},
     };
     check_expressions(cases);
 }
@@ -209,18 +209,18 @@ TEST(ExpressionTest, SubscriptsAndMembers) {
         {"m[1][2]", "load_long(add(mul(4,2),add(mul(16,1),auto(-124))))", "long", ""},
         {"\"xyz\"[1]", "load_char(add(mul(1,1),L%102))", "long", ""},
         // No pointer: error 14, and the int is scaled and loaded as it is.
-        {"i[2]", "load_long(add(mul(4,2),load_long(auto(-4))))", "long", "3:14"},
+        {"i[2]", "load_long(add(mul(4,2),load_long(auto(-4))))", "long", "5:14"},
         {"sv.b", "load_short(add(auto(-72),2))", "long", ""},
         {"sv.a", "load_char(add(auto(-72),0))", "long", ""},
         {"ps->c", "load_long(add(load_long(auto(-76)),4))", "long", ""},
         {"gs.c", "load_long(add(gs,4))", "long", ""},
         {"(*ps).b", "load_short(add(load_long(auto(-76)),2))", "long", ""},
-        {"sv.zz", "auto(-72)", "struct(8)", "3:16"},
+        {"sv.zz", "auto(-72)", "struct(8)", "5:16"},
         // "->" on an int: error 14, then the int has no members: error 16.
-        {"i->a", "load_long(auto(-4))", "long", "3:16 3:14"},
+        {"i->a", "load_long(auto(-4))", "long", "5:16 5:14"},
         // "." on a pointer: a pointer has no members.
-        {"ps.a", "load_long(auto(-76))", "ptr>struct(8)", "3:16"},
-        {"sv.", "auto(-72)", "struct(8)", "3:7"},
+        {"ps.a", "load_long(auto(-76))", "ptr>struct(8)", "5:16"},
+        {"sv.", "auto(-72)", "struct(8)", "5:7"},
     };
     check_expressions(cases);
 }
@@ -240,9 +240,9 @@ TEST(ExpressionTest, Calls) {
          "long", ""},
         {"gf(gf(1))", "call(gf,seq(call(gf,seq(1,-)),-))", "long", ""},
         // A call of what is no function: error 15, the call is still built.
-        {"i(1)", "call(load_long(auto(-4)),seq(1,-))", "long", "3:15"},
+        {"i(1)", "call(load_long(auto(-4)),seq(1,-))", "long", "5:15"},
         // An undeclared name that is not called.
-        {"nothing", "-", "none", "3:4"},
+        {"nothing", "-", "none", "5:4"},
     };
     check_expressions(cases);
 }
@@ -252,7 +252,7 @@ TEST(ExpressionTest, Calls) {
 TEST(ExpressionTest, UnknownNameAtTheEndOfALine) {
     body_run run = run_statements(globals + locals + "nothing\n;\n}\n");
     EXPECT_EQ(run.result, "expr(-)");
-    EXPECT_EQ(run.errors, "4:20 4:4");
+    EXPECT_EQ(run.errors, "6:20 6:4");
     run = run_statements(globals + locals + "later\n(i);\n}\n");
     EXPECT_EQ(run.result, "expr(call(later,seq(load_long(auto(-4)),-)))");
     EXPECT_EQ(run.errors, "");
@@ -288,11 +288,11 @@ TEST(ExpressionTest, CastsAndSizeof) {
         {"sizeof(int [5])", "20", "long", ""},
         // A name is a declarator of type int, whatever it names.
         {"sizeof(c)", "4", "long", ""},
-        {"sizeof()", "1", "long", "3:7"},
+        {"sizeof()", "1", "long", "5:7"},
         // A parenthesized expression is no cast.
         {"(i)", "load_long(auto(-4))", "long", ""},
-        {"(i", "load_long(auto(-4))", "long", "3:6"},
-        {"(int)", "-", "none", "3:7"},
+        {"(i", "load_long(auto(-4))", "long", "5:6"},
+        {"(int)", "-", "none", "5:7"},
     };
     check_expressions(cases);
 }
@@ -310,9 +310,15 @@ TEST(ExpressionTest, PrefixAndPostfixOperators) {
         // A pointer to a structure or array is the object's address.
         {"*ps", "load_long(auto(-76))", "struct(8)", ""},
         {"*m", "auto(-124)", "arr[16]>long", ""},
-        {"*i", "load_long(load_long(auto(-4)))", "long", "3:18"},
+        {"*i", "load_long(load_long(auto(-4)))", "long", "5:18"},
         {"&i", "auto(-4)", "ptr>long", ""},
+        // The address of a char or short object points to a char or short, though
+        // the loaded value is an int.
         {"&c", "auto(-5)", "ptr>char", ""},
+        {"&h", "auto(-8)", "ptr>short", ""},
+        {"*&c", "load_char(auto(-5))", "long", ""},
+        {"&c + 1", "add(auto(-5),mul(1,1))", "ptr>char", ""},
+        {"&cp[1] - cp", "div(sub(add(mul(1,1),load_long(auto(-64))),load_long(auto(-64))),1)", "long", ""},
         {"&a", "auto(-52)", "ptr>arr[40]>long", ""},
         {"&a[2]", "add(mul(4,2),auto(-52))", "ptr>long", ""},
         {"&sv.b", "add(auto(-72),2)", "ptr>short", ""},
@@ -334,12 +340,12 @@ TEST(ExpressionTest, PrefixAndPostfixOperators) {
         {"*p++", "load_long(post_inc(load_long(auto(-56)),4))", "long", ""},
         {"-i++", "neg(post_inc(load_long(auto(-4)),1))", "long", ""},
         // Only loads can be stepped.
-        {"5++", "5", "long", "3:17"},
-        {"++5", "5", "long", "3:17"},
-        {"a++", "auto(-52)", "arr[40]>long", "3:17"},
-        {"-", "-", "none", "3:7"},
-        {"&", "-", "none", "3:7"},
-        {"++", "-", "none", "3:7"},
+        {"5++", "5", "long", "5:17"},
+        {"++5", "5", "long", "5:17"},
+        {"a++", "auto(-52)", "arr[40]>long", "5:17"},
+        {"-", "-", "none", "5:7"},
+        {"&", "-", "none", "5:7"},
+        {"++", "-", "none", "5:7"},
     };
     check_expressions(cases);
 }
@@ -374,12 +380,12 @@ TEST(ExpressionTest, ArithmeticAndPointerScaling) {
         {"i << 2 >> 1", "shr(shl(load_long(auto(-4)),2),1)", "long", ""},
         {"i + u", "add(load_long(auto(-4)),load_long(auto(-12)))", "unsigned", ""},
         // Operands that do not combine: error 19, the node is built with the left type.
-        {"sv + 1", "add(auto(-72),1)", "struct(8)", "3:19"},
-        {"1 + sv", "add(1,auto(-72))", "long", "3:19"},
-        {"d * 2", "mul(auto(-132),2)", "double", "3:19 3:18"},
+        {"sv + 1", "add(auto(-72),1)", "struct(8)", "5:19"},
+        {"1 + sv", "add(1,auto(-72))", "long", "5:19"},
+        {"d * 2", "mul(auto(-132),2)", "double", "5:19 5:18"},
         // A missing right operand ends these two levels at once.
-        {"i / / c", "load_long(auto(-4))", "long", "3:7"},
-        {"i * + c", "add(load_long(auto(-4)),load_char(auto(-5)))", "long", "3:7"},
+        {"i / / c", "load_long(auto(-4))", "long", "5:7"},
+        {"i * + c", "add(load_long(auto(-4)),load_char(auto(-5)))", "long", "5:7"},
     };
     check_expressions(cases);
 }
@@ -411,8 +417,8 @@ TEST(ExpressionTest, ComparisonsAndLogicalOperators) {
         {"i & c == h", "and(load_long(auto(-4)),eq(load_char(auto(-5)),load_short(auto(-8))))", "long", ""},
         {"i + 1 < c << 2", "lt(add(load_long(auto(-4)),1),shl(load_char(auto(-5)),2))", "long", ""},
         // These levels go on after a missing operand.
-        {"i < < c", "lt(load_long(auto(-4)),load_char(auto(-5)))", "long", "3:7"},
-        {"i || ", "load_long(auto(-4))", "long", "3:7"},
+        {"i < < c", "lt(load_long(auto(-4)),load_char(auto(-5)))", "long", "5:7"},
+        {"i || ", "load_long(auto(-4))", "long", "5:7"},
     };
     check_expressions(cases);
 }
@@ -426,8 +432,8 @@ TEST(ExpressionTest, ConditionalAssignmentAndComma) {
          "long", ""},
         {"i || c ? 1 : 2", "cond(log_or(load_long(auto(-4)),load_char(auto(-5))),seq(1,2))", "long", ""},
         // A missing value leaves the condition alone.
-        {"i ? 1 ", "load_long(auto(-4))", "long", "3:7 3:6"},
-        {"i ? : 1", "load_long(auto(-4))", "long", "3:7"},
+        {"i ? 1 ", "load_long(auto(-4))", "long", "5:7 5:6"},
+        {"i ? : 1", "load_long(auto(-4))", "long", "5:7"},
         {"i = c = h", "assign(load_long(auto(-4)),assign(load_char(auto(-5)),load_short(auto(-8))))",
          "long", ""},
         // The type of an assignment is the combined type, not the object's.
@@ -452,23 +458,23 @@ TEST(ExpressionTest, ConditionalAssignmentAndComma) {
         {"h |= 8", "or_assign(load_short(auto(-8)),8)", "long", ""},
         {"i += c -= 1", "add_assign(load_long(auto(-4)),sub_assign(load_char(auto(-5)),1))", "long", ""},
         // Only a load can be assigned.
-        {"3 = i", "3", "long", "3:17"},
-        {"a = p", "auto(-52)", "arr[40]>long", "3:17"},
-        {"sv = sv", "auto(-72)", "struct(8)", "3:17"},
+        {"3 = i", "3", "long", "5:17"},
+        {"a = p", "auto(-52)", "arr[40]>long", "5:17"},
+        {"sv = sv", "auto(-72)", "struct(8)", "5:17"},
         // A real constant is no operand: the right side is missing and left unread.
-        {"i = 1.5", "load_long(auto(-4))", "long", "3:17"},
-        {"i = = c", "assign(load_long(auto(-4)),load_char(auto(-5)))", "long", "3:17"},
+        {"i = 1.5", "load_long(auto(-4))", "long", "5:17"},
+        {"i = = c", "assign(load_long(auto(-4)),load_char(auto(-5)))", "long", "5:17"},
         {"i = 1, c = 2", "seq(assign(load_long(auto(-4)),1),assign(load_char(auto(-5)),2))", "long", ""},
         {"c, i, p", "seq(load_char(auto(-5)),seq(load_long(auto(-4)),load_long(auto(-56))))", "ptr>long", ""},
         // A comma without an expression after it makes the whole expression fail.
-        {"i, ", "-", "none", "3:7"},
-        {"i, c, ", "-", "none", "3:7 3:7"},
+        {"i, ", "-", "none", "5:7"},
+        {"i, c, ", "-", "none", "5:7 5:7"},
     };
     check_expressions(cases);
 }
 
 struct statement_case {
-    const char* source;  // statements starting on line 3; the body ends with "}" on its own line
+    const char* source;  // statements starting on line 5; the body ends with "}" on its own line
     const char* tree;
     const char* errors;
 };
@@ -536,14 +542,14 @@ TEST(StatementTest, LabelsAndGotos) {
         // A global name may be a label of the function.
         {"goto g; g: ;", "goto(L%102); label(L%102)", ""},
         // A label defined twice keeps its number and reports error 24.
-        {"x1: x1: ;", "label(L%102); label(L%102)", "3:24"},
+        {"x1: x1: ;", "label(L%102); label(L%102)", "5:24"},
         // A goto to a local variable is dropped; so is a label named like one.
-        {"goto i; c = 1;", "expr(assign(load_char(auto(-5)),1))", "3:24"},
-        {"i: c = 1;", "expr(assign(load_char(auto(-5)),1))", "3:24"},
+        {"goto i; c = 1;", "expr(assign(load_char(auto(-5)),1))", "5:24"},
+        {"i: c = 1;", "expr(assign(load_char(auto(-5)),1))", "5:24"},
         // A goto without a name: nothing is consumed, the constant is a statement.
-        {"goto 5;", "expr(5)", "3:7"},
+        {"goto 5;", "expr(5)", "5:7"},
         // A label name used as a value has no type.
-        {"l2: l2;", "label(L%102); expr(-)", "3:20 3:4"},
+        {"l2: l2;", "label(L%102); expr(-)", "5:20 5:4"},
     };
     check_statements(cases);
 }
@@ -573,11 +579,11 @@ TEST(StatementTest, SwitchClauses) {
         {"switch (i) { default: switch (c) { case 1: break; } }",
          "switch(load_long(auto(-4))){default{switch(load_char(auto(-5))){case(1){break}}}}", ""},
         // A case value must be a constant.
-        {"switch (i) { case i: ; }", "switch(load_long(auto(-4))){case(0){}}", "3:0"},
+        {"switch (i) { case i: ; }", "switch(load_long(auto(-4))){case(0){}}", "5:0"},
         // Tokens that begin no clause are skipped, each with error 22.
-        {"switch (i) { i = 1; case 1: ; }", "switch(load_long(auto(-4))){case(1){}}", "3:22 3:22 3:22 3:22"},
+        {"switch (i) { i = 1; case 1: ; }", "switch(load_long(auto(-4))){case(1){}}", "5:22 5:22 5:22 5:22"},
         // case and default outside a switch are no statements.
-        {"case", "expr(-)", "3:20"},
+        {"case", "expr(-)", "5:20"},
     };
     check_statements(cases);
 }
@@ -589,15 +595,15 @@ TEST(StatementTest, DuplicateCaseLabels) {
         const char* errors;
     };
     const duplicate_case cases[] = {
-        {"switch (i) { default: ; default: ; }", " duplicate case label 0\n", "4:23"},
+        {"switch (i) { default: ; default: ; }", " duplicate case label 0\n", "6:23"},
         // Equal values count also when statements stand between them.
-        {"switch (i) { case 1: gf(); case 2: gf(); case 1: gf(); }", " duplicate case label 1\n", "4:23"},
+        {"switch (i) { case 1: gf(); case 2: gf(); case 1: gf(); }", " duplicate case label 1\n", "6:23"},
         // The first clause that repeats an earlier one is reported, once.
-        {"switch (i) { case 5: case 7: case 7: case 5: }", " duplicate case label 7\n", "4:23"},
+        {"switch (i) { case 5: case 7: case 7: case 5: }", " duplicate case label 7\n", "6:23"},
         {"switch (i) { case 2: case 3: default: case 3: default: case 2: }", " duplicate case label 3\n",
-         "4:23"},
+         "6:23"},
         // Values are 16-bit: 65535 is -1.
-        {"switch (i) { case 65535: ; case 65535: ; }", " duplicate case label -1\n", "4:23"},
+        {"switch (i) { case 65535: ; case 65535: ; }", " duplicate case label -1\n", "6:23"},
         // A default clause and a case 0 are different.
         {"switch (i) { case 0: default: ; }", "", ""},
         // Separate switches have separate values.
@@ -613,7 +619,7 @@ TEST(StatementTest, DuplicateCaseLabels) {
     }
 }
 
-TEST(StatementTest, DuplicateCheckOfALongSwitchIsLinear) {
+TEST(StatementTest, TenThousandCasesWithOneDuplicate) {
     std::string body = "switch (i) {\n";
     for (int n = 0; n < 10000; ++n) body += "case " + std::to_string(n) + ": gf();\n";
     body += "case 9999: ;\n}\n";
@@ -627,19 +633,19 @@ TEST(StatementTest, DuplicateCheckOfALongSwitchIsLinear) {
 TEST(StatementTest, ErrorRecovery) {
     const statement_case cases[] = {
         // A statement without an expression skips one token.
-        {"+ i;", "expr(-); expr(load_long(auto(-4)))", "3:6 3:20"},
-        {"while i; c;", "while(-){}; expr(load_long(auto(-4))); expr(load_char(auto(-5)))", "3:20"},
-        {"while () c;", "while(-){expr(load_char(auto(-5)))}", "3:20"},
-        {"if i; c;", "if(-){}; expr(load_long(auto(-4))); expr(load_char(auto(-5)))", "3:20"},
-        {"if (i c;", "if(load_long(auto(-4))){expr(load_char(auto(-5)))}", "3:6"},
-        {"do c; i;", "do{expr(load_char(auto(-5)))}while(-); expr(load_long(auto(-4)))", "3:21"},
-        {"do c; while i;", "do{expr(load_char(auto(-5)))}while(-); expr(load_long(auto(-4)))", "3:6 3:20"},
-        {"for (i; c) ;", "for(load_long(auto(-4));load_char(auto(-5));-){}", "3:6"},
-        {"switch () { }", "switch(-){}", "3:20"},
+        {"+ i;", "expr(-); expr(load_long(auto(-4)))", "5:6 5:20"},
+        {"while i; c;", "while(-){}; expr(load_long(auto(-4))); expr(load_char(auto(-5)))", "5:20"},
+        {"while () c;", "while(-){expr(load_char(auto(-5)))}", "5:20"},
+        {"if i; c;", "if(-){}; expr(load_long(auto(-4))); expr(load_char(auto(-5)))", "5:20"},
+        {"if (i c;", "if(load_long(auto(-4))){expr(load_char(auto(-5)))}", "5:6"},
+        {"do c; i;", "do{expr(load_char(auto(-5)))}while(-); expr(load_long(auto(-4)))", "5:21"},
+        {"do c; while i;", "do{expr(load_char(auto(-5)))}while(-); expr(load_long(auto(-4)))", "5:6 5:20"},
+        {"for (i; c) ;", "for(load_long(auto(-4));load_char(auto(-5));-){}", "5:6"},
+        {"switch () { }", "switch(-){}", "5:20"},
         // A declaration in a nested block is no statement.
-        {"{ int x; }", "expr(-); expr(-)", "3:20 3:4 3:6 3:20"},
-        {"i = 1 c = 2;", "expr(assign(load_long(auto(-4)),1)); expr(assign(load_char(auto(-5)),2))", "3:6"},
-        {"else i;", "expr(-); expr(load_long(auto(-4)))", "3:6 3:20"},
+        {"{ int x; }", "expr(-); expr(-)", "5:20 5:4 5:6 5:20"},
+        {"i = 1 c = 2;", "expr(assign(load_long(auto(-4)),1)); expr(assign(load_char(auto(-5)),2))", "5:6"},
+        {"else i;", "expr(-); expr(load_long(auto(-4)))", "5:6 5:20"},
     };
     check_statements(cases);
 }
