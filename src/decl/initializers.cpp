@@ -45,7 +45,8 @@ bool ends_initializer(int16_t token) {
 void check_initializer_end() {
     if (ends_initializer(current_token)) return;
     report_error(6);
-    while (!ends_initializer(current_token) && current_token != tok_eof) take_token();
+    while (!ends_initializer(current_token) && current_token != tok_eof)
+        take_token();
 }
 
 // A brace list of elements or, for an array of char, a string. What the
@@ -69,9 +70,11 @@ int16_t initialize_array(const type_desc* type) {
             }
         }
         take_token();
-    } else if (current_token == tok_string_const && element != nullptr && element->kind == ty_char) {
+    } else if (current_token == tok_string_const && element != nullptr &&
+               element->kind == ty_char) {
         const size_t length = std::strlen(string_text);
-        for (size_t i = 0; i < length; ++i) write_data_byte(static_cast<unsigned char>(string_text[i]));
+        for (size_t i = 0; i < length; ++i)
+            write_data_byte(static_cast<unsigned char>(string_text[i]));
         write_data_byte(0);
         count = wrap16(static_cast<int64_t>(length) + 1);
         take_token();
@@ -177,15 +180,23 @@ int32_t define_data(symbol* object) {
 
 int16_t initialize(type_desc* type) {
     switch (type->kind) {
-    case ty_char: write_data_byte(take_constant()); return 1;
-    case ty_short:
-    case ty_enum: write_data_short(take_constant()); return 2;
-    case ty_long: write_data_long(take_constant()); return 4;
-    case ty_pointer: return type->no_load != 0 ? initialize_array(type) : initialize_pointer();
-    case ty_struct: return initialize_struct(type);
-    default:
-        // Floating, unsigned, union and function objects take no initializer.
-        report_error(8);
-        return 0;
+        case ty_char:
+            write_data_byte(take_constant());
+            return 1;
+        case ty_short:
+        case ty_enum:
+            write_data_short(take_constant());
+            return 2;
+        case ty_long:
+            write_data_long(take_constant());
+            return 4;
+        case ty_pointer:
+            return type->no_load != 0 ? initialize_array(type) : initialize_pointer();
+        case ty_struct:
+            return initialize_struct(type);
+        default:
+            // Floating, unsigned, union and function objects take no initializer.
+            report_error(8);
+            return 0;
     }
 }
