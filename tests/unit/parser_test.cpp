@@ -273,6 +273,18 @@ TEST(ExpressionTest, UndeclaredCalledFunctionIsEnteredGlobally) {
     EXPECT_EQ(kind, "external");
 }
 
+// A static function is labelled with its name, so references to it use the name
+// and not the label number that its declaration took.
+TEST(ExpressionTest, StaticFunctionsAreAddressedByName) {
+    body_run run = run_in_function("static int sf();\n{\nsf(1), &sf;\n}\n", [] {
+        expr_node* tree = nullptr;
+        type_desc* type = parse_expression(tree);
+        return format_expr(tree) + " : " + describe(type);
+    });
+    EXPECT_EQ(run.result, "seq(call(sf,seq(1,-)),sf) : ptr>fn>long");
+    EXPECT_EQ(run.errors, "");
+}
+
 TEST(ExpressionTest, CastsAndSizeof) {
     const expr_case cases[] = {
         // A cast changes the recorded type and makes no node.
