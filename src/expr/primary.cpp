@@ -11,6 +11,12 @@
 
 namespace {
 
+// The depth of parse_unary calls in progress, and its limit.
+constexpr int16_t max_unary_nesting = 500;
+int16_t unary_nesting = 0;
+
+type_desc* parse_unary_operator(expr_node*& result);
+
 bool is_function_type(const type_desc* type) {
     return type->kind == ty_function || type->kind == ty_function_def;
 }
@@ -378,6 +384,22 @@ type_desc* parse_primary(expr_node*& result) {
 }
 
 type_desc* parse_unary(expr_node*& result) {
+    // Every nested expression (parentheses, subscripts, arguments, prefix operators)
+    // passes through here. Nesting deeper than any program needs is refused as a
+    // missing operand, before the recursion can exhaust the stack.
+    if (unary_nesting >= max_unary_nesting) {
+        report_error(7);
+        return nullptr;
+    }
+    ++unary_nesting;
+    type_desc* type = parse_unary_operator(result);
+    --unary_nesting;
+    return type;
+}
+
+namespace {
+
+type_desc* parse_unary_operator(expr_node*& result) {
     switch (current_token) {
         case tok_increment:
         case tok_decrement:
@@ -398,3 +420,5 @@ type_desc* parse_unary(expr_node*& result) {
             return parse_postfix_step(result);
     }
 }
+
+}  // namespace

@@ -15,6 +15,12 @@
 
 namespace {
 
+// The depth of parse_statement calls in progress, and its limit.
+constexpr int16_t max_statement_nesting = 500;
+int16_t statement_nesting = 0;
+
+stmt_node* parse_one_statement();
+
 // A statement list being built: its first node and its last.
 struct statement_chain {
     stmt_node* first;
@@ -283,6 +289,22 @@ bool name_is_label() {
 }  // namespace
 
 stmt_node* parse_statement() {
+    // Statements nested deeper than any program needs are skipped a token at a
+    // time, before the recursion can exhaust the stack.
+    if (statement_nesting >= max_statement_nesting) {
+        report_error(20);
+        next_token();
+        return nullptr;
+    }
+    ++statement_nesting;
+    stmt_node* first = parse_one_statement();
+    --statement_nesting;
+    return first;
+}
+
+namespace {
+
+stmt_node* parse_one_statement() {
     switch (current_token) {
         case tok_ident:
             if (name_is_label()) return parse_label_definition();
@@ -315,6 +337,8 @@ stmt_node* parse_statement() {
             return parse_expression_statement();
     }
 }
+
+}  // namespace
 
 stmt_node* parse_statement_list() {
     statement_chain chain{};

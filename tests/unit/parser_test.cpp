@@ -682,6 +682,40 @@ TEST(StatementTest, EndOfInputEndsEveryList) {
     }
 }
 
+// n copies of the text, 50 to a line.
+std::string repeated_lines(const std::string& text, int n) {
+    std::string out;
+    for (int k = 0; k < n; ++k) {
+        out += text;
+        if (k % 50 == 49 || k == n - 1) out += '\n';
+    }
+    return out;
+}
+
+// Nesting deeper than any program needs is refused before the parser's recursion
+// can exhaust the stack; up to 499 levels are read as usual.
+TEST(StatementTest, NestingLimits) {
+    body_run run = run_statements(globals + locals + repeated_lines("(", 499) + "i" +
+                                  repeated_lines(")", 499) + ";\n}\n");
+    EXPECT_EQ(run.result, "expr(load_long(auto(-4)))");
+    EXPECT_EQ(run.error_count, 0);
+    // The innermost operand is refused (7); each of the 500 parenthesized levels
+    // misses its ")" (6); the statement fails (20), skips i and misses its ";" (6);
+    // then each ")" is a failed statement (20) followed by another ")" (6), except
+    // the last one, which is followed by the ";".
+    run = run_statements(globals + locals + repeated_lines("(", 500) + "i" + repeated_lines(")", 500) +
+                         ";\n}\n");
+    EXPECT_EQ(run.error_count, 1 + 500 + 2 + 500 + 499);
+
+    run = run_statements(globals + locals + repeated_lines("{", 499) + "i;\n" + repeated_lines("}", 499) + "}\n");
+    EXPECT_EQ(run.result, "expr(load_long(auto(-4)))");
+    EXPECT_EQ(run.errors, "");
+    // At 500 levels the statements inside are skipped a token at a time.
+    run = run_statements(globals + locals + repeated_lines("{", 500) + "i;\n" + repeated_lines("}", 500) + "}\n");
+    EXPECT_EQ(run.result, "");
+    EXPECT_EQ(run.errors, "15:20 15:20");
+}
+
 TEST(TreePrinterTest, LeavesAndOperands) {
     reset_pools();
     global_alloc_level = 0;
