@@ -22,7 +22,9 @@ bool is_function_type(const type_desc* type) {
 }
 
 // The size of what a pointer or array type points to; 0 when there is nothing.
-int32_t target_size(const type_desc* type) { return type->target != nullptr ? type->target->size : 0; }
+int32_t target_size(const type_desc* type) {
+    return type->target != nullptr ? type->target->size : 0;
+}
 
 // A called name that nobody declared becomes an external function returning int,
 // entered in the global table so that it outlives the function being compiled.
@@ -60,7 +62,8 @@ expr_node* name_leaf(const symbol* s) {
 type_desc* parse_name(expr_node*& result) {
     symbol* s = lookup_symbol(token_name);
     if (s == nullptr) {
-        while (is_blank(current_char)) next_char();
+        while (is_blank(current_char))
+            next_char();
         if (current_char == '(') {
             symbol* function = declare_implicit_function();
             result = new_name_node(function->name);
@@ -309,9 +312,9 @@ type_desc* parse_postfix_step(expr_node*& result) {
 
 }  // namespace
 
+// Only a load is an object: it can be assigned, stepped, or have its address taken.
 bool is_lvalue(const expr_node* node) {
-    return node != nullptr &&
-           (node->kind == node_load_char || node->kind == node_load_short || node->kind == node_load_long);
+    return is_load(node);
 }
 
 type_desc* load_value(expr_node*& address, type_desc* type) {

@@ -36,7 +36,8 @@ void append_statement(statement_chain& chain, stmt_node* statement) {
     } else {
         chain.last->next = statement;
     }
-    while (statement->next != nullptr) statement = statement->next;
+    while (statement->next != nullptr)
+        statement = statement->next;
     chain.last = statement;
 }
 
@@ -58,7 +59,9 @@ void required_expression(expr_node*& field) {
 
 // A list ends at its closing brace, or at the end of the input, where the missing
 // brace is reported once.
-bool at_list_end() { return current_token == tok_close_brace || current_token == tok_eof; }
+bool at_list_end() {
+    return current_token == tok_close_brace || current_token == tok_eof;
+}
 
 stmt_node* parse_expression_statement() {
     stmt_node* statement = new_statement(stmt_expr);
@@ -282,7 +285,8 @@ stmt_node* parse_label_definition() {
 // A name followed by a colon is a label: the characters after the name are looked
 // at directly, since the scanner holds only the name.
 bool name_is_label() {
-    while (is_blank(current_char)) next_char();
+    while (is_blank(current_char))
+        next_char();
     return current_char == ':';
 }
 
@@ -342,7 +346,8 @@ stmt_node* parse_one_statement() {
 
 stmt_node* parse_statement_list() {
     statement_chain chain{};
-    while (!at_list_end()) append_statement(chain, parse_statement());
+    while (!at_list_end())
+        append_statement(chain, parse_statement());
     expect_token(tok_close_brace);
     return chain.first;
 }
