@@ -338,11 +338,18 @@ void parse_declarations(int16_t context) {
         case tok_static: {
             next_token();
             if (context == decl_params) report_error(12);
-            symbol_list& list = context == decl_block ? local_symbols : global_symbols;
+            // Outside a function body the object goes to the global table, and so it
+            // is made in the global pool, also among the parameter declarations
+            // (which are read while the local pool is selected).
+            const bool global = context != decl_block;
+            const int16_t saved_level = global_alloc_level;
+            if (global && global_alloc_level <= 0) global_alloc_level = 1;
             // The size is added after the call: a static function definition may
             // itself declare static objects, which advance data_offset meanwhile.
-            const int16_t size = parse_declaration(list, storage_static, data_offset, ty_struct);
+            const int16_t size = parse_declaration(global ? global_symbols : local_symbols,
+                                                   storage_static, data_offset, ty_struct);
             data_offset = wrap16(data_offset + size);
+            global_alloc_level = saved_level;
             break;
         }
         case tok_extern: {

@@ -362,6 +362,21 @@ TEST_F(DeclTest, LocalsLieBelowTheFramePointer) {
     EXPECT_EQ(take_asm(), "");
 }
 
+// Without data to write there is no end check after a local: a missing comma still
+// declares both names, and an initializer's = is passed over and its value left to
+// the statements.
+TEST_F(DeclTest, LocalDeclaratorsRecoverAfterAMissingComma) {
+    global_alloc_level = 0;
+    scan("int a b; int i = 0;\n");
+    parse_declarations(decl_block);
+    EXPECT_EQ(named(local_symbols, "a")->value, -4);
+    EXPECT_EQ(named(local_symbols, "b")->value, -8);
+    EXPECT_EQ(named(local_symbols, "i")->value, -12);
+    EXPECT_EQ(frame_size, 12);
+    EXPECT_EQ(current_token, tok_int_const);
+    EXPECT_EQ(listed_errors(), " *** error 6\n *** error 6\n");
+}
+
 TEST_F(DeclTest, LocalDeclarationsOfOtherClasses) {
     global_alloc_level = 0;
     const int32_t first_label = label_counter;
