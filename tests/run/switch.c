@@ -1,7 +1,8 @@
 /* switch statements: clauses that share a label, a clause that falls into
  * the next, default first, in the middle and missing, nested switches, a
  * switch inside a loop, and values that differ from a case only in their
- * high-order word. */
+ * high-order word.  A case label is a single constant without a sign, and
+ * constants have 16 bits, so case 65531 is the case of -5. */
 int count;
 
 classify(n)
@@ -17,7 +18,7 @@ classify(n)
 	case 3:
 		r = 20;
 		break;
-	case -5:
+	case 65531:
 		r = 30;
 	case 40:
 		r = r + 1;

@@ -3,22 +3,21 @@
 kc68's assembly writer prints it, and the GNU line beside it was worked out
 by hand.  The translated lines must also assemble for a plain 68000."""
 
-import importlib.machinery
-import importlib.util
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import types
 import unittest
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 TOOL = os.path.join(ROOT, "tools", "kc68-gas")
 
-_loader = importlib.machinery.SourceFileLoader("kc68_gas", TOOL)
-_spec = importlib.util.spec_from_loader("kc68_gas", _loader)
-kc68_gas = importlib.util.module_from_spec(_spec)
-_loader.exec_module(kc68_gas)
+# The translator is a script without a .py name: load it as a module.
+kc68_gas = types.ModuleType("kc68_gas")
+with open(TOOL, encoding="utf-8") as _source:
+    exec(compile(_source.read(), TOOL, "exec"), kc68_gas.__dict__)
 
 HAVE_AS = shutil.which("m68k-linux-gnu-as") is not None
 

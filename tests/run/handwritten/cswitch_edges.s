@@ -1,3 +1,7 @@
+# Calls of c%switch with edge cases: a case value 0, two pairs with the
+# same value (the first wins), a value whose low word matches a case, a
+# table holding only the default pair, and the registers c%switch must keep.
+# Everything below this header is written as the compiler writes it.
 	text
 pick:
 	link	%a6,&0

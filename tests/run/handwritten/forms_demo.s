@@ -1,3 +1,8 @@
+# The run-time meaning of the translated forms: the operand order of cmp,
+# signed and unsigned branches, data directives with address constants,
+# displacement and indexed modes, multiply, divide, shifts, logic, register
+# masks, calls through a register, quick moves and tests.
+# Everything below this header is written as the compiler writes it.
 	data	2
 bytes:
 	byte	1,255,3,0

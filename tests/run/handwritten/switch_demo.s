@@ -1,3 +1,9 @@
+# Switch statements as kc68 compiles them, from this C program:
+#   classify(n): case 1; cases 2 and 3 sharing a clause; case 65531 (-5)
+#     falling into case 40; default; nodefault(n): one case, no default;
+#   main sums classify(0..5) in register variables, prints it and checks
+#     the results of single calls.
+# Everything below this header is written as the compiler writes it.
 	data	2
 count:
 	space	4
