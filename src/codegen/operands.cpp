@@ -1,6 +1,7 @@
 // Operands: the two fixed stack operands and the small constructors the code
 // generator uses for registers, labels, immediates, names and register masks.
 #include "codegen/operands.h"
+
 #include "driver/pools.h"
 #include "expr/expr_nodes.h"
 
@@ -33,10 +34,14 @@ operand* make_absolute(expr_node* constant) {
 }
 
 // A bare number, as the case values of a switch table are written.
-operand* make_number_operand(int16_t value) { return make_absolute(new_value_node(node_const, value)); }
+operand* make_number_operand(int16_t value) {
+    return make_absolute(new_value_node(node_const, value));
+}
 
 // A global or external name; the operand refers to the given text without copying.
-operand* make_name_operand(const char* name) { return make_absolute(new_name_node(name)); }
+operand* make_name_operand(const char* name) {
+    return make_absolute(new_name_node(name));
+}
 
 operand* make_data_reg(int16_t reg) {
     operand* op = new_operand(mode_data_reg);
@@ -58,4 +63,6 @@ operand* make_register_mask(uint16_t mask) {
 
 // True for any integer constant node, whatever its value: the back end uses only
 // its low 16 bits, so a constant displacement is never rejected for its range.
-bool is_integer_constant(const expr_node* node) { return node != nullptr && node->kind == node_const; }
+bool is_integer_constant(const expr_node* node) {
+    return node != nullptr && node->kind == node_const;
+}

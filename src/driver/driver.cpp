@@ -1,5 +1,7 @@
 // The driver: walks the command line and runs one compilation per source file,
 // from opening its three files to the summary, the global release and the close.
+#include "driver/driver.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 #include <string_view>
 
 #include "decl/types.h"
-#include "driver/driver.h"
 #include "driver/pools.h"
 #include "driver/symbols.h"
 #include "lexer/tokens.h"

@@ -23,7 +23,7 @@ struct symbol {
     int16_t storage;    // storage_class
     int32_t value;      // by storage class, see above
     type_desc* type;    // null for labels and macros
-    const char* text;   // a macro's replacement text (the design keeps it in value)
+    const char* text;   // a macro's replacement text
     static constexpr int16_t design_size = 12;
 };
 

@@ -26,16 +26,35 @@ struct keyword {
 };
 
 constexpr keyword keyword_table[] = {
-    {"int", tok_int},           {"char", tok_char},         {"long", tok_long},
-    {"float", tok_float},       {"double", tok_double},     {"return", tok_return},
-    {"struct", tok_struct},     {"union", tok_union},       {"typedef", tok_typedef},
-    {"enum", tok_enum},         {"static", tok_static},     {"auto", tok_auto},
-    {"sizeof", tok_sizeof},     {"do", tok_do},             {"if", tok_if},
-    {"else", tok_else},         {"for", tok_for},           {"switch", tok_switch},
-    {"while", tok_while},       {"short", tok_short},       {"extern", tok_extern},
-    {"case", tok_case},         {"goto", tok_goto},         {"default", tok_default},
-    {"register", tok_register}, {"unsigned", tok_unsigned}, {"break", tok_break},
-    {"continue", tok_continue}, {"void", tok_void},
+    {"int", tok_int},
+    {"char", tok_char},
+    {"long", tok_long},
+    {"float", tok_float},
+    {"double", tok_double},
+    {"return", tok_return},
+    {"struct", tok_struct},
+    {"union", tok_union},
+    {"typedef", tok_typedef},
+    {"enum", tok_enum},
+    {"static", tok_static},
+    {"auto", tok_auto},
+    {"sizeof", tok_sizeof},
+    {"do", tok_do},
+    {"if", tok_if},
+    {"else", tok_else},
+    {"for", tok_for},
+    {"switch", tok_switch},
+    {"while", tok_while},
+    {"short", tok_short},
+    {"extern", tok_extern},
+    {"case", tok_case},
+    {"goto", tok_goto},
+    {"default", tok_default},
+    {"register", tok_register},
+    {"unsigned", tok_unsigned},
+    {"break", tok_break},
+    {"continue", tok_continue},
+    {"void", tok_void},
 };
 
 // The keyword code of the identifier in token_name, or tok_ident.
@@ -81,7 +100,8 @@ void read_exponent() {
     if (n < 0 || n > 255) {
         report_error(2);
     } else {
-        for (int16_t i = 0; i < n; ++i) multiplier *= factor;
+        for (int16_t i = 0; i < n; ++i)
+            multiplier *= factor;
     }
     real_value = multiplier * real_value;
     current_token = tok_real_const;
@@ -137,7 +157,8 @@ bool read_constant_char(int16_t& value) {
         next_char();
         if (is_digit(current_char)) {
             int16_t octal = 0;
-            for (int digits = 0; digits < 3 && current_char >= '0' && current_char <= '7'; ++digits) {
+            for (int digits = 0; digits < 3 && current_char >= '0' && current_char <= '7';
+                 ++digits) {
                 octal = wrap16(octal * 8 + (current_char - '0'));
                 next_char();
             }
@@ -148,13 +169,26 @@ bool read_constant_char(int16_t& value) {
         if (c == -1) return false;
         next_char();
         switch (c) {
-            case 'n': value = 10; return true;
-            case 't': value = 9; return true;
-            case 'b': value = 8; return true;
-            case 'r': value = 13; return true;
-            case 'f': value = 12; return true;
-            case '\n': continue;  // the constant goes on with the next line
-            default: value = sign_extend8(static_cast<uint8_t>(c)); return true;
+            case 'n':
+                value = 10;
+                return true;
+            case 't':
+                value = 9;
+                return true;
+            case 'b':
+                value = 8;
+                return true;
+            case 'r':
+                value = 13;
+                return true;
+            case 'f':
+                value = 12;
+                return true;
+            case '\n':
+                continue;  // the constant goes on with the next line
+            default:
+                value = sign_extend8(static_cast<uint8_t>(c));
+                return true;
         }
     }
 }
@@ -247,7 +281,9 @@ bool scan_operator() {
                 current_token = with_assign(tok_minus, tok_minus_assign);
             }
             return true;
-        case '*': current_token = with_assign(tok_star, tok_star_assign); return true;
+        case '*':
+            current_token = with_assign(tok_star, tok_star_assign);
+            return true;
         case '/':
             if (current_char == '*') {
                 skip_comment();
@@ -255,9 +291,15 @@ bool scan_operator() {
             }
             current_token = with_assign(tok_slash, tok_slash_assign);
             return true;
-        case '%': current_token = with_assign(tok_percent, tok_percent_assign); return true;
-        case '=': current_token = with_assign(tok_assign, tok_equal); return true;
-        case '!': current_token = with_assign(tok_not, tok_not_equal); return true;
+        case '%':
+            current_token = with_assign(tok_percent, tok_percent_assign);
+            return true;
+        case '=':
+            current_token = with_assign(tok_assign, tok_equal);
+            return true;
+        case '!':
+            current_token = with_assign(tok_not, tok_not_equal);
+            return true;
         case '<':
             if (current_char == '<') {
                 next_char();
@@ -290,34 +332,68 @@ bool scan_operator() {
                 current_token = with_assign(tok_bar, tok_or_assign);
             }
             return true;
-        case '^': current_token = tok_caret; return true;
-        case '~': current_token = tok_tilde; return true;
-        case ',': current_token = tok_comma; return true;
-        case ';': current_token = tok_semicolon; return true;
-        case ':': current_token = tok_colon; return true;
-        case '?': current_token = tok_question; return true;
-        case '(': current_token = tok_open_paren; return true;
-        case ')': current_token = tok_close_paren; return true;
-        case '[': current_token = tok_open_bracket; return true;
-        case ']': current_token = tok_close_bracket; return true;
-        case '{': current_token = tok_open_brace; return true;
-        case '}': current_token = tok_close_brace; return true;
-        case '.': current_token = tok_dot; return true;
-        default: report_error(1); return false;
+        case '^':
+            current_token = tok_caret;
+            return true;
+        case '~':
+            current_token = tok_tilde;
+            return true;
+        case ',':
+            current_token = tok_comma;
+            return true;
+        case ';':
+            current_token = tok_semicolon;
+            return true;
+        case ':':
+            current_token = tok_colon;
+            return true;
+        case '?':
+            current_token = tok_question;
+            return true;
+        case '(':
+            current_token = tok_open_paren;
+            return true;
+        case ')':
+            current_token = tok_close_paren;
+            return true;
+        case '[':
+            current_token = tok_open_bracket;
+            return true;
+        case ']':
+            current_token = tok_close_bracket;
+            return true;
+        case '{':
+            current_token = tok_open_brace;
+            return true;
+        case '}':
+            current_token = tok_close_brace;
+            return true;
+        case '.':
+            current_token = tok_dot;
+            return true;
+        default:
+            report_error(1);
+            return false;
     }
 }
 
 }  // namespace
 
-bool is_blank(int16_t c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool is_blank(int16_t c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
 
-bool is_digit(int16_t c) { return c >= '0' && c <= '9'; }
+bool is_digit(int16_t c) {
+    return c >= '0' && c <= '9';
+}
 
 bool is_letter_or_digit(int16_t c) {
     return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool is_ident_char(int16_t c) { return is_letter_or_digit(c) || c == '_' || c == '$'; }
+bool is_ident_char(int16_t c) {
+    return is_letter_or_digit(c) || c == '_' || c == '$';
+}
 
 int16_t digit_value(int16_t c) {
     if (is_digit(c)) return static_cast<int16_t>(c - '0');
@@ -328,7 +404,8 @@ int16_t digit_value(int16_t c) {
 
 void next_token() {
     for (;;) {
-        while (is_blank(current_char)) next_char();
+        while (is_blank(current_char))
+            next_char();
         if (current_char == -1) {
             current_token = tok_eof;
             return;

@@ -95,7 +95,7 @@ constexpr int max_macro_depth = 20;
 
 extern char line_buffer[line_buffer_size];
 extern const char* line_cursor;  // into line_buffer or a macro's replacement text
-extern int16_t current_char;     // the lookahead character; -1 at the end of input
+extern int16_t current_char;     // the lookahead byte, 0 to 255; -1 at the end of input
 extern int32_t line_number;      // number of the line in line_buffer; 0 before line 1
 extern int16_t error_count;      // errors reported for the current file
 extern int16_t include_depth;

@@ -15,10 +15,14 @@ int16_t current_section = section_none;
 int16_t data_line_kind = line_none;
 int16_t data_line_column = 0;
 
+// A new assembly file carries its own section lines and starts with no open data
+// line. No function's instructions carry over into it either: the list is emptied
+// without being written (it is already empty unless a compilation was abandoned).
 void reset_writer_state() {
     current_section = section_none;
     data_line_kind = line_none;
     data_line_column = 0;
+    instruction_list = instruction_chain{nullptr, nullptr};
 }
 
 // ---- Instruction lines ---------------------------------------------------------------
@@ -35,21 +39,37 @@ void write_mnemonic(int16_t opc) {
 
 void write_length_suffix(int16_t length) {
     switch (length) {
-    case 0: return;
-    case 1: put_text(asm_file, ".b"); return;
-    case 2: put_text(asm_file, ".w"); return;
-    case 4: put_text(asm_file, ".l"); return;
-    default: console("DIAG - illegal length field.\n"); return;
+        case 0:
+            return;
+        case 1:
+            put_text(asm_file, ".b");
+            return;
+        case 2:
+            put_text(asm_file, ".w");
+            return;
+        case 4:
+            put_text(asm_file, ".l");
+            return;
+        default:
+            console("DIAG - illegal length field.\n");
+            return;
     }
 }
 
 // The directive that opc_dc stands for, chosen by its length.
 static void write_dc_directive(int16_t length) {
     switch (length) {
-    case 1: put_text(asm_file, "\tbyte"); return;
-    case 2: put_text(asm_file, "\tshort"); return;
-    case 4: put_text(asm_file, "\tlong"); return;
-    default: return;
+        case 1:
+            put_text(asm_file, "\tbyte");
+            return;
+        case 2:
+            put_text(asm_file, "\tshort");
+            return;
+        case 4:
+            put_text(asm_file, "\tlong");
+            return;
+        default:
+            return;
     }
 }
 
@@ -77,34 +97,50 @@ void write_instruction(int16_t opc, int16_t length, const operand* first, const 
 void write_operand(const operand* op) {
     if (op == nullptr) return;
     switch (op->mode) {
-    case mode_data_reg: put_format(asm_file, "%%d%d", op->reg); return;
-    case mode_addr_reg: put_format(asm_file, "%%a%d", op->reg); return;
-    case mode_addr_indirect: put_format(asm_file, "(%%a%d)", op->reg); return;
-    case mode_post_increment: put_format(asm_file, "(%%a%d)+", op->reg); return;
-    case mode_pre_decrement: put_format(asm_file, "-(%%a%d)", op->reg); return;
-    case mode_displacement:
-        write_constant(op->value);
-        put_format(asm_file, "(%%a%d)", op->reg);
-        return;
-    case mode_index_data:
-        write_constant(op->value);
-        put_format(asm_file, "(%%a%d,%%d%d.l)", op->reg, op->index_reg);
-        return;
-    case mode_pc_index:
-        write_constant(op->value);
-        put_format(asm_file, "(%%d%d,%%pc)", op->reg);
-        return;
-    case mode_absolute: write_constant(op->value); return;
-    case mode_immediate:
-        put_char(asm_file, '&');
-        write_constant(op->value);
-        return;
-    case mode_register_mask: put_format(asm_file, "&0x%04x", static_cast<unsigned>(op->mask)); return;
-    case mode_index_addr:
-        write_constant(op->value);
-        put_format(asm_file, "(%%a%d,%%a%d.l)", op->reg, op->index_reg);
-        return;
-    default: console("DIAG - illegal address mode.\n"); return;
+        case mode_data_reg:
+            put_format(asm_file, "%%d%d", op->reg);
+            return;
+        case mode_addr_reg:
+            put_format(asm_file, "%%a%d", op->reg);
+            return;
+        case mode_addr_indirect:
+            put_format(asm_file, "(%%a%d)", op->reg);
+            return;
+        case mode_post_increment:
+            put_format(asm_file, "(%%a%d)+", op->reg);
+            return;
+        case mode_pre_decrement:
+            put_format(asm_file, "-(%%a%d)", op->reg);
+            return;
+        case mode_displacement:
+            write_constant(op->value);
+            put_format(asm_file, "(%%a%d)", op->reg);
+            return;
+        case mode_index_data:
+            write_constant(op->value);
+            put_format(asm_file, "(%%a%d,%%d%d.l)", op->reg, op->index_reg);
+            return;
+        case mode_pc_index:
+            write_constant(op->value);
+            put_format(asm_file, "(%%d%d,%%pc)", op->reg);
+            return;
+        case mode_absolute:
+            write_constant(op->value);
+            return;
+        case mode_immediate:
+            put_char(asm_file, '&');
+            write_constant(op->value);
+            return;
+        case mode_register_mask:
+            put_format(asm_file, "&0x%04x", static_cast<unsigned>(op->mask));
+            return;
+        case mode_index_addr:
+            write_constant(op->value);
+            put_format(asm_file, "(%%a%d,%%a%d.l)", op->reg, op->index_reg);
+            return;
+        default:
+            console("DIAG - illegal address mode.\n");
+            return;
     }
 }
 
@@ -117,34 +153,46 @@ void write_constant(const expr_node* node) {
         return;
     }
     switch (node->kind) {
-    case node_const:
-    case node_auto_addr: put_format(asm_file, "%d", node_value16(node)); return;
-    case node_label_addr: put_format(asm_file, "L%%%d", node->value); return;
-    case node_name_addr: put_text(asm_file, node->name); return;
-    case node_add:
-        write_constant(node->left);
-        put_char(asm_file, '+');
-        write_constant(node->right);
-        return;
-    case node_sub:
-        write_constant(node->left);
-        put_char(asm_file, '-');
-        write_constant(node->right);
-        return;
-    case node_neg:
-        put_char(asm_file, '-');
-        write_constant(node->left);
-        return;
-    default: console("DIAG - illegal constant node.\n"); return;
+        case node_const:
+        case node_auto_addr:
+            put_format(asm_file, "%d", node_value16(node));
+            return;
+        case node_label_addr:
+            put_format(asm_file, "L%%%d", node->value);
+            return;
+        case node_name_addr:
+            put_text(asm_file, node->name);
+            return;
+        case node_add:
+            write_constant(node->left);
+            put_char(asm_file, '+');
+            write_constant(node->right);
+            return;
+        case node_sub:
+            write_constant(node->left);
+            put_char(asm_file, '-');
+            write_constant(node->right);
+            return;
+        case node_neg:
+            put_char(asm_file, '-');
+            write_constant(node->left);
+            return;
+        default:
+            console("DIAG - illegal constant node.\n");
+            return;
     }
 }
 
 // ---- Labels ------------------------------------------------------------------------------
 // Neither closes an open data line; the callers do that where one may be open.
 
-void write_named_label(const char* name) { put_format(asm_file, "%s:\n", name); }
+void write_named_label(const char* name) {
+    put_format(asm_file, "%s:\n", name);
+}
 
-void write_numbered_label(int32_t label) { put_format(asm_file, "L%%%d:\n", label); }
+void write_numbered_label(int32_t label) {
+    put_format(asm_file, "L%%%d:\n", label);
+}
 
 // ---- Data lines ----------------------------------------------------------------------------
 // Values of one kind share a line while an estimate of its printed width (a fixed
@@ -269,7 +317,8 @@ void dump_literal_pool() {
         switch_to_text();
         end_data_line();
         write_numbered_label(entry->label);
-        for (const char* c = entry->text; *c != '\0'; ++c) write_data_byte(static_cast<unsigned char>(*c));
+        for (const char* c = entry->text; *c != '\0'; ++c)
+            write_data_byte(static_cast<unsigned char>(*c));
         write_data_byte(0);
         literal_pool = entry->next;
     }

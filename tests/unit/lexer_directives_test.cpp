@@ -29,7 +29,8 @@ TEST_P(DirectiveTable, Tokens) {
 
 const std::string twenty_expansions = [] {
     std::string s;
-    for (int i = 0; i < 20; ++i) s += "#1 + ";
+    for (int i = 0; i < 20; ++i)
+        s += "#1 + ";
     return s + "id:A";
 }();
 
@@ -109,7 +110,8 @@ TEST(Directives, ManyDirectiveLines) {
     // Consecutive directive lines are handled one after another, not one inside the
     // other: a long run of them must not exhaust the stack.
     std::string text;
-    for (int i = 0; i < 20000; ++i) text += "#bad\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "#bad\n";
     text += "x\n";
     lexed_text result = scan_text(text);
     EXPECT_EQ(result.tokens, "id:x");
@@ -120,7 +122,8 @@ TEST(Directives, ManyLoneHashLines) {
     // Each "#" alone reads on into the next line, which is itself a directive;
     // the run ends, every line is listed, and each is reported.
     std::string text;
-    for (int i = 0; i < 5000; ++i) text += "#\n";
+    for (int i = 0; i < 5000; ++i)
+        text += "#\n";
     text += "x\n";
     lexed_text result = scan_text(text);
     EXPECT_EQ(result.tokens, "");

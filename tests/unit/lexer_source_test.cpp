@@ -52,7 +52,8 @@ TEST(LineReader, ErrorListHoldsEighty) {
     lexed_text result = scan_text(text);
     EXPECT_EQ(result.error_count, 85);
     std::string eighty;
-    for (int i = 0; i < 80; ++i) eighty += i == 0 ? "1" : " 1";
+    for (int i = 0; i < 80; ++i)
+        eighty += i == 0 ? "1" : " 1";
     EXPECT_EQ(result.errors, eighty);
 }
 

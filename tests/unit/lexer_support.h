@@ -20,16 +20,16 @@ struct lexed_text {
 // Operators and keywords as the source writes them.
 inline const char* fixed_token_text(int16_t token) {
     static const char* const texts[] = {
-        nullptr,  nullptr,  nullptr,  nullptr,    nullptr,    nullptr,  "+",        "-",
-        "*",      "/",      "<<",     ">>",       "%",        "==",     "!=",       "<",
-        "<=",     ">",      ">=",     "=",        "+=",       "-=",     "*=",       "/=",
-        "%=",     "<<=",    ">>=",    "&=",       "|=",       "++",     "--",       "?",
-        "~",      ",",      ":",      ";",        "^",        "[",      "]",        "{",
-        "}",      "(",      ")",      "->",       ".",        "||",     "&&",       "!",
-        "|",      "&",      "int",    "void",     "char",     "float",  "double",   "struct",
-        "union",  "long",   "short",  "unsigned", "auto",     "extern", "register", "typedef",
-        "static", "goto",   "return", "sizeof",   "break",    "continue", "if",     "else",
-        "for",    "do",     "while",  "switch",   "case",     "default",  "enum",   "<eof>",
+        nullptr,  nullptr, nullptr,  nullptr,    nullptr, nullptr,    "+",        "-",
+        "*",      "/",     "<<",     ">>",       "%",     "==",       "!=",       "<",
+        "<=",     ">",     ">=",     "=",        "+=",    "-=",       "*=",       "/=",
+        "%=",     "<<=",   ">>=",    "&=",       "|=",    "++",       "--",       "?",
+        "~",      ",",     ":",      ";",        "^",     "[",        "]",        "{",
+        "}",      "(",     ")",      "->",       ".",     "||",       "&&",       "!",
+        "|",      "&",     "int",    "void",     "char",  "float",    "double",   "struct",
+        "union",  "long",  "short",  "unsigned", "auto",  "extern",   "register", "typedef",
+        "static", "goto",  "return", "sizeof",   "break", "continue", "if",       "else",
+        "for",    "do",    "while",  "switch",   "case",  "default",  "enum",     "<eof>",
     };
     if (token < 0 || token > tok_eof) return "<bad>";
     return texts[token] != nullptr ? texts[token] : "<bad>";
@@ -40,9 +40,14 @@ inline const char* fixed_token_text(int16_t token) {
 inline std::string token_text() {
     char number[64];
     switch (current_token) {
-        case tok_ident: return std::string("id:") + token_name;
-        case tok_int_const: std::snprintf(number, sizeof number, "#%d", int_value); return number;
-        case tok_real_const: std::snprintf(number, sizeof number, "~%g", real_value); return number;
+        case tok_ident:
+            return std::string("id:") + token_name;
+        case tok_int_const:
+            std::snprintf(number, sizeof number, "#%d", int_value);
+            return number;
+        case tok_real_const:
+            std::snprintf(number, sizeof number, "~%g", real_value);
+            return number;
         case tok_string_const: {
             std::string s = "\"";
             for (const char* p = string_text; *p != '\0'; ++p) {
@@ -56,7 +61,8 @@ inline std::string token_text() {
             }
             return s + "\"";
         }
-        default: return fixed_token_text(current_token);
+        default:
+            return fixed_token_text(current_token);
     }
 }
 
@@ -92,7 +98,8 @@ struct lexer_session {
 inline std::string listed_errors(const std::string& listing) {
     std::string errors;
     const std::string marker = " *** error ";
-    for (size_t at = listing.find(marker); at != std::string::npos; at = listing.find(marker, at + 1)) {
+    for (size_t at = listing.find(marker); at != std::string::npos;
+         at = listing.find(marker, at + 1)) {
         size_t end = listing.find('\n', at);
         if (!errors.empty()) errors += ' ';
         errors += listing.substr(at + marker.size(), end - at - marker.size());

@@ -177,8 +177,7 @@ TEST(Scanner, NulByteInsideALine) {
     lexed_text result = scan_text(std::string_view("a\0b \"x\0y\"\n", 10));
     EXPECT_EQ(result.tokens, "id:a id:b \"x\"");
     EXPECT_EQ(result.errors, "1");
-    EXPECT_EQ(result.listing,
-              "     1\t" + std::string("a\0b \"x\0y\"\n", 10) + " *** error 1\n");
+    EXPECT_EQ(result.listing, "     1\t" + std::string("a\0b \"x\0y\"\n", 10) + " *** error 1\n");
 }
 
 TEST(Scanner, EndOfInputRepeats) {
