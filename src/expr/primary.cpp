@@ -233,6 +233,19 @@ type_desc* parse_indirection(expr_node*& result) {
     return type;
 }
 
+// The type of the object a load reads. A loaded char or short is an int, but its
+// address points to a char or a short: the width of the load tells which.
+type_desc* loaded_object_type(const expr_node* load, type_desc* type) {
+    switch (load->kind) {
+        case node_load_char:
+            return &char_type;
+        case node_load_short:
+            return type->kind == ty_short || type->kind == ty_enum ? type : new_type(ty_short, 2);
+        default:
+            return type;
+    }
+}
+
 // "&": the address a load reads from. Arrays, functions and structures already
 // stand for their address and are taken as they are.
 type_desc* parse_address_of(expr_node*& result) {
@@ -243,7 +256,10 @@ type_desc* parse_address_of(expr_node*& result) {
         report_error(7);
         return nullptr;
     }
-    if (is_lvalue(operand)) operand = operand->left;
+    if (is_lvalue(operand)) {
+        type = loaded_object_type(operand, type);
+        operand = operand->left;
+    }
     result = operand;
     return new_pointer_type(type);
 }
