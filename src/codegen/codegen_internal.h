@@ -40,6 +40,22 @@ void address_low_order_part(operand* op, int16_t object_size, int16_t used_size)
 // through a data temporary holding the count; other shifts are emitted as they are.
 void emit_shift(int16_t opc, int16_t length, operand* count, operand* target);
 
+// Conditional code inside an expression (the choice and the value of a condition)
+// runs only on some paths, while the temporaries' window is one state for all of
+// them. A push of a live value that the code inside such a construct emits would
+// therefore happen on one path only. mark_temps notes the state before the
+// construct; hoist_outer_pushes afterwards moves every push of a value that was
+// live before the construct to the construct's start, so that all paths leave the
+// machine stack alike. Code without such pushes is left exactly as it was.
+struct temp_mark {
+    instruction* before;  // the last entry before the construct, or none
+    size_t pushes;        // pushes logged before the construct
+    int16_t data_depth;
+    int16_t addr_depth;
+};
+temp_mark mark_temps();
+void hoist_outer_pushes(const temp_mark& mark);
+
 // The mark of a break or continue label that is taken only when a break or continue
 // statement needs it (see gen_statements).
 constexpr int32_t lazy_label = -2;

@@ -368,6 +368,7 @@ static operand* gen_divide(expr_node* node, int16_t opc, bool remainder, int16_t
 
 // A comparison or logical operator used as a value: 1 or 0 as a long.
 static operand* gen_condition_value(expr_node* node) {
+    temp_mark mark = mark_temps();
     int32_t f = new_label();
     int32_t e = new_label();
     gen_jump_if_false(node, f);
@@ -377,10 +378,12 @@ static operand* gen_condition_value(expr_node* node) {
     emit_label(f);
     emit_instruction(opc_clr, 4, r, nullptr);
     emit_label(e);
+    hoist_outer_pushes(mark);
     return r;
 }
 
 static operand* gen_choice(expr_node* node, int16_t set, int16_t s) {
+    temp_mark mark = mark_temps();
     int32_t f = new_label();
     int32_t e = new_label();
     int16_t value_set = static_cast<int16_t>((set & (accept_dreg | accept_areg)) | need_temp);
@@ -403,6 +406,7 @@ static operand* gen_choice(expr_node* node, int16_t set, int16_t s) {
         emit_instruction(opc_move, length, v, r);
     }
     emit_label(e);
+    hoist_outer_pushes(mark);
     return v != nullptr ? r : nullptr;
 }
 

@@ -253,4 +253,44 @@ TEST_F(ExprCodeTest, ShiftAssignmentRestoresTheTargetsAddressBeforeStoring) {
               "\tmov.l\t%d0,(%a0)\n");
 }
 
+TEST_F(ExprCodeTest, PushesInsideConditionalCodeMoveBeforeIt) {
+    // x + (c && f(1)): the call pushes the live %d0 on one path only; the push
+    // moves before the test of c so that both paths reach the pop alike.
+    expr_node* call = op2(node_call, name("f"), op2(node_seq, num(1), nullptr));
+    gen_expr(op2(node_add, llong(name("x")), op2(node_log_and, llong(name("c")), call)), 0x0F, 4);
+    EXPECT_EQ(code(),
+              "\tmov.l\tx,%d0\n"
+              "\tmov.l\t%d0,-(%a7)\n"
+              "\ttst.l\tc\n"
+              "\tbeq\tL%0\n"
+              "\tmov.l\t&1,-(%a7)\n"
+              "\tjsr\tf\n"
+              "\tadd.l\t&4,%a7\n"
+              "\tmov.l\t%d0,%d1\n"
+              "\ttst.l\t%d1\n"
+              "\tbeq\tL%0\n"
+              "\tmov\t&1,%d1\n"
+              "\tbra\tL%1\n"
+              "L%0:\n"
+              "\tclr.l\t%d1\n"
+              "L%1:\n"
+              "\tmov.l\t(%a7)+,%d0\n"
+              "\tadd.l\t%d1,%d0\n");
+    // Without live temporaries nothing moves.
+    reset_temps();
+    label_counter = 0;
+    gen_expr(op2(node_log_and, llong(name("c")), op2(node_call, name("f"), nullptr)), 0x0F, 4);
+    EXPECT_EQ(code(),
+              "\ttst.l\tc\n"
+              "\tbeq\tL%0\n"
+              "\tjsr\tf\n"
+              "\ttst.l\t%d0\n"
+              "\tbeq\tL%0\n"
+              "\tmov\t&1,%d0\n"
+              "\tbra\tL%1\n"
+              "L%0:\n"
+              "\tclr.l\t%d0\n"
+              "L%1:\n");
+}
+
 }  // namespace
