@@ -7,9 +7,15 @@
 #include "output/instructions.h"
 
 // A register operand of the given class (mode_data_reg or mode_addr_reg).
-inline bool is_data_reg(const operand* op) { return op != nullptr && op->mode == mode_data_reg; }
-inline bool is_addr_reg(const operand* op) { return op != nullptr && op->mode == mode_addr_reg; }
-inline bool is_immediate(const operand* op) { return op != nullptr && op->mode == mode_immediate; }
+inline bool is_data_reg(const operand* op) {
+    return op != nullptr && op->mode == mode_data_reg;
+}
+inline bool is_addr_reg(const operand* op) {
+    return op != nullptr && op->mode == mode_addr_reg;
+}
+inline bool is_immediate(const operand* op) {
+    return op != nullptr && op->mode == mode_immediate;
+}
 
 // The memory modes that stand for a value in memory.
 bool is_memory_mode(int16_t mode);
@@ -25,7 +31,8 @@ operand* new_operand();
 // emit_instruction for the patterns: a byte-sized instruction whose immediate source
 // lies outside -128..255 takes the low-order byte of the constant, as the processor
 // would, so that the assembler accepts the line.
-instruction* emit_code(int16_t opc, int16_t length, const operand* source, const operand* destination);
+instruction* emit_code(int16_t opc, int16_t length, const operand* source,
+                       const operand* destination);
 
 // Moves an address register's value into a data temporary (for instructions that
 // take no address register as their source: muls, divs, and, or).

@@ -25,7 +25,9 @@ struct push_record {
 };
 static std::vector<push_record> push_log;
 
-operand* new_operand() { return pool_new<operand>(); }
+operand* new_operand() {
+    return pool_new<operand>();
+}
 
 bool occupies_data_temp(const operand* op) {
     return op != nullptr && op->mode == mode_data_reg && op->reg >= 0 && op->reg < data_temp_count;
@@ -60,9 +62,13 @@ static operand* alloc_temp(int16_t& depth, int16_t& window_top, int16_t count, i
     return t;
 }
 
-operand* alloc_data_temp() { return alloc_temp(data_temp_depth, data_window_top, data_temp_count, mode_data_reg); }
+operand* alloc_data_temp() {
+    return alloc_temp(data_temp_depth, data_window_top, data_temp_count, mode_data_reg);
+}
 
-operand* alloc_addr_temp() { return alloc_temp(addr_temp_depth, addr_window_top, addr_temp_count, mode_addr_reg); }
+operand* alloc_addr_temp() {
+    return alloc_temp(addr_temp_depth, addr_window_top, addr_temp_count, mode_addr_reg);
+}
 
 void free_temp(const operand* op) {
     if (op == nullptr || op->mode == mode_absolute || op->mode == mode_immediate) return;
@@ -90,8 +96,9 @@ void restore_temp(const operand* op) {
 }
 
 temp_mark mark_temps() {
-    return temp_mark{instruction_list.tail != nullptr && instruction_list.head != nullptr ? instruction_list.tail
-                                                                                          : nullptr,
+    return temp_mark{instruction_list.tail != nullptr && instruction_list.head != nullptr
+                         ? instruction_list.tail
+                         : nullptr,
                      push_log.size(), data_temp_depth, addr_temp_depth};
 }
 
@@ -127,7 +134,8 @@ void hoist_outer_pushes(const temp_mark& mark) {
     instruction* place = mark.before;
     for (size_t k = mark.pushes; k < push_log.size(); ++k) {
         push_record& push = push_log[k];
-        int16_t pushed = static_cast<int16_t>(push.depth - (push.data ? data_temp_count : addr_temp_count));
+        int16_t pushed =
+            static_cast<int16_t>(push.depth - (push.data ? data_temp_count : addr_temp_count));
         bool outer = pushed < (push.data ? mark.data_depth : mark.addr_depth);
         if (!outer) continue;
         if (push.entry != (place != nullptr ? place->next : instruction_list.head)) {
