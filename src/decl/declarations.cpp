@@ -35,7 +35,16 @@ bool defining_function = false;
 // the links on the way down and is reused from one declarator to the next.
 std::vector<type_desc*> chain_links;
 
-bool is_array(const type_desc* type) { return type->kind == ty_pointer && type->no_load != 0; }
+// Parenthesized declarators and structure bodies are read by recursion. Nesting
+// deeper than any program needs is refused before it can exhaust the stack: a "("
+// past the limit is reported and passed over, a structure body past it is not read.
+constexpr int16_t max_nesting = 500;
+int16_t declarator_nesting = 0;
+int16_t structure_nesting = 0;
+
+bool is_array(const type_desc* type) {
+    return type->kind == ty_pointer && type->no_load != 0;
+}
 
 bool is_derived(const type_desc* type) {
     return type->kind == ty_pointer || type->kind == ty_function || type->kind == ty_function_def;
@@ -63,17 +72,19 @@ bool starts_declarator(int16_t token) {
 
 bool is_specifier(int16_t token) {
     switch (token) {
-    case tok_int:
-    case tok_long:
-    case tok_char:
-    case tok_short:
-    case tok_float:
-    case tok_double:
-    case tok_unsigned:
-    case tok_struct:
-    case tok_union:
-    case tok_enum: return true;
-    default: return false;
+        case tok_int:
+        case tok_long:
+        case tok_char:
+        case tok_short:
+        case tok_float:
+        case tok_double:
+        case tok_unsigned:
+        case tok_struct:
+        case tok_union:
+        case tok_enum:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -91,6 +102,7 @@ symbol* new_tag(int16_t kind, int16_t size) {
 // "}". A structure's members follow one another; a union's all start at 0 and the
 // union is as large as its largest member.
 void read_members(type_desc* type) {
+    ++structure_nesting;
     type->no_load = 1;
     int16_t total = 0;
     while (current_token != tok_close_brace && current_token != tok_eof) {
@@ -104,6 +116,7 @@ void read_members(type_desc* type) {
     }
     type->size = total;
     next_token();
+    --structure_nesting;
 }
 
 // After "struct" or "union": a known tag, a new tag with its body, or a body
@@ -113,7 +126,7 @@ void read_members(type_desc* type) {
 type_desc* parse_struct_or_union(int16_t kind) {
     if (current_token != tok_ident) {
         type_desc* type = new_type(kind, 0);
-        if (current_token != tok_open_brace) {
+        if (current_token != tok_open_brace || structure_nesting >= max_nesting) {
             report_error(9);
             return type;
         }
@@ -129,7 +142,7 @@ type_desc* parse_struct_or_union(int16_t kind) {
     ++global_alloc_level;
     symbol* tag = new_tag(kind, 0);
     next_token();
-    if (current_token != tok_open_brace) {
+    if (current_token != tok_open_brace || structure_nesting >= max_nesting) {
         // Used without a body: size 0, and the tag is not remembered.
         report_error(9);
     } else {
@@ -242,10 +255,17 @@ void read_suffixes() {
 // (`group_head`) that receives the type built by the suffixes after the closing
 // parenthesis, so that in (*p)[10] the pointer points to the array.
 void read_declarator() {
-    while (current_token == tok_star) {
-        next_token();
-        current_type = new_pointer_type(current_type);
-        if (group_head == nullptr) group_head = current_type;
+    for (;;) {
+        if (current_token == tok_star) {
+            next_token();
+            current_type = new_pointer_type(current_type);
+            if (group_head == nullptr) group_head = current_type;
+        } else if (current_token == tok_open_paren && declarator_nesting >= max_nesting) {
+            report_error(6);
+            next_token();
+        } else {
+            break;
+        }
     }
     if (current_token == tok_ident) {
         declarator_name = save_string(token_name);
@@ -262,7 +282,9 @@ void read_declarator() {
     type_desc* const outer_head = group_head;
     current_type = nullptr;
     group_head = nullptr;
+    ++declarator_nesting;
     read_declarator();
+    --declarator_nesting;
     expect_token(tok_close_paren);
     type_desc* const inner_type = current_type;
     type_desc* const inner_head = group_head;
@@ -275,6 +297,60 @@ void read_declarator() {
     }
 }
 
+// The storage class a declared name gets. A function declared, not defined, is an
+// external reference, at file level and among the local declarations of a function
+// body alike.
+int16_t declared_storage(const type_desc* type, int16_t storage) {
+    if (type->kind == ty_function && (storage == storage_global || storage == storage_auto)) {
+        return storage_external;
+    }
+    return storage;
+}
+
+// Grows the declaration's byte count until the object starts at its alignment;
+// global and static data also get the padding bytes written.
+int16_t pad_to_alignment(const type_desc* type, int16_t storage, int16_t offset, int16_t count) {
+    const int16_t alignment = type_alignment(type);
+    while (low16(offset + count) % alignment != 0) {
+        count = wrap16(count + 1);
+        if (storage == storage_static || storage == storage_global) {
+            switch_to_data();
+            write_data_byte(0);
+        }
+    }
+    return count;
+}
+
+// The label of a static object, the offset of a member, global or external, or the
+// frame offset of an automatic variable, just below the bytes already used.
+int32_t symbol_value(const symbol* s, int16_t offset, int16_t count, int16_t aggregate_kind) {
+    if (s->storage == storage_static) return new_label();
+    if (aggregate_kind == ty_union) return offset;
+    if (s->storage == storage_auto) {
+        return static_cast<int32_t>(-(static_cast<int64_t>(offset) + count + s->type->size));
+    }
+    return wrap16(offset + count);
+}
+
+// Enters a function being defined and has its definition parsed. A function
+// declared earlier, or called before any declaration, keeps its symbol, which now
+// describes the definition.
+void define_function(symbol* s, symbol_list& list) {
+    symbol* earlier = find_symbol(s->name, list);
+    if (earlier != nullptr && earlier->type != nullptr && earlier->type->kind == ty_function) {
+        earlier->type = s->type;
+        earlier->storage = s->storage;
+        earlier->value = s->value;
+        s = earlier;
+    } else {
+        add_symbol(s, list);
+    }
+    const bool was_defining = defining_function;
+    defining_function = true;
+    parse_function_definition(s);
+    defining_function = was_defining;
+}
+
 // A declaration in the context's default form: no storage-class word, or only
 // "register".
 void parse_plain_declaration(int16_t context) {
@@ -285,7 +361,8 @@ void parse_plain_declaration(int16_t context) {
         // The parameter offsets are given by the function definition.
         parse_declaration(local_symbols, storage_auto, 0, ty_struct);
     } else {
-        const int16_t size = parse_declaration(global_symbols, storage_global, data_offset, ty_struct);
+        const int16_t size =
+            parse_declaration(global_symbols, storage_global, data_offset, ty_struct);
         data_offset = wrap16(data_offset + size);
     }
 }
@@ -299,6 +376,8 @@ void reset_declaration_state() {
     data_offset = 0;
     frame_size = 0;
     defining_function = false;
+    declarator_nesting = 0;
+    structure_nesting = 0;
 }
 
 void parse_external_declarations() {
@@ -314,55 +393,66 @@ void parse_external_declarations() {
 void parse_declarations(int16_t context) {
     for (;;) {
         switch (current_token) {
-        case tok_ident:
-            // In a function body a name begins the statements.
-            if (context == decl_block) return;
-            parse_plain_declaration(context);
-            break;
-        case tok_int:
-        case tok_void:
-        case tok_char:
-        case tok_float:
-        case tok_double:
-        case tok_struct:
-        case tok_union:
-        case tok_long:
-        case tok_short:
-        case tok_unsigned:
-        case tok_enum: parse_plain_declaration(context); break;
-        case tok_register:
-            next_token();
-            if (context == decl_file) report_error(12);
-            parse_plain_declaration(context);
-            break;
-        case tok_static: {
-            next_token();
-            if (context == decl_params) report_error(12);
-            symbol_list& list = context == decl_block ? local_symbols : global_symbols;
-            // The size is added after the call: a static function definition may
-            // itself declare static objects, which advance data_offset meanwhile.
-            const int16_t size = parse_declaration(list, storage_static, data_offset, ty_struct);
-            data_offset = wrap16(data_offset + size);
-            break;
-        }
-        case tok_extern: {
-            next_token();
-            if (context == decl_params) report_error(12);
-            // Made in the global pool and entered into the global table, also inside
-            // a function body. The level is restored rather than lowered, because a
-            // function defined with extern sets it on its own.
-            const int16_t saved_level = global_alloc_level;
-            ++global_alloc_level;
-            parse_declaration(global_symbols, storage_external, 0, ty_struct);
-            global_alloc_level = saved_level;
-            break;
-        }
-        default: return;
+            case tok_ident:
+                // In a function body a name begins the statements.
+                if (context == decl_block) return;
+                parse_plain_declaration(context);
+                break;
+            case tok_int:
+            case tok_void:
+            case tok_char:
+            case tok_float:
+            case tok_double:
+            case tok_struct:
+            case tok_union:
+            case tok_long:
+            case tok_short:
+            case tok_unsigned:
+            case tok_enum:
+                parse_plain_declaration(context);
+                break;
+            case tok_register:
+                next_token();
+                if (context == decl_file) report_error(12);
+                parse_plain_declaration(context);
+                break;
+            case tok_static: {
+                next_token();
+                if (context == decl_params) report_error(12);
+                // Outside a function body the object goes to the global table, and so it
+                // is made in the global pool, also among the parameter declarations
+                // (which are read while the local pool is selected).
+                const bool global = context != decl_block;
+                const int16_t saved_level = global_alloc_level;
+                if (global && global_alloc_level <= 0) global_alloc_level = 1;
+                // The size is added after the call: a static function definition may
+                // itself declare static objects, which advance data_offset meanwhile.
+                const int16_t size = parse_declaration(global ? global_symbols : local_symbols,
+                                                       storage_static, data_offset, ty_struct);
+                data_offset = wrap16(data_offset + size);
+                global_alloc_level = saved_level;
+                break;
+            }
+            case tok_extern: {
+                next_token();
+                if (context == decl_params) report_error(12);
+                // Made in the global pool and entered into the global table, also inside
+                // a function body. The level is restored rather than lowered, because a
+                // function defined with extern sets it on its own.
+                const int16_t saved_level = global_alloc_level;
+                ++global_alloc_level;
+                parse_declaration(global_symbols, storage_external, 0, ty_struct);
+                global_alloc_level = saved_level;
+                break;
+            }
+            default:
+                return;
         }
     }
 }
 
-int16_t parse_declaration(symbol_list& list, int16_t storage, int16_t offset, int16_t aggregate_kind) {
+int16_t parse_declaration(symbol_list& list, int16_t storage, int16_t offset,
+                          int16_t aggregate_kind) {
     int16_t count = 0;
     parse_specifiers(list);
     type_desc* const base = current_type;
@@ -377,65 +467,27 @@ int16_t parse_declaration(symbol_list& list, int16_t storage, int16_t offset, in
             symbol* s = pool_new<symbol>();
             s->name = declarator_name;
             s->type = type;
+            s->storage = declared_storage(type, storage);
 
-            // A function declared, not defined, is an external reference, at file
-            // level and among the local declarations of a function body alike.
-            int16_t symbol_storage = storage;
-            if (type->kind == ty_function && (storage == storage_global || storage == storage_auto)) {
-                symbol_storage = storage_external;
-            }
-            s->storage = symbol_storage;
-
-            const int16_t alignment = type_alignment(type);
-            while (low16(offset + count) % alignment != 0) {
-                count = wrap16(count + 1);
-                if (storage == storage_static || storage == storage_global) {
-                    switch_to_data();
-                    write_data_byte(0);
-                }
-            }
-
-            if (symbol_storage == storage_static) {
-                s->value = new_label();
-            } else if (aggregate_kind == ty_union) {
-                s->value = offset;
-            } else if (symbol_storage == storage_auto) {
-                // Just below the bytes already used in the frame.
-                s->value = static_cast<int32_t>(-(static_cast<int64_t>(offset) + count + type->size));
-            } else {
-                s->value = wrap16(offset + count);
-            }
+            count = pad_to_alignment(type, storage, offset, count);
+            s->value = symbol_value(s, offset, count, aggregate_kind);
 
             const int16_t size = sign_extend16(low16(type->size));
             if (aggregate_kind == ty_union) {
                 if (size > count) count = size;
-            } else if (symbol_storage != storage_external) {
+            } else if (s->storage != storage_external) {
                 count = wrap16(count + size);
             }
 
             if (type->kind == ty_function_def) {
-                // A function declared earlier, or called before any declaration,
-                // keeps its symbol, which now describes the definition.
-                symbol* earlier = find_symbol(s->name, list);
-                if (earlier != nullptr && earlier->type != nullptr && earlier->type->kind == ty_function) {
-                    earlier->type = type;
-                    earlier->storage = symbol_storage;
-                    earlier->value = s->value;
-                    s = earlier;
-                } else {
-                    add_symbol(s, list);
-                }
-                const bool was_defining = defining_function;
-                defining_function = true;
-                parse_function_definition(s);
-                defining_function = was_defining;
+                define_function(s, list);
                 return count;
             }
             // A duplicate is reported and left out of the list, but its storage is
             // still written, so that the data offsets stay true.
             add_symbol(s, list);
 
-            if ((symbol_storage == storage_global || symbol_storage == storage_static) &&
+            if ((s->storage == storage_global || s->storage == storage_static) &&
                 type->kind != ty_function) {
                 const int32_t written = define_data(s);
                 if (written > type->size) count = wrap16(count + (written - type->size));
@@ -456,37 +508,47 @@ int16_t parse_declaration(symbol_list& list, int16_t storage, int16_t offset, in
 
 void parse_specifiers(symbol_list& list) {
     switch (current_token) {
-    case tok_ident:
-        // A declaration that begins with a name declares an int; the name is the
-        // declarator's.
-        current_type = new_type(ty_long, 4);
-        return;
-    case tok_int:
-    case tok_long: current_type = new_type(ty_long, 4); break;
-    case tok_char: current_type = new_type(ty_char, 1); break;
-    case tok_short: current_type = new_type(ty_short, 2); break;
-    case tok_float: current_type = new_type(ty_float, 4); break;
-    case tok_double: current_type = new_type(ty_double, 8); break;
-    case tok_unsigned:
-        current_type = new_type(ty_unsigned, 4);
-        next_token();
-        if (current_token == tok_int) next_token();
-        return;
-    case tok_struct:
-    case tok_union: {
-        const int16_t kind = current_token == tok_struct ? ty_struct : ty_union;
-        next_token();
-        current_type = parse_struct_or_union(kind);
-        return;
-    }
-    case tok_enum:
-        next_token();
-        current_type = parse_enum(list);
-        return;
-    default:
-        // Neither a type word nor a name (extern *p; or a cast to (*)): an int.
-        current_type = new_type(ty_long, 4);
-        return;
+        case tok_ident:
+            // A declaration that begins with a name declares an int; the name is the
+            // declarator's.
+            current_type = new_type(ty_long, 4);
+            return;
+        case tok_int:
+        case tok_long:
+            current_type = new_type(ty_long, 4);
+            break;
+        case tok_char:
+            current_type = new_type(ty_char, 1);
+            break;
+        case tok_short:
+            current_type = new_type(ty_short, 2);
+            break;
+        case tok_float:
+            current_type = new_type(ty_float, 4);
+            break;
+        case tok_double:
+            current_type = new_type(ty_double, 8);
+            break;
+        case tok_unsigned:
+            current_type = new_type(ty_unsigned, 4);
+            next_token();
+            if (current_token == tok_int) next_token();
+            return;
+        case tok_struct:
+        case tok_union: {
+            const int16_t kind = current_token == tok_struct ? ty_struct : ty_union;
+            next_token();
+            current_type = parse_struct_or_union(kind);
+            return;
+        }
+        case tok_enum:
+            next_token();
+            current_type = parse_enum(list);
+            return;
+        default:
+            // Neither a type word nor a name (extern *p; or a cast to (*)): an int.
+            current_type = new_type(ty_long, 4);
+            return;
     }
     next_token();
 }

@@ -11,15 +11,15 @@ namespace {
 
 // Indexed by storage class; the first seven are padded to twelve columns.
 constexpr std::string_view storage_class_texts[] = {
-    "Static      ",    // storage_static
-    "Auto        ",    // storage_auto
-    "Global      ",    // storage_global
-    "External    ",    // storage_external
-    "Type        ",    // storage_type
-    "Constant    ",    // storage_constant
-    "Member      ",    // storage_member
-    "Label",           // storage_label
-    "Undefined label", // storage_undefined_label
+    "Static      ",     // storage_static
+    "Auto        ",     // storage_auto
+    "Global      ",     // storage_global
+    "External    ",     // storage_external
+    "Type        ",     // storage_type
+    "Constant    ",     // storage_constant
+    "Member      ",     // storage_member
+    "Label",            // storage_label
+    "Undefined label",  // storage_undefined_label
 };
 
 // Indexed by type kind: the words of the kinds that stand alone or lead a tag.
@@ -52,32 +52,35 @@ void print_storage_class(int16_t storage) {
 void print_type(const type_desc* type) {
     while (type != nullptr && type->kind >= ty_char && type->kind <= last_type_kind) {
         switch (type->kind) {
-        case ty_pointer:
-            put_text(listing_file, type->no_load != 0 ? "Array of " : "Pointer to ");
-            type = type->target;
-            continue;
-        case ty_function:
-        case ty_function_def:
-            put_text(listing_file, type_kind_words[type->kind]);
-            type = type->target;
-            continue;
-        case ty_struct:
-        case ty_union:
-        case ty_enum:
-            put_text(listing_file, type_kind_words[type->kind]);
-            if (type->tag_name != nullptr) {
-                put_format(listing_file, "%s ", type->tag_name);
-            } else {
-                put_text(listing_file, "<no name> ");
-            }
-            return;
-        default: put_text(listing_file, type_kind_words[type->kind]); return;
+            case ty_pointer:
+                put_text(listing_file, type->no_load != 0 ? "Array of " : "Pointer to ");
+                type = type->target;
+                continue;
+            case ty_function:
+            case ty_function_def:
+                put_text(listing_file, type_kind_words[type->kind]);
+                type = type->target;
+                continue;
+            case ty_struct:
+            case ty_union:
+            case ty_enum:
+                put_text(listing_file, type_kind_words[type->kind]);
+                if (type->tag_name != nullptr) {
+                    put_format(listing_file, "%s ", type->tag_name);
+                } else {
+                    put_text(listing_file, "<no name> ");
+                }
+                return;
+            default:
+                put_text(listing_file, type_kind_words[type->kind]);
+                return;
         }
     }
 }
 
 void print_symbol(const symbol* s, int16_t depth) {
-    for (int16_t i = 0; i < depth; ++i) put_text(listing_file, "    ");
+    for (int16_t i = 0; i < depth; ++i)
+        put_text(listing_file, "    ");
     put_format(listing_file, "%-10s =%06x ", s->name, static_cast<unsigned>(low16(s->value)));
     if (s->storage == storage_external || s->storage == storage_global) {
         put_format(asm_file, "\tglobal\t%s\n", s->name);
@@ -92,5 +95,6 @@ void print_symbol(const symbol* s, int16_t depth) {
 }
 
 void print_symbol_list(const symbol_list& list, int16_t depth) {
-    for (const symbol* s = list.head; s != nullptr; s = s->next) print_symbol(s, depth);
+    for (const symbol* s = list.head; s != nullptr; s = s->next)
+        print_symbol(s, depth);
 }

@@ -33,12 +33,15 @@ type_desc* new_pointer_type(type_desc* target) {
 // Objects of two or more bytes, structures and unions lie at even offsets; an array
 // lies where its innermost element type would.
 int16_t type_alignment(const type_desc* type) {
-    while (type != nullptr && type->kind == ty_pointer && type->no_load != 0) type = type->target;
+    while (type != nullptr && type->kind == ty_pointer && type->no_load != 0)
+        type = type->target;
     if (type == nullptr) return 1;
     switch (type->kind) {
-    case ty_char:
-    case ty_function:
-    case ty_function_def: return 1;
-    default: return 2;
+        case ty_char:
+        case ty_function:
+        case ty_function_def:
+            return 1;
+        default:
+            return 2;
     }
 }

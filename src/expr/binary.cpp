@@ -83,7 +83,8 @@ int16_t unsigned_choice(const binary_operator& op, const type_desc* type) {
 // moment chooses the unsigned comparison. A missing right operand is reported and
 // the loop goes on with the left tree as it was.
 template <size_t n>
-type_desc* parse_binary_level(expr_node*& result, level_parser next, const binary_operator (&table)[n]) {
+type_desc* parse_binary_level(expr_node*& result, level_parser next,
+                              const binary_operator (&table)[n]) {
     expr_node* left = nullptr;
     type_desc* type = next(left);
     if (type == nullptr) return nullptr;
@@ -249,7 +250,8 @@ type_desc* parse_assignment(expr_node*& result) {
             report_error(17);
             continue;
         }
-        if ((op->kind == node_add_assign || op->kind == node_sub_assign) && type->kind == ty_pointer) {
+        if ((op->kind == node_add_assign || op->kind == node_sub_assign) &&
+            type->kind == ty_pointer) {
             int32_t size = type->target != nullptr ? type->target->size : 0;
             right = new_node(node_mul, right, new_value_node(node_const, size));
         }
@@ -295,7 +297,8 @@ type_desc* combine_types(type_desc* left, type_desc* right) {
         case ty_char:
         case ty_short:
         case ty_long:
-            if (right->kind == ty_char || right->kind == ty_short || right->kind == ty_long) return &int_type;
+            if (right->kind == ty_char || right->kind == ty_short || right->kind == ty_long)
+                return &int_type;
             if (right->kind == ty_pointer || right->kind == ty_unsigned) return right;
             break;
         case ty_pointer:

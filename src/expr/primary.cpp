@@ -11,12 +11,20 @@
 
 namespace {
 
+// The depth of parse_unary calls in progress, and its limit.
+constexpr int16_t max_unary_nesting = 500;
+int16_t unary_nesting = 0;
+
+type_desc* parse_unary_operator(expr_node*& result);
+
 bool is_function_type(const type_desc* type) {
     return type->kind == ty_function || type->kind == ty_function_def;
 }
 
 // The size of what a pointer or array type points to; 0 when there is nothing.
-int32_t target_size(const type_desc* type) { return type->target != nullptr ? type->target->size : 0; }
+int32_t target_size(const type_desc* type) {
+    return type->target != nullptr ? type->target->size : 0;
+}
 
 // A called name that nobody declared becomes an external function returning int,
 // entered in the global table so that it outlives the function being compiled.
@@ -54,7 +62,8 @@ expr_node* name_leaf(const symbol* s) {
 type_desc* parse_name(expr_node*& result) {
     symbol* s = lookup_symbol(token_name);
     if (s == nullptr) {
-        while (is_blank(current_char)) next_char();
+        while (is_blank(current_char))
+            next_char();
         if (current_char == '(') {
             symbol* function = declare_implicit_function();
             result = new_name_node(function->name);
@@ -303,9 +312,9 @@ type_desc* parse_postfix_step(expr_node*& result) {
 
 }  // namespace
 
+// Only a load is an object: it can be assigned, stepped, or have its address taken.
 bool is_lvalue(const expr_node* node) {
-    return node != nullptr &&
-           (node->kind == node_load_char || node->kind == node_load_short || node->kind == node_load_long);
+    return is_load(node);
 }
 
 type_desc* load_value(expr_node*& address, type_desc* type) {
@@ -378,6 +387,22 @@ type_desc* parse_primary(expr_node*& result) {
 }
 
 type_desc* parse_unary(expr_node*& result) {
+    // Every nested expression (parentheses, subscripts, arguments, prefix operators)
+    // passes through here. Nesting deeper than any program needs is refused as a
+    // missing operand, before the recursion can exhaust the stack.
+    if (unary_nesting >= max_unary_nesting) {
+        report_error(7);
+        return nullptr;
+    }
+    ++unary_nesting;
+    type_desc* type = parse_unary_operator(result);
+    --unary_nesting;
+    return type;
+}
+
+namespace {
+
+type_desc* parse_unary_operator(expr_node*& result) {
     switch (current_token) {
         case tok_increment:
         case tok_decrement:
@@ -398,3 +423,5 @@ type_desc* parse_unary(expr_node*& result) {
             return parse_postfix_step(result);
     }
 }
+
+}  // namespace

@@ -7,22 +7,65 @@
 
 namespace {
 
-// Names of the node kinds by number; the numbers that no node uses are empty.
-constexpr std::string_view node_names[] = {
-    "seq",         "",           "",            "",           "",
-    "",            "const",      "",            "label_addr", "name_addr",
-    "auto_addr",   "load_char",  "load_short",  "load_long",  "",
-    "",            "",           "call",        "register",   "add",
-    "sub",         "mul",        "rem",         "div",        "shl",
-    "shr",         "cond",       "assign",      "eq",         "ne",
-    "add_assign",  "sub_assign", "mul_assign",  "div_assign", "rem_assign",
-    "shr_assign",  "shl_assign", "and_assign",  "or_assign",  "neg",
-    "not",         "compl",      "lt",          "le",         "gt",
-    "ge",          "and",        "or",          "log_and",    "log_or",
-    "xor",         "post_inc",   "post_dec",    "mul_unsigned", "div_unsigned",
-    "rem_unsigned", "gt_unsigned", "ge_unsigned", "le_unsigned", "lt_unsigned",
+// The printed name of each node kind: its name without the node_ prefix.
+struct kind_name {
+    int16_t kind;
+    std::string_view name;
 };
-static_assert(sizeof node_names / sizeof node_names[0] == node_lt_unsigned + 1);
+
+constexpr kind_name node_names[] = {
+    {node_seq, "seq"},
+    {node_const, "const"},
+    {node_label_addr, "label_addr"},
+    {node_name_addr, "name_addr"},
+    {node_auto_addr, "auto_addr"},
+    {node_load_char, "load_char"},
+    {node_load_short, "load_short"},
+    {node_load_long, "load_long"},
+    {node_call, "call"},
+    {node_register, "register"},
+    {node_add, "add"},
+    {node_sub, "sub"},
+    {node_mul, "mul"},
+    {node_rem, "rem"},
+    {node_div, "div"},
+    {node_shl, "shl"},
+    {node_shr, "shr"},
+    {node_cond, "cond"},
+    {node_assign, "assign"},
+    {node_eq, "eq"},
+    {node_ne, "ne"},
+    {node_add_assign, "add_assign"},
+    {node_sub_assign, "sub_assign"},
+    {node_mul_assign, "mul_assign"},
+    {node_div_assign, "div_assign"},
+    {node_rem_assign, "rem_assign"},
+    {node_shr_assign, "shr_assign"},
+    {node_shl_assign, "shl_assign"},
+    {node_and_assign, "and_assign"},
+    {node_or_assign, "or_assign"},
+    {node_neg, "neg"},
+    {node_not, "not"},
+    {node_compl, "compl"},
+    {node_lt, "lt"},
+    {node_le, "le"},
+    {node_gt, "gt"},
+    {node_ge, "ge"},
+    {node_and, "and"},
+    {node_or, "or"},
+    {node_log_and, "log_and"},
+    {node_log_or, "log_or"},
+    {node_xor, "xor"},
+    {node_post_inc, "post_inc"},
+    {node_post_dec, "post_dec"},
+    {node_mul_unsigned, "mul_unsigned"},
+    {node_div_unsigned, "div_unsigned"},
+    {node_rem_unsigned, "rem_unsigned"},
+    {node_gt_unsigned, "gt_unsigned"},
+    {node_ge_unsigned, "ge_unsigned"},
+    {node_le_unsigned, "le_unsigned"},
+    {node_lt_unsigned, "lt_unsigned"},
+};
 
 bool has_one_operand(int16_t kind) {
     switch (kind) {
@@ -39,11 +82,13 @@ bool has_one_operand(int16_t kind) {
 }
 
 void append_kind(std::string& out, int16_t kind) {
-    if (kind >= 0 && kind <= node_lt_unsigned && !node_names[kind].empty()) {
-        out += node_names[kind];
-    } else {
-        out += "kind" + std::to_string(kind);
+    for (const kind_name& k : node_names) {
+        if (k.kind == kind) {
+            out += k.name;
+            return;
+        }
     }
+    out += "kind" + std::to_string(kind);
 }
 
 void append_expr(std::string& out, const expr_node* node) {

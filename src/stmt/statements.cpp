@@ -15,6 +15,12 @@
 
 namespace {
 
+// The depth of parse_statement calls in progress, and its limit.
+constexpr int16_t max_statement_nesting = 500;
+int16_t statement_nesting = 0;
+
+stmt_node* parse_one_statement();
+
 // A statement list being built: its first node and its last.
 struct statement_chain {
     stmt_node* first;
@@ -30,7 +36,8 @@ void append_statement(statement_chain& chain, stmt_node* statement) {
     } else {
         chain.last->next = statement;
     }
-    while (statement->next != nullptr) statement = statement->next;
+    while (statement->next != nullptr)
+        statement = statement->next;
     chain.last = statement;
 }
 
@@ -52,7 +59,9 @@ void required_expression(expr_node*& field) {
 
 // A list ends at its closing brace, or at the end of the input, where the missing
 // brace is reported once.
-bool at_list_end() { return current_token == tok_close_brace || current_token == tok_eof; }
+bool at_list_end() {
+    return current_token == tok_close_brace || current_token == tok_eof;
+}
 
 stmt_node* parse_expression_statement() {
     stmt_node* statement = new_statement(stmt_expr);
@@ -276,13 +285,30 @@ stmt_node* parse_label_definition() {
 // A name followed by a colon is a label: the characters after the name are looked
 // at directly, since the scanner holds only the name.
 bool name_is_label() {
-    while (is_blank(current_char)) next_char();
+    while (is_blank(current_char))
+        next_char();
     return current_char == ':';
 }
 
 }  // namespace
 
 stmt_node* parse_statement() {
+    // Statements nested deeper than any program needs are skipped a token at a
+    // time, before the recursion can exhaust the stack.
+    if (statement_nesting >= max_statement_nesting) {
+        report_error(20);
+        next_token();
+        return nullptr;
+    }
+    ++statement_nesting;
+    stmt_node* first = parse_one_statement();
+    --statement_nesting;
+    return first;
+}
+
+namespace {
+
+stmt_node* parse_one_statement() {
     switch (current_token) {
         case tok_ident:
             if (name_is_label()) return parse_label_definition();
@@ -316,9 +342,12 @@ stmt_node* parse_statement() {
     }
 }
 
+}  // namespace
+
 stmt_node* parse_statement_list() {
     statement_chain chain{};
-    while (!at_list_end()) append_statement(chain, parse_statement());
+    while (!at_list_end())
+        append_statement(chain, parse_statement());
     expect_token(tok_close_brace);
     return chain.first;
 }

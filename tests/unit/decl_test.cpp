@@ -21,7 +21,8 @@ std::string read_from(FILE* file, long& position) {
     std::string text;
     char buffer[4096];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, n);
     position = std::ftell(file);
     return text;
 }
@@ -77,7 +78,8 @@ struct DeclTest : testing::Test {
     // Reads to the end of the input, so that every line is listed with its errors,
     // and returns the error lines of the listing.
     std::string listed_errors() {
-        while (current_token != tok_eof) next_token();
+        while (current_token != tok_eof)
+            next_token();
         std::string listing = take_listing();
         std::string errors;
         for (size_t at = listing.find(" *** error"); at != std::string::npos;
@@ -110,7 +112,9 @@ std::string chain_sizes(const type_desc* type) {
     return sizes;
 }
 
-symbol* named(const symbol_list& list, const char* name) { return find_symbol(name, list); }
+symbol* named(const symbol_list& list, const char* name) {
+    return find_symbol(name, list);
+}
 
 // ---- Type descriptors ---------------------------------------------------------------
 
@@ -161,12 +165,23 @@ TEST_F(DeclTest, AlignmentFollowsArraysToTheirElement) {
         int16_t alignment;
     };
     const Case cases[] = {
-        {"char x;", 1},          {"short x;", 2},       {"int x;", 2},
-        {"long x;", 2},          {"float x;", 2},       {"double x;", 2},
-        {"unsigned x;", 2},      {"char *x;", 2},       {"char x[3][5];", 1},
-        {"short x[7];", 2},      {"char *x[3];", 2},    {"struct { char c; } x;", 2},
-        {"union { char c; } x;", 2}, {"enum e { k } x;", 2}, {"enum { j } x;", 2},
-        {"x();", 1},             {"char (x[2])[3];", 1},
+        {"char x;", 1},
+        {"short x;", 2},
+        {"int x;", 2},
+        {"long x;", 2},
+        {"float x;", 2},
+        {"double x;", 2},
+        {"unsigned x;", 2},
+        {"char *x;", 2},
+        {"char x[3][5];", 1},
+        {"short x[7];", 2},
+        {"char *x[3];", 2},
+        {"struct { char c; } x;", 2},
+        {"union { char c; } x;", 2},
+        {"enum e { k } x;", 2},
+        {"enum { j } x;", 2},
+        {"x();", 1},
+        {"char (x[2])[3];", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.declaration);
@@ -257,7 +272,7 @@ TEST_F(DeclTest, TypeNamesForCastsAndSizeof) {
         {"int *)", "Pointer to Long", 4},
         {"*)", "Pointer to Long", 4},  // no type word: an int
         {"(*)())", "Pointer to Function returning Long", 4},
-        {"x)", "Long", 4},             // a name declares an int
+        {"x)", "Long", 4},  // a name declares an int
         {"char [6])", "Array of Char", 6},
         {"unsigned)", "unsigned long", 4},
         {")", nullptr, 0},
@@ -308,8 +323,8 @@ TEST_F(DeclTest, ReadConstantTakesOneTokenAndItsLow16Bits) {
         {"'a' ;", 97, ""},
         {"green ;", 1, ""},
         {"nosuch ;", 0, " *** error 4\n"},
-        {"g ;", 0, " *** error 0\n"},     // a variable is no constant
-        {"- ;", 0, " *** error 0\n"},     // no sign: the - alone is taken
+        {"g ;", 0, " *** error 0\n"},  // a variable is no constant
+        {"- ;", 0, " *** error 0\n"},  // no sign: the - alone is taken
         {"\"s\" ;", 0, " *** error 0\n"},
     };
     for (const Case& c : cases) {
@@ -341,8 +356,9 @@ TEST_F(DeclTest, GlobalsArePaddedToEvenOffsets) {
     }
     EXPECT_EQ(data_offset, 14);
     end_data_line();
-    EXPECT_EQ(take_asm(),
-              "\tdata\t2\na:\n\tspace\t4\nb:\n\tspace\t4\nc:\n\tspace\t1\n\tbyte\t0\nd:\n\tspace\t4\n");
+    EXPECT_EQ(
+        take_asm(),
+        "\tdata\t2\na:\n\tspace\t4\nb:\n\tspace\t4\nc:\n\tspace\t1\n\tbyte\t0\nd:\n\tspace\t4\n");
 }
 
 TEST_F(DeclTest, LocalsLieBelowTheFramePointer) {
@@ -360,6 +376,21 @@ TEST_F(DeclTest, LocalsLieBelowTheFramePointer) {
     EXPECT_EQ(frame_size, 16);
     EXPECT_EQ(current_token, tok_ident);  // the statements begin with x
     EXPECT_EQ(take_asm(), "");
+}
+
+// Without data to write there is no end check after a local: a missing comma still
+// declares both names, and an initializer's = is passed over and its value left to
+// the statements.
+TEST_F(DeclTest, LocalDeclaratorsRecoverAfterAMissingComma) {
+    global_alloc_level = 0;
+    scan("int a b; int i = 0;\n");
+    parse_declarations(decl_block);
+    EXPECT_EQ(named(local_symbols, "a")->value, -4);
+    EXPECT_EQ(named(local_symbols, "b")->value, -8);
+    EXPECT_EQ(named(local_symbols, "i")->value, -12);
+    EXPECT_EQ(frame_size, 12);
+    EXPECT_EQ(current_token, tok_int_const);
+    EXPECT_EQ(listed_errors(), " *** error 6\n *** error 6\n");
 }
 
 TEST_F(DeclTest, LocalDeclarationsOfOtherClasses) {
@@ -384,9 +415,10 @@ TEST_F(DeclTest, LocalDeclarationsOfOtherClasses) {
 }
 
 TEST_F(DeclTest, MembersOfStructuresAndUnions) {
-    scan("struct s { char c; long l; short h; };\n"
-         "union u { char c; long l; };\n"
-         "struct t { char a, *p; char b; union u in; };\n");
+    scan(
+        "struct s { char c; long l; short h; };\n"
+        "union u { char c; long l; };\n"
+        "struct t { char a, *p; char b; union u in; };\n");
     parse_declarations(decl_file);
     struct Expect {
         const char* tag;
@@ -460,12 +492,51 @@ TEST_F(DeclTest, TagUsedWithoutBody) {
     EXPECT_EQ(listed_errors(), " *** error 9\n *** error 9\n");
 }
 
+// Nesting far deeper than the stack could follow is refused; what lies inside the
+// limit is still read. The texts are split into lines, as a source file would be.
+TEST_F(DeclTest, DeepNestingEnds) {
+    const int depth = 200000;
+    auto repeat = [](const char* piece, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i) {
+            text += piece;
+            if (i % 40 == 39) text += "\n";
+        }
+        return text;
+    };
+    struct Case {
+        std::string text;
+        const char* name;  // declared in spite of the nesting
+        const char* type;
+    };
+    const Case cases[] = {
+        {"int " + repeat("(", depth) + "x" + repeat(")", depth) + ";\n", "x", "Long"},
+        {"int " + repeat("*(", depth) + "y" + repeat(")", depth) + ";\n", "y", nullptr},
+        {repeat("struct { ", depth) + repeat("} ", depth) + "s;\nint after;\n", "after", "Long"},
+        {"char a" + repeat("[1]", depth) + " = " + repeat("{", depth) + repeat("}", depth) +
+             ";\nint after;\n",
+         "after", "Long"},
+    };
+    for (const Case& c : cases) {
+        scan(c.text.c_str());
+        parse_external_declarations();
+        EXPECT_EQ(current_token, tok_eof);
+        EXPECT_NE(error_count, 0);
+        const symbol* s = named(global_symbols, c.name);
+        ASSERT_NE(s, nullptr) << c.name;
+        if (c.type != nullptr) {
+            EXPECT_EQ(type_text(s->type), c.type);
+        }
+        reset_pools();
+    }
+}
+
 // ---- Listing -----------------------------------------------------------------------------
 
 TEST_F(DeclTest, StorageClassTexts) {
-    const char* const texts[] = {"Static      ", "Auto        ", "Global      ", "External    ",
-                                 "Type        ", "Constant    ", "Member      ", "Label",
-                                 "Undefined label"};
+    const char* const texts[] = {"Static      ", "Auto        ", "Global      ",
+                                 "External    ", "Type        ", "Constant    ",
+                                 "Member      ", "Label",        "Undefined label"};
     for (int16_t storage = storage_static; storage <= storage_undefined_label; ++storage) {
         take_listing();
         print_storage_class(storage);
@@ -509,7 +580,8 @@ TEST_F(DeclTest, TypeTexts) {
         {new_type(12, 0), ""},
         {nullptr, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(type_text(c.type), c.text);
+    for (const Case& c : cases)
+        EXPECT_EQ(type_text(c.type), c.text);
 }
 
 TEST_F(DeclTest, SymbolLines) {
@@ -524,8 +596,8 @@ TEST_F(DeclTest, SymbolLines) {
         const char* global;
     };
     const Case cases[] = {
-        {"buf", storage_global, 0x1234, pointer, 0, "buf        =001234 Global      Pointer to Char\n",
-         "\tglobal\tbuf\n"},
+        {"buf", storage_global, 0x1234, pointer, 0,
+         "buf        =001234 Global      Pointer to Char\n", "\tglobal\tbuf\n"},
         {"ext", storage_external, 0, &implicit_function_type, 0,
          "ext        =000000 External    Function returning Long\n", "\tglobal\text\n"},
         {"loc", storage_auto, -4, &int_type, 0, "loc        =00fffc Auto        Long\n", ""},

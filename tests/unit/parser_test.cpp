@@ -49,8 +49,8 @@ std::string errors_of(const std::string& listing) {
 }
 
 struct body_run {
-    std::string result;   // what the body parser produced, printed
-    std::string errors;   // errors_of the listing
+    std::string result;  // what the body parser produced, printed
+    std::string errors;  // errors_of the listing
     std::string listing;
     int16_t error_count;
 };
@@ -58,7 +58,8 @@ struct body_run {
 // Reads the source as described at the top of the file; parse_body reads what
 // follows the body's declarations and prints the result. The rest of the input is
 // then scanned to its end so that every line is listed with its errors.
-body_run run_in_function(const std::string& source, const std::function<std::string()>& parse_body) {
+body_run run_in_function(const std::string& source,
+                         const std::function<std::string()>& parse_body) {
     std::string text = source;
     FILE* in = fmemopen(text.data(), text.size(), "r");
     char* listing_data = nullptr;
@@ -83,7 +84,8 @@ body_run run_in_function(const std::string& source, const std::function<std::str
 
     body_run run;
     run.result = parse_body();
-    while (current_token != tok_eof) next_token();
+    while (current_token != tok_eof)
+        next_token();
     run.error_count = error_count;
     close_writer(listing_file);
     close_writer(asm_file);
@@ -127,7 +129,8 @@ std::string describe(const type_desc* type) {
         case ty_enum:
             return "enum";
         case ty_pointer:
-            if (type->no_load) return "arr[" + std::to_string(type->size) + "]>" + describe(type->target);
+            if (type->no_load)
+                return "arr[" + std::to_string(type->size) + "]>" + describe(type->target);
             return "ptr>" + describe(type->target);
         case ty_function:
         case ty_function_def:
@@ -149,10 +152,10 @@ const std::string locals =
     "struct s sv; struct s *ps; int m[3][4]; double d; static int sl;\n";
 
 struct expr_case {
-    const char* source;    // one expression, on line 5, followed by ";"
-    const char* tree;      // format_expr of what parse_expression stored
-    const char* type;      // describe of the returned type
-    const char* errors;    // errors_of the listing
+    const char* source;  // one expression, on line 5, followed by ";"
+    const char* tree;    // format_expr of what parse_expression stored
+    const char* type;    // describe of the returned type
+    const char* errors;  // errors_of the listing
 };
 
 template <size_t n>
@@ -273,6 +276,18 @@ TEST(ExpressionTest, UndeclaredCalledFunctionIsEnteredGlobally) {
     EXPECT_EQ(kind, "external");
 }
 
+// A static function is labelled with its name, so references to it use the name
+// and not the label number that its declaration took.
+TEST(ExpressionTest, StaticFunctionsAreAddressedByName) {
+    body_run run = run_in_function("static int sf();\n{\nsf(1), &sf;\n}\n", [] {
+        expr_node* tree = nullptr;
+        type_desc* type = parse_expression(tree);
+        return format_expr(tree) + " : " + describe(type);
+    });
+    EXPECT_EQ(run.result, "seq(call(sf,seq(1,-)),sf) : ptr>fn>long");
+    EXPECT_EQ(run.errors, "");
+}
+
 TEST(ExpressionTest, CastsAndSizeof) {
     const expr_case cases[] = {
         // A cast changes the recorded type and makes no node.
@@ -318,7 +333,8 @@ TEST(ExpressionTest, PrefixAndPostfixOperators) {
         {"&h", "auto(-8)", "ptr>short", ""},
         {"*&c", "load_char(auto(-5))", "long", ""},
         {"&c + 1", "add(auto(-5),mul(1,1))", "ptr>char", ""},
-        {"&cp[1] - cp", "div(sub(add(mul(1,1),load_long(auto(-64))),load_long(auto(-64))),1)", "long", ""},
+        {"&cp[1] - cp", "div(sub(add(mul(1,1),load_long(auto(-64))),load_long(auto(-64))),1)",
+         "long", ""},
         {"&a", "auto(-52)", "ptr>arr[40]>long", ""},
         {"&a[2]", "add(mul(4,2),auto(-52))", "ptr>long", ""},
         {"&sv.b", "add(auto(-72),2)", "ptr>short", ""},
@@ -352,9 +368,12 @@ TEST(ExpressionTest, PrefixAndPostfixOperators) {
 
 TEST(ExpressionTest, ArithmeticAndPointerScaling) {
     const expr_case cases[] = {
-        {"i - c * h", "sub(load_long(auto(-4)),mul(load_char(auto(-5)),load_short(auto(-8))))", "long", ""},
-        {"i - c - h", "sub(sub(load_long(auto(-4)),load_char(auto(-5))),load_short(auto(-8)))", "long", ""},
-        {"i / c % h", "rem(div(load_long(auto(-4)),load_char(auto(-5))),load_short(auto(-8)))", "long", ""},
+        {"i - c * h", "sub(load_long(auto(-4)),mul(load_char(auto(-5)),load_short(auto(-8))))",
+         "long", ""},
+        {"i - c - h", "sub(sub(load_long(auto(-4)),load_char(auto(-5))),load_short(auto(-8)))",
+         "long", ""},
+        {"i / c % h", "rem(div(load_long(auto(-4)),load_char(auto(-5))),load_short(auto(-8)))",
+         "long", ""},
         // An integer added to a pointer counts elements, on either side.
         {"p + 1", "add(load_long(auto(-56)),mul(4,1))", "ptr>long", ""},
         {"1 + p", "add(mul(4,1),load_long(auto(-56)))", "ptr>long", ""},
@@ -402,19 +421,25 @@ TEST(ExpressionTest, ComparisonsAndLogicalOperators) {
         {"i > c", "gt(load_long(auto(-4)),load_char(auto(-5)))", "long", ""},
         {"i >= c", "ge(load_long(auto(-4)),load_char(auto(-5)))", "long", ""},
         // After the first comparison the left type is unsigned.
-        {"i < u < i", "lt_unsigned(lt(load_long(auto(-4)),load_long(auto(-12))),load_long(auto(-4)))",
+        {"i < u < i",
+         "lt_unsigned(lt(load_long(auto(-4)),load_long(auto(-12))),load_long(auto(-4)))",
          "unsigned", ""},
         // A comparison has the combined type of its operands.
         {"p == q", "eq(load_long(auto(-56)),load_long(auto(-60)))", "ptr>long", ""},
-        {"i == c != h", "ne(eq(load_long(auto(-4)),load_char(auto(-5))),load_short(auto(-8)))", "long", ""},
-        {"i && c || h", "log_or(log_and(load_long(auto(-4)),load_char(auto(-5))),load_short(auto(-8)))",
+        {"i == c != h", "ne(eq(load_long(auto(-4)),load_char(auto(-5))),load_short(auto(-8)))",
          "long", ""},
-        {"i || c && h", "log_or(load_long(auto(-4)),log_and(load_char(auto(-5)),load_short(auto(-8))))",
-         "long", ""},
+        {"i && c || h",
+         "log_or(log_and(load_long(auto(-4)),load_char(auto(-5))),load_short(auto(-8)))", "long",
+         ""},
+        {"i || c && h",
+         "log_or(load_long(auto(-4)),log_and(load_char(auto(-5)),load_short(auto(-8))))", "long",
+         ""},
         {"i | c ^ h & u",
-         "or(load_long(auto(-4)),xor(load_char(auto(-5)),and(load_short(auto(-8)),load_long(auto(-12)))))",
+         "or(load_long(auto(-4)),xor(load_char(auto(-5)),and(load_short(auto(-8)),load_long(auto(-"
+         "12)))))",
          "unsigned", ""},
-        {"i & c == h", "and(load_long(auto(-4)),eq(load_char(auto(-5)),load_short(auto(-8))))", "long", ""},
+        {"i & c == h", "and(load_long(auto(-4)),eq(load_char(auto(-5)),load_short(auto(-8))))",
+         "long", ""},
         {"i + 1 < c << 2", "lt(add(load_long(auto(-4)),1),shl(load_char(auto(-5)),2))", "long", ""},
         // These levels go on after a missing operand.
         {"i < < c", "lt(load_long(auto(-4)),load_char(auto(-5)))", "long", "5:7"},
@@ -430,17 +455,21 @@ TEST(ExpressionTest, ConditionalAssignmentAndComma) {
          "unsigned", ""},
         {"i ? 1 : c ? 2 : 3", "cond(load_long(auto(-4)),seq(1,cond(load_char(auto(-5)),seq(2,3))))",
          "long", ""},
-        {"i || c ? 1 : 2", "cond(log_or(load_long(auto(-4)),load_char(auto(-5))),seq(1,2))", "long", ""},
+        {"i || c ? 1 : 2", "cond(log_or(load_long(auto(-4)),load_char(auto(-5))),seq(1,2))", "long",
+         ""},
         // A missing value leaves the condition alone.
         {"i ? 1 ", "load_long(auto(-4))", "long", "5:7 5:6"},
         {"i ? : 1", "load_long(auto(-4))", "long", "5:7"},
-        {"i = c = h", "assign(load_long(auto(-4)),assign(load_char(auto(-5)),load_short(auto(-8))))",
-         "long", ""},
+        {"i = c = h",
+         "assign(load_long(auto(-4)),assign(load_char(auto(-5)),load_short(auto(-8))))", "long",
+         ""},
         // The type of an assignment is the combined type, not the object's.
         {"c = 300", "assign(load_char(auto(-5)),300)", "long", ""},
         {"p = 0", "assign(load_long(auto(-56)),0)", "ptr>long", ""},
         {"i = u", "assign(load_long(auto(-4)),load_long(auto(-12)))", "unsigned", ""},
-        {"a[i] = *p", "assign(load_long(add(mul(4,load_long(auto(-4))),auto(-52))),load_long(load_long(auto(-56))))",
+        {"a[i] = *p",
+         "assign(load_long(add(mul(4,load_long(auto(-4))),auto(-52))),load_long(load_long(auto(-56)"
+         ")))",
          "long", ""},
         {"sv.b = 1", "assign(load_short(add(auto(-72),2)),1)", "long", ""},
         {"g = st", "assign(load_long(g),load_long(L%100))", "long", ""},
@@ -456,7 +485,8 @@ TEST(ExpressionTest, ConditionalAssignmentAndComma) {
         {"i >>= 1", "shr_assign(load_long(auto(-4)),1)", "long", ""},
         {"c &= 7", "and_assign(load_char(auto(-5)),7)", "long", ""},
         {"h |= 8", "or_assign(load_short(auto(-8)),8)", "long", ""},
-        {"i += c -= 1", "add_assign(load_long(auto(-4)),sub_assign(load_char(auto(-5)),1))", "long", ""},
+        {"i += c -= 1", "add_assign(load_long(auto(-4)),sub_assign(load_char(auto(-5)),1))", "long",
+         ""},
         // Only a load can be assigned.
         {"3 = i", "3", "long", "5:17"},
         {"a = p", "auto(-52)", "arr[40]>long", "5:17"},
@@ -464,8 +494,10 @@ TEST(ExpressionTest, ConditionalAssignmentAndComma) {
         // A real constant is no operand: the right side is missing and left unread.
         {"i = 1.5", "load_long(auto(-4))", "long", "5:17"},
         {"i = = c", "assign(load_long(auto(-4)),load_char(auto(-5)))", "long", "5:17"},
-        {"i = 1, c = 2", "seq(assign(load_long(auto(-4)),1),assign(load_char(auto(-5)),2))", "long", ""},
-        {"c, i, p", "seq(load_char(auto(-5)),seq(load_long(auto(-4)),load_long(auto(-56))))", "ptr>long", ""},
+        {"i = 1, c = 2", "seq(assign(load_long(auto(-4)),1),assign(load_char(auto(-5)),2))", "long",
+         ""},
+        {"c, i, p", "seq(load_char(auto(-5)),seq(load_long(auto(-4)),load_long(auto(-56))))",
+         "ptr>long", ""},
         // A comma without an expression after it makes the whole expression fail.
         {"i, ", "-", "none", "5:7"},
         {"i, c, ", "-", "none", "5:7 5:7"},
@@ -496,18 +528,22 @@ TEST(StatementTest, EveryKind) {
         {"i = 1;", "expr(assign(load_long(auto(-4)),1))", ""},
         // A compound statement stands for its statements.
         {"gf(1); { gf(2); gf(3); } gf(4);",
-         "expr(call(gf,seq(1,-))); expr(call(gf,seq(2,-))); expr(call(gf,seq(3,-))); expr(call(gf,seq(4,-)))",
+         "expr(call(gf,seq(1,-))); expr(call(gf,seq(2,-))); expr(call(gf,seq(3,-))); "
+         "expr(call(gf,seq(4,-)))",
          ""},
         {"{ { i; } { c; } }", "expr(load_long(auto(-4))); expr(load_char(auto(-5)))", ""},
         {"while (i) { }", "while(load_long(auto(-4))){}", ""},
-        {"while (i < 10) i++;", "while(lt(load_long(auto(-4)),10)){expr(post_inc(load_long(auto(-4)),1))}", ""},
+        {"while (i < 10) i++;",
+         "while(lt(load_long(auto(-4)),10)){expr(post_inc(load_long(auto(-4)),1))}", ""},
         {"for (;;) i;", "for(-;-;-){expr(load_long(auto(-4)))}", ""},
         {"for (i = 0; i < 10; i++) { c = 1; h = 2; }",
-         "for(assign(load_long(auto(-4)),0);lt(load_long(auto(-4)),10);post_inc(load_long(auto(-4)),1))"
+         "for(assign(load_long(auto(-4)),0);lt(load_long(auto(-4)),10);post_inc(load_long(auto(-4))"
+         ",1))"
          "{expr(assign(load_char(auto(-5)),1)); expr(assign(load_short(auto(-8)),2))}",
          ""},
         {"for (; i; ) ;", "for(-;load_long(auto(-4));-){}", ""},
-        {"do i--; while (i);", "do{expr(post_dec(load_long(auto(-4)),1))}while(load_long(auto(-4)))", ""},
+        {"do i--; while (i);",
+         "do{expr(post_dec(load_long(auto(-4)),1))}while(load_long(auto(-4)))", ""},
         {"do { } while (0)", "do{}while(0)", ""},
         {"if (i) c = 1;", "if(load_long(auto(-4))){expr(assign(load_char(auto(-5)),1))}", ""},
         // The else belongs to the nearest if.
@@ -515,7 +551,8 @@ TEST(StatementTest, EveryKind) {
          "if(load_long(auto(-4))){if(load_char(auto(-5))){expr(assign(load_short(auto(-8)),1))}"
          "else{expr(assign(load_short(auto(-8)),2))}}",
          ""},
-        {"if (i) { } else { c = 3; }", "if(load_long(auto(-4))){}else{expr(assign(load_char(auto(-5)),3))}", ""},
+        {"if (i) { } else { c = 3; }",
+         "if(load_long(auto(-4))){}else{expr(assign(load_char(auto(-5)),3))}", ""},
         {"return;", "return(-)", ""},
         {"return i + 1;", "return(add(load_long(auto(-4)),1))", ""},
         {"while (1) { break; continue; }", "while(1){break; continue}", ""},
@@ -523,7 +560,8 @@ TEST(StatementTest, EveryKind) {
         {"i = 1", "expr(assign(load_long(auto(-4)),1))", ""},
         {"return", "return(-)", ""},
         {"{ break } continue", "break; continue", ""},
-        {"do i--; while (i)", "do{expr(post_dec(load_long(auto(-4)),1))}while(load_long(auto(-4)))", ""},
+        {"do i--; while (i)", "do{expr(post_dec(load_long(auto(-4)),1))}while(load_long(auto(-4)))",
+         ""},
     };
     check_statements(cases);
 }
@@ -532,12 +570,14 @@ TEST(StatementTest, LabelsAndGotos) {
     // Labels are numbered from the counter after the two statics (100, 101).
     const statement_case cases[] = {
         // A goto before the label gives the number the label keeps.
-        {"goto out; i = 1; out: return;", "goto(L%102); expr(assign(load_long(auto(-4)),1)); label(L%102); return(-)",
+        {"goto out; i = 1; out: return;",
+         "goto(L%102); expr(assign(load_long(auto(-4)),1)); label(L%102); return(-)", ""},
+        {"top: i++; goto top;", "label(L%102); expr(post_inc(load_long(auto(-4)),1)); goto(L%102)",
          ""},
-        {"top: i++; goto top;", "label(L%102); expr(post_inc(load_long(auto(-4)),1)); goto(L%102)", ""},
         {"goto a1; goto b1; b1: a1: ;", "goto(L%102); goto(L%103); label(L%103); label(L%102)", ""},
         // A label is a statement of its own: the if controls only the label.
-        {"if (i) done: c = 1;", "if(load_long(auto(-4))){label(L%102)}; expr(assign(load_char(auto(-5)),1))", ""},
+        {"if (i) done: c = 1;",
+         "if(load_long(auto(-4))){label(L%102)}; expr(assign(load_char(auto(-5)),1))", ""},
         {"lab : i;", "label(L%102); expr(load_long(auto(-4)))", ""},
         // A global name may be a label of the function.
         {"goto g; g: ;", "goto(L%102); label(L%102)", ""},
@@ -573,15 +613,18 @@ TEST(StatementTest, SwitchClauses) {
          ""},
         {"switch (c) { }", "switch(load_char(auto(-5))){}", ""},
         // Enumeration and character constants as case values.
-        {"switch (i) { case green: case 'a': ; }", "switch(load_long(auto(-4))){case(1){}; case(97){}}", ""},
+        {"switch (i) { case green: case 'a': ; }",
+         "switch(load_long(auto(-4))){case(1){}; case(97){}}", ""},
         {"switch (i) { case 1: { gf(1); gf(2); } }",
-         "switch(load_long(auto(-4))){case(1){expr(call(gf,seq(1,-))); expr(call(gf,seq(2,-)))}}", ""},
+         "switch(load_long(auto(-4))){case(1){expr(call(gf,seq(1,-))); expr(call(gf,seq(2,-)))}}",
+         ""},
         {"switch (i) { default: switch (c) { case 1: break; } }",
          "switch(load_long(auto(-4))){default{switch(load_char(auto(-5))){case(1){break}}}}", ""},
         // A case value must be a constant.
         {"switch (i) { case i: ; }", "switch(load_long(auto(-4))){case(0){}}", "5:0"},
         // Tokens that begin no clause are skipped, each with error 22.
-        {"switch (i) { i = 1; case 1: ; }", "switch(load_long(auto(-4))){case(1){}}", "5:22 5:22 5:22 5:22"},
+        {"switch (i) { i = 1; case 1: ; }", "switch(load_long(auto(-4))){case(1){}}",
+         "5:22 5:22 5:22 5:22"},
         // case and default outside a switch are no statements.
         {"case", "expr(-)", "5:20"},
     };
@@ -597,11 +640,12 @@ TEST(StatementTest, DuplicateCaseLabels) {
     const duplicate_case cases[] = {
         {"switch (i) { default: ; default: ; }", " duplicate case label 0\n", "6:23"},
         // Equal values count also when statements stand between them.
-        {"switch (i) { case 1: gf(); case 2: gf(); case 1: gf(); }", " duplicate case label 1\n", "6:23"},
+        {"switch (i) { case 1: gf(); case 2: gf(); case 1: gf(); }", " duplicate case label 1\n",
+         "6:23"},
         // The first clause that repeats an earlier one is reported, once.
         {"switch (i) { case 5: case 7: case 7: case 5: }", " duplicate case label 7\n", "6:23"},
-        {"switch (i) { case 2: case 3: default: case 3: default: case 2: }", " duplicate case label 3\n",
-         "6:23"},
+        {"switch (i) { case 2: case 3: default: case 3: default: case 2: }",
+         " duplicate case label 3\n", "6:23"},
         // Values are 16-bit: 65535 is -1.
         {"switch (i) { case 65535: ; case 65535: ; }", " duplicate case label -1\n", "6:23"},
         // A default clause and a case 0 are different.
@@ -621,7 +665,8 @@ TEST(StatementTest, DuplicateCaseLabels) {
 
 TEST(StatementTest, TenThousandCasesWithOneDuplicate) {
     std::string body = "switch (i) {\n";
-    for (int n = 0; n < 10000; ++n) body += "case " + std::to_string(n) + ": gf();\n";
+    for (int n = 0; n < 10000; ++n)
+        body += "case " + std::to_string(n) + ": gf();\n";
     body += "case 9999: ;\n}\n";
     testing::internal::CaptureStdout();
     body_run run = run_statements(globals + locals + body + "}\n");
@@ -639,12 +684,14 @@ TEST(StatementTest, ErrorRecovery) {
         {"if i; c;", "if(-){}; expr(load_long(auto(-4))); expr(load_char(auto(-5)))", "5:20"},
         {"if (i c;", "if(load_long(auto(-4))){expr(load_char(auto(-5)))}", "5:6"},
         {"do c; i;", "do{expr(load_char(auto(-5)))}while(-); expr(load_long(auto(-4)))", "5:21"},
-        {"do c; while i;", "do{expr(load_char(auto(-5)))}while(-); expr(load_long(auto(-4)))", "5:6 5:20"},
+        {"do c; while i;", "do{expr(load_char(auto(-5)))}while(-); expr(load_long(auto(-4)))",
+         "5:6 5:20"},
         {"for (i; c) ;", "for(load_long(auto(-4));load_char(auto(-5));-){}", "5:6"},
         {"switch () { }", "switch(-){}", "5:20"},
         // A declaration in a nested block is no statement.
         {"{ int x; }", "expr(-); expr(-)", "5:20 5:4 5:6 5:20"},
-        {"i = 1 c = 2;", "expr(assign(load_long(auto(-4)),1)); expr(assign(load_char(auto(-5)),2))", "5:6"},
+        {"i = 1 c = 2;", "expr(assign(load_long(auto(-4)),1)); expr(assign(load_char(auto(-5)),2))",
+         "5:6"},
         {"else i;", "expr(-); expr(load_long(auto(-4)))", "5:6 5:20"},
     };
     check_statements(cases);
@@ -658,8 +705,10 @@ TEST(StatementTest, EndOfInputEndsEveryList) {
     };
     const end_case cases[] = {
         {"i = 1;\n", "expr(assign(load_long(auto(-4)),1))", 1},
-        {"while (i) { c = 1;\n", "while(load_long(auto(-4))){expr(assign(load_char(auto(-5)),1))}", 2},
-        {"switch (i) { case 1: c = 1;\n", "switch(load_long(auto(-4))){case(1){expr(assign(load_char(auto(-5)),1))}}", 2},
+        {"while (i) { c = 1;\n", "while(load_long(auto(-4))){expr(assign(load_char(auto(-5)),1))}",
+         2},
+        {"switch (i) { case 1: c = 1;\n",
+         "switch(load_long(auto(-4))){case(1){expr(assign(load_char(auto(-5)),1))}}", 2},
         {"if (i) {{{\n", "if(load_long(auto(-4))){}", 4},
         {"i = (c +\n", "expr(assign(load_long(auto(-4)),load_char(auto(-5))))", 4},
     };
@@ -670,18 +719,61 @@ TEST(StatementTest, EndOfInputEndsEveryList) {
     }
 }
 
+// n copies of the text, 50 to a line.
+std::string repeated_lines(const std::string& text, int n) {
+    std::string out;
+    for (int k = 0; k < n; ++k) {
+        out += text;
+        if (k % 50 == 49 || k == n - 1) out += '\n';
+    }
+    return out;
+}
+
+// Nesting deeper than any program needs is refused before the parser's recursion
+// can exhaust the stack; up to 499 levels are read as usual.
+TEST(StatementTest, NestingLimits) {
+    body_run run = run_statements(globals + locals + repeated_lines("(", 499) + "i" +
+                                  repeated_lines(")", 499) + ";\n}\n");
+    EXPECT_EQ(run.result, "expr(load_long(auto(-4)))");
+    EXPECT_EQ(run.error_count, 0);
+    // The innermost operand is refused (7); each of the 500 parenthesized levels
+    // misses its ")" (6); the statement fails (20), skips i and misses its ";" (6);
+    // then each ")" is a failed statement (20) followed by another ")" (6), except
+    // the last one, which is followed by the ";".
+    run = run_statements(globals + locals + repeated_lines("(", 500) + "i" +
+                         repeated_lines(")", 500) + ";\n}\n");
+    EXPECT_EQ(run.error_count, 1 + 500 + 2 + 500 + 499);
+
+    run = run_statements(globals + locals + repeated_lines("{", 499) + "i;\n" +
+                         repeated_lines("}", 499) + "}\n");
+    EXPECT_EQ(run.result, "expr(load_long(auto(-4)))");
+    EXPECT_EQ(run.errors, "");
+    // At 500 levels the statements inside are skipped a token at a time.
+    run = run_statements(globals + locals + repeated_lines("{", 500) + "i;\n" +
+                         repeated_lines("}", 500) + "}\n");
+    EXPECT_EQ(run.result, "");
+    EXPECT_EQ(run.errors, "15:20 15:20");
+}
+
 TEST(TreePrinterTest, LeavesAndOperands) {
     reset_pools();
     global_alloc_level = 0;
-    expr_node* step = new_node(node_post_dec, new_node(node_load_short, new_value_node(node_auto_addr, 10), nullptr), nullptr);
+    expr_node* step =
+        new_node(node_post_dec,
+                 new_node(node_load_short, new_value_node(node_auto_addr, 10), nullptr), nullptr);
     step->value = 2;
-    expr_node* tree = new_node(node_call, new_name_node("f"),
-                               new_node(node_seq, new_value_node(node_register, 11),
-                                        new_node(node_seq, step, new_node(node_seq, new_value_node(node_label_addr, 7), nullptr))));
-    EXPECT_EQ(format_expr(tree), "call(f,seq(reg(11),seq(post_dec(load_short(auto(10)),2),seq(L%7,-))))");
+    expr_node* tree = new_node(
+        node_call, new_name_node("f"),
+        new_node(node_seq, new_value_node(node_register, 11),
+                 new_node(node_seq, step,
+                          new_node(node_seq, new_value_node(node_label_addr, 7), nullptr))));
+    EXPECT_EQ(format_expr(tree),
+              "call(f,seq(reg(11),seq(post_dec(load_short(auto(10)),2),seq(L%7,-))))");
     EXPECT_EQ(format_expr(nullptr), "-");
-    EXPECT_EQ(format_expr(new_node(node_compl, new_value_node(node_const, -1), nullptr)), "compl(-1)");
-    EXPECT_EQ(format_expr(new_node(node_le_unsigned, nullptr, new_value_node(node_const, 0))), "le_unsigned(-,0)");
+    EXPECT_EQ(format_expr(new_node(node_compl, new_value_node(node_const, -1), nullptr)),
+              "compl(-1)");
+    EXPECT_EQ(format_expr(new_node(node_le_unsigned, nullptr, new_value_node(node_const, 0))),
+              "le_unsigned(-,0)");
     global_alloc_level = 1;
     reset_pools();
 }
