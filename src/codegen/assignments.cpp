@@ -4,18 +4,20 @@
 #include "codegen/codegen_internal.h"
 #include "driver/word16.h"
 
-static int16_t larger(int16_t a, int16_t b) { return a > b ? a : b; }
+static int16_t larger(int16_t a, int16_t b) {
+    return a > b ? a : b;
+}
 
 // The width of the object a target node stores into.
 static int16_t target_size(const expr_node* target) {
     if (target == nullptr) return 4;
     switch (target->kind) {
-    case node_load_char:
-        return 1;
-    case node_load_short:
-        return 2;
-    default:
-        return 4;
+        case node_load_char:
+            return 1;
+        case node_load_short:
+            return 2;
+        default:
+            return 4;
     }
 }
 
@@ -194,31 +196,31 @@ static operand* gen_postfix_step(expr_node* node, int16_t opc, int16_t set, int1
 
 operand* gen_assignment(expr_node* node, int16_t set, int16_t s) {
     switch (node->kind) {
-    case node_assign:
-        return gen_plain_assignment(node, set, s);
-    case node_add_assign:
-        return gen_add_assignment(node, opc_add, set, s);
-    case node_sub_assign:
-        return gen_add_assignment(node, opc_sub, set, s);
-    case node_and_assign:
-        return gen_logical_assignment(node, opc_and, set, s);
-    case node_or_assign:
-        return gen_logical_assignment(node, opc_or, set, s);
-    case node_shl_assign:
-        return gen_shift_assignment(node, opc_asl, set, s);
-    case node_shr_assign:
-        return gen_shift_assignment(node, opc_asr, set, s);
-    case node_mul_assign:
-        return gen_multiply_assignment(node, set, s);
-    case node_div_assign:
-        return gen_divide_assignment(node, false, set, s);
-    case node_rem_assign:
-        return gen_divide_assignment(node, true, set, s);
-    case node_post_inc:
-        return gen_postfix_step(node, opc_add, set, s);
-    case node_post_dec:
-        return gen_postfix_step(node, opc_sub, set, s);
-    default:
-        return nullptr;
+        case node_assign:
+            return gen_plain_assignment(node, set, s);
+        case node_add_assign:
+            return gen_add_assignment(node, opc_add, set, s);
+        case node_sub_assign:
+            return gen_add_assignment(node, opc_sub, set, s);
+        case node_and_assign:
+            return gen_logical_assignment(node, opc_and, set, s);
+        case node_or_assign:
+            return gen_logical_assignment(node, opc_or, set, s);
+        case node_shl_assign:
+            return gen_shift_assignment(node, opc_asl, set, s);
+        case node_shr_assign:
+            return gen_shift_assignment(node, opc_asr, set, s);
+        case node_mul_assign:
+            return gen_multiply_assignment(node, set, s);
+        case node_div_assign:
+            return gen_divide_assignment(node, false, set, s);
+        case node_rem_assign:
+            return gen_divide_assignment(node, true, set, s);
+        case node_post_inc:
+            return gen_postfix_step(node, opc_add, set, s);
+        case node_post_dec:
+            return gen_postfix_step(node, opc_sub, set, s);
+        default:
+            return nullptr;
     }
 }

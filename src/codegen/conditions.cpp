@@ -25,7 +25,9 @@ static const branch_pair* find_comparison(int16_t kind) {
     return nullptr;
 }
 
-static void emit_branch(int16_t opc, int32_t label) { emit_instruction(opc, 0, make_label_operand(label), nullptr); }
+static void emit_branch(int16_t opc, int32_t label) {
+    emit_instruction(opc, 0, make_label_operand(label), nullptr);
+}
 
 // Emits the cmp of a comparison; false when an operand could not be generated.
 static bool compare_operands(expr_node* node) {
@@ -69,37 +71,41 @@ static void gen_jump(expr_node* node, int32_t label, bool when_true) {
         return;
     }
     switch (node->kind) {
-    case node_not:
-        gen_jump(node->left, label, !when_true);
-        return;
-    case node_log_and:
-        if (when_true) {
-            int32_t m = new_label();
-            gen_jump_if_false(node->left, m);
-            gen_jump_if_true(node->right, label);
-            emit_label(m);
-        } else {
-            gen_jump_if_false(node->left, label);
-            gen_jump_if_false(node->right, label);
-        }
-        return;
-    case node_log_or:
-        if (when_true) {
-            gen_jump_if_true(node->left, label);
-            gen_jump_if_true(node->right, label);
-        } else {
-            int32_t m = new_label();
-            gen_jump_if_true(node->left, m);
-            gen_jump_if_false(node->right, label);
-            emit_label(m);
-        }
-        return;
-    default:
-        if (test_value(node)) emit_branch(when_true ? opc_bne : opc_beq, label);
-        return;
+        case node_not:
+            gen_jump(node->left, label, !when_true);
+            return;
+        case node_log_and:
+            if (when_true) {
+                int32_t m = new_label();
+                gen_jump_if_false(node->left, m);
+                gen_jump_if_true(node->right, label);
+                emit_label(m);
+            } else {
+                gen_jump_if_false(node->left, label);
+                gen_jump_if_false(node->right, label);
+            }
+            return;
+        case node_log_or:
+            if (when_true) {
+                gen_jump_if_true(node->left, label);
+                gen_jump_if_true(node->right, label);
+            } else {
+                int32_t m = new_label();
+                gen_jump_if_true(node->left, m);
+                gen_jump_if_false(node->right, label);
+                emit_label(m);
+            }
+            return;
+        default:
+            if (test_value(node)) emit_branch(when_true ? opc_bne : opc_beq, label);
+            return;
     }
 }
 
-void gen_jump_if_true(expr_node* node, int32_t label) { gen_jump(node, label, true); }
+void gen_jump_if_true(expr_node* node, int32_t label) {
+    gen_jump(node, label, true);
+}
 
-void gen_jump_if_false(expr_node* node, int32_t label) { gen_jump(node, label, false); }
+void gen_jump_if_false(expr_node* node, int32_t label) {
+    gen_jump(node, label, false);
+}

@@ -11,27 +11,31 @@
 
 bool is_memory_mode(int16_t mode) {
     switch (mode) {
-    case mode_addr_indirect:
-    case mode_displacement:
-    case mode_index_data:
-    case mode_pc_index:
-    case mode_absolute:
-    case mode_index_addr:
-        return true;
-    default:
-        return false;
+        case mode_addr_indirect:
+        case mode_displacement:
+        case mode_index_data:
+        case mode_pc_index:
+        case mode_absolute:
+        case mode_index_addr:
+            return true;
+        default:
+            return false;
     }
 }
 
-static bool is_integer_immediate(const operand* op) { return is_immediate(op) && is_integer_constant(op->value); }
+static bool is_integer_immediate(const operand* op) {
+    return is_immediate(op) && is_integer_constant(op->value);
+}
 
-instruction* emit_code(int16_t opc, int16_t length, const operand* source, const operand* destination) {
+instruction* emit_code(int16_t opc, int16_t length, const operand* source,
+                       const operand* destination) {
     if (length == 1 && is_integer_immediate(source)) {
         int16_t v = node_value16(source->value);
         if (v < -128 || v > 255) {
             operand* byte = new_operand();
             *byte = *source;
-            byte->value = new_value_node(node_const, sign_extend8(static_cast<uint8_t>(low16(v) & 0xFFu)));
+            byte->value =
+                new_value_node(node_const, sign_extend8(static_cast<uint8_t>(low16(v) & 0xFFu)));
             source = byte;
         }
     }
@@ -40,42 +44,44 @@ instruction* emit_code(int16_t opc, int16_t length, const operand* source, const
 
 // ---- Natural size --------------------------------------------------------------------
 
-static int16_t larger(int16_t a, int16_t b) { return a > b ? a : b; }
+static int16_t larger(int16_t a, int16_t b) {
+    return a > b ? a : b;
+}
 
 int16_t natural_size(const expr_node* node) {
     if (node == nullptr) return 0;
     switch (node->kind) {
-    case node_seq:
-    case node_cond:
-        return natural_size(node->right);
-    case node_const: {
-        int16_t v = node_value16(node);
-        return (v >= -128 && v <= 127) ? 1 : 2;
-    }
-    case node_label_addr:
-    case node_name_addr:
-    case node_auto_addr:
-    case node_call:
-    case node_register:
-    case node_load_long:
-        return 4;
-    case node_load_char:
-        return 1;
-    case node_load_short:
-        return 2;
-    case node_assign:
-    case node_neg:
-    case node_not:
-    case node_compl:
-    case node_post_inc:
-    case node_post_dec:
-        return natural_size(node->left);
-    default:
-        if (node->kind >= node_add && node->kind <= node_lt_unsigned) {
-            return larger(natural_size(node->left), natural_size(node->right));
+        case node_seq:
+        case node_cond:
+            return natural_size(node->right);
+        case node_const: {
+            int16_t v = node_value16(node);
+            return (v >= -128 && v <= 127) ? 1 : 2;
         }
-        console("DIAG - natural size error.\n");
-        return 0;
+        case node_label_addr:
+        case node_name_addr:
+        case node_auto_addr:
+        case node_call:
+        case node_register:
+        case node_load_long:
+            return 4;
+        case node_load_char:
+            return 1;
+        case node_load_short:
+            return 2;
+        case node_assign:
+        case node_neg:
+        case node_not:
+        case node_compl:
+        case node_post_inc:
+        case node_post_dec:
+            return natural_size(node->left);
+        default:
+            if (node->kind >= node_add && node->kind <= node_lt_unsigned) {
+                return larger(natural_size(node->left), natural_size(node->right));
+            }
+            console("DIAG - natural size error.\n");
+            return 0;
     }
 }
 
@@ -191,7 +197,8 @@ static operand* gen_frame_address(expr_node* node) {
 
 static operand* gen_register_variable(const expr_node* node) {
     int32_t r = node->value;
-    return r >= 8 ? make_addr_reg(static_cast<int16_t>(r - 8)) : make_data_reg(static_cast<int16_t>(r));
+    return r >= 8 ? make_addr_reg(static_cast<int16_t>(r - 8))
+                  : make_data_reg(static_cast<int16_t>(r));
 }
 
 // ---- Loads -----------------------------------------------------------------------------
@@ -368,6 +375,7 @@ static operand* gen_divide(expr_node* node, int16_t opc, bool remainder, int16_t
 
 // A comparison or logical operator used as a value: 1 or 0 as a long.
 static operand* gen_condition_value(expr_node* node) {
+    temp_mark mark = mark_temps();
     int32_t f = new_label();
     int32_t e = new_label();
     gen_jump_if_false(node, f);
@@ -377,10 +385,12 @@ static operand* gen_condition_value(expr_node* node) {
     emit_label(f);
     emit_instruction(opc_clr, 4, r, nullptr);
     emit_label(e);
+    hoist_outer_pushes(mark);
     return r;
 }
 
 static operand* gen_choice(expr_node* node, int16_t set, int16_t s) {
+    temp_mark mark = mark_temps();
     int32_t f = new_label();
     int32_t e = new_label();
     int16_t value_set = static_cast<int16_t>((set & (accept_dreg | accept_areg)) | need_temp);
@@ -403,6 +413,7 @@ static operand* gen_choice(expr_node* node, int16_t set, int16_t s) {
         emit_instruction(opc_move, length, v, r);
     }
     emit_label(e);
+    hoist_outer_pushes(mark);
     return v != nullptr ? r : nullptr;
 }
 
@@ -419,7 +430,8 @@ static operand* gen_call(expr_node* node, int16_t set) {
     // change %d0-%d2 and %a0-%a1; restore_temp pops them where they are used.
     operand* saved[5] = {alloc_addr_temp(), alloc_addr_temp(), alloc_data_temp(), alloc_data_temp(),
                          alloc_data_temp()};
-    for (operand* t : saved) free_temp(t);
+    for (operand* t : saved)
+        free_temp(t);
 
     bool missing = false;
     int16_t k = 0;
@@ -462,87 +474,87 @@ operand* gen_expr(expr_node* node, int16_t set, int16_t s) {
     }
     operand* r;
     switch (node->kind) {
-    case node_const:
-    case node_label_addr:
-    case node_name_addr:
-        r = gen_constant(node);
-        break;
-    case node_auto_addr:
-        r = gen_frame_address(node);
-        break;
-    case node_register:
-        r = gen_register_variable(node);
-        break;
-    case node_load_char:
-    case node_load_short:
-    case node_load_long:
-        return gen_load(node, set, s);
-    case node_add:
-        return gen_arithmetic(node, opc_add, set, s);
-    case node_sub:
-        return gen_arithmetic(node, opc_sub, set, s);
-    case node_and:
-        return gen_arithmetic(node, opc_and, set, s);
-    case node_or:
-        return gen_arithmetic(node, opc_or, set, s);
-    case node_xor:
-        return gen_exclusive_or(node, set, s);
-    case node_shl:
-        return gen_shift(node, opc_asl, set, s);
-    case node_shr:
-        return gen_shift(node, opc_asr, set, s);
-    case node_neg:
-        return gen_unary(node, opc_neg, set, s);
-    case node_compl:
-        return gen_unary(node, opc_not, set, s);
-    case node_mul:
-        return gen_multiply(node, opc_muls, set);
-    case node_mul_unsigned:
-        return gen_multiply(node, opc_mulu, set);
-    case node_div:
-        return gen_divide(node, opc_divs, false, set);
-    case node_rem:
-        return gen_divide(node, opc_divs, true, set);
-    case node_div_unsigned:
-        return gen_divide(node, opc_divu, false, set);
-    case node_rem_unsigned:
-        return gen_divide(node, opc_divu, true, set);
-    case node_assign:
-    case node_add_assign:
-    case node_sub_assign:
-    case node_mul_assign:
-    case node_div_assign:
-    case node_rem_assign:
-    case node_shr_assign:
-    case node_shl_assign:
-    case node_and_assign:
-    case node_or_assign:
-    case node_post_inc:
-    case node_post_dec:
-        return gen_assignment(node, set, s);
-    case node_eq:
-    case node_ne:
-    case node_lt:
-    case node_le:
-    case node_gt:
-    case node_ge:
-    case node_not:
-    case node_log_and:
-    case node_log_or:
-    case node_gt_unsigned:
-    case node_ge_unsigned:
-    case node_le_unsigned:
-    case node_lt_unsigned:
-        return gen_condition_value(node);
-    case node_cond:
-        return gen_choice(node, set, s);
-    case node_seq:
-        return gen_sequence(node, set, s);
-    case node_call:
-        return gen_call(node, set);
-    default:
-        console("DIAG - uncoded node in gen_expr.\n");
-        return nullptr;
+        case node_const:
+        case node_label_addr:
+        case node_name_addr:
+            r = gen_constant(node);
+            break;
+        case node_auto_addr:
+            r = gen_frame_address(node);
+            break;
+        case node_register:
+            r = gen_register_variable(node);
+            break;
+        case node_load_char:
+        case node_load_short:
+        case node_load_long:
+            return gen_load(node, set, s);
+        case node_add:
+            return gen_arithmetic(node, opc_add, set, s);
+        case node_sub:
+            return gen_arithmetic(node, opc_sub, set, s);
+        case node_and:
+            return gen_arithmetic(node, opc_and, set, s);
+        case node_or:
+            return gen_arithmetic(node, opc_or, set, s);
+        case node_xor:
+            return gen_exclusive_or(node, set, s);
+        case node_shl:
+            return gen_shift(node, opc_asl, set, s);
+        case node_shr:
+            return gen_shift(node, opc_asr, set, s);
+        case node_neg:
+            return gen_unary(node, opc_neg, set, s);
+        case node_compl:
+            return gen_unary(node, opc_not, set, s);
+        case node_mul:
+            return gen_multiply(node, opc_muls, set);
+        case node_mul_unsigned:
+            return gen_multiply(node, opc_mulu, set);
+        case node_div:
+            return gen_divide(node, opc_divs, false, set);
+        case node_rem:
+            return gen_divide(node, opc_divs, true, set);
+        case node_div_unsigned:
+            return gen_divide(node, opc_divu, false, set);
+        case node_rem_unsigned:
+            return gen_divide(node, opc_divu, true, set);
+        case node_assign:
+        case node_add_assign:
+        case node_sub_assign:
+        case node_mul_assign:
+        case node_div_assign:
+        case node_rem_assign:
+        case node_shr_assign:
+        case node_shl_assign:
+        case node_and_assign:
+        case node_or_assign:
+        case node_post_inc:
+        case node_post_dec:
+            return gen_assignment(node, set, s);
+        case node_eq:
+        case node_ne:
+        case node_lt:
+        case node_le:
+        case node_gt:
+        case node_ge:
+        case node_not:
+        case node_log_and:
+        case node_log_or:
+        case node_gt_unsigned:
+        case node_ge_unsigned:
+        case node_le_unsigned:
+        case node_lt_unsigned:
+            return gen_condition_value(node);
+        case node_cond:
+            return gen_choice(node, set, s);
+        case node_seq:
+            return gen_sequence(node, set, s);
+        case node_call:
+            return gen_call(node, set);
+        default:
+            console("DIAG - uncoded node in gen_expr.\n");
+            return nullptr;
     }
     make_legal(r, set, s);
     return r;

@@ -18,7 +18,9 @@ int32_t break_label = -1;
 int32_t continue_label = -1;
 int32_t exit_label = -1;
 
-static void emit_branch_to(int32_t label) { emit_instruction(opc_bra, 0, make_label_operand(label), nullptr); }
+static void emit_branch_to(int32_t label) {
+    emit_instruction(opc_bra, 0, make_label_operand(label), nullptr);
+}
 
 // A branch to break_label or continue_label; error 24 where there is no target.
 static void gen_jump_statement(int32_t& target) {
@@ -141,7 +143,8 @@ static void gen_switch(stmt_node* st) {
         if (clause->is_default != 0) {
             default_label = label;
         } else {
-            emit_instruction(opc_dc, 4, make_label_operand(label), make_number_operand(wrap16(clause->extra)));
+            emit_instruction(opc_dc, 4, make_label_operand(label),
+                             make_number_operand(wrap16(clause->extra)));
         }
         clause->extra = label;
         if (clause->body != nullptr && clause->next != nullptr) label = new_label();
@@ -163,42 +166,42 @@ static void gen_switch(stmt_node* st) {
 void gen_statements(stmt_node* first) {
     for (stmt_node* st = first; st != nullptr; st = st->next) {
         switch (st->kind) {
-        case stmt_expr:
-            gen_expression_statement(st->expr);
-            break;
-        case stmt_while:
-            gen_while(st);
-            break;
-        case stmt_for:
-            gen_for(st);
-            break;
-        case stmt_do:
-            gen_do(st);
-            break;
-        case stmt_if:
-            gen_if(st);
-            break;
-        case stmt_switch:
-            gen_switch(st);
-            break;
-        case stmt_goto:
-            emit_branch_to(st->extra);
-            break;
-        case stmt_break:
-            gen_jump_statement(break_label);
-            break;
-        case stmt_continue:
-            gen_jump_statement(continue_label);
-            break;
-        case stmt_label:
-            emit_label(st->extra);
-            break;
-        case stmt_return:
-            gen_return(st);
-            break;
-        default:
-            console("DIAG - unknown statement.\n");
-            break;
+            case stmt_expr:
+                gen_expression_statement(st->expr);
+                break;
+            case stmt_while:
+                gen_while(st);
+                break;
+            case stmt_for:
+                gen_for(st);
+                break;
+            case stmt_do:
+                gen_do(st);
+                break;
+            case stmt_if:
+                gen_if(st);
+                break;
+            case stmt_switch:
+                gen_switch(st);
+                break;
+            case stmt_goto:
+                emit_branch_to(st->extra);
+                break;
+            case stmt_break:
+                gen_jump_statement(break_label);
+                break;
+            case stmt_continue:
+                gen_jump_statement(continue_label);
+                break;
+            case stmt_label:
+                emit_label(st->extra);
+                break;
+            case stmt_return:
+                gen_return(st);
+                break;
+            default:
+                console("DIAG - unknown statement.\n");
+                break;
         }
     }
 }
@@ -230,7 +233,8 @@ void gen_function_code(stmt_node* body) {
     exit_label = -1;
     reset_temps();
     if ((frame_size & 1) != 0) frame_size = static_cast<int16_t>(frame_size + 1);
-    emit_instruction(opc_link, 0, make_addr_reg(6), make_immediate(wrap16(-static_cast<int32_t>(frame_size))));
+    emit_instruction(opc_link, 0, make_addr_reg(6),
+                     make_immediate(wrap16(-static_cast<int32_t>(frame_size))));
     allocate_register_variables(body);
     gen_statements(body);
     gen_return(nullptr);

@@ -35,6 +35,13 @@ bool defining_function = false;
 // the links on the way down and is reused from one declarator to the next.
 std::vector<type_desc*> chain_links;
 
+// Parenthesized declarators and structure bodies are read by recursion. Nesting
+// deeper than any program needs is refused before it can exhaust the stack: a "("
+// past the limit is reported and passed over, a structure body past it is not read.
+constexpr int16_t max_nesting = 500;
+int16_t declarator_nesting = 0;
+int16_t structure_nesting = 0;
+
 bool is_array(const type_desc* type) {
     return type->kind == ty_pointer && type->no_load != 0;
 }
@@ -95,6 +102,7 @@ symbol* new_tag(int16_t kind, int16_t size) {
 // "}". A structure's members follow one another; a union's all start at 0 and the
 // union is as large as its largest member.
 void read_members(type_desc* type) {
+    ++structure_nesting;
     type->no_load = 1;
     int16_t total = 0;
     while (current_token != tok_close_brace && current_token != tok_eof) {
@@ -108,6 +116,7 @@ void read_members(type_desc* type) {
     }
     type->size = total;
     next_token();
+    --structure_nesting;
 }
 
 // After "struct" or "union": a known tag, a new tag with its body, or a body
@@ -117,7 +126,7 @@ void read_members(type_desc* type) {
 type_desc* parse_struct_or_union(int16_t kind) {
     if (current_token != tok_ident) {
         type_desc* type = new_type(kind, 0);
-        if (current_token != tok_open_brace) {
+        if (current_token != tok_open_brace || structure_nesting >= max_nesting) {
             report_error(9);
             return type;
         }
@@ -133,7 +142,7 @@ type_desc* parse_struct_or_union(int16_t kind) {
     ++global_alloc_level;
     symbol* tag = new_tag(kind, 0);
     next_token();
-    if (current_token != tok_open_brace) {
+    if (current_token != tok_open_brace || structure_nesting >= max_nesting) {
         // Used without a body: size 0, and the tag is not remembered.
         report_error(9);
     } else {
@@ -246,10 +255,17 @@ void read_suffixes() {
 // (`group_head`) that receives the type built by the suffixes after the closing
 // parenthesis, so that in (*p)[10] the pointer points to the array.
 void read_declarator() {
-    while (current_token == tok_star) {
-        next_token();
-        current_type = new_pointer_type(current_type);
-        if (group_head == nullptr) group_head = current_type;
+    for (;;) {
+        if (current_token == tok_star) {
+            next_token();
+            current_type = new_pointer_type(current_type);
+            if (group_head == nullptr) group_head = current_type;
+        } else if (current_token == tok_open_paren && declarator_nesting >= max_nesting) {
+            report_error(6);
+            next_token();
+        } else {
+            break;
+        }
     }
     if (current_token == tok_ident) {
         declarator_name = save_string(token_name);
@@ -266,7 +282,9 @@ void read_declarator() {
     type_desc* const outer_head = group_head;
     current_type = nullptr;
     group_head = nullptr;
+    ++declarator_nesting;
     read_declarator();
+    --declarator_nesting;
     expect_token(tok_close_paren);
     type_desc* const inner_type = current_type;
     type_desc* const inner_head = group_head;
@@ -358,6 +376,8 @@ void reset_declaration_state() {
     data_offset = 0;
     frame_size = 0;
     defining_function = false;
+    declarator_nesting = 0;
+    structure_nesting = 0;
 }
 
 void parse_external_declarations() {

@@ -17,6 +17,11 @@ namespace {
 // passed over, so that a list of elements nobody can read still ends.
 uint32_t tokens_taken = 0;
 
+// Brace lists are read by recursion along the type; an initializer nested deeper
+// than any program needs is refused before it can exhaust the stack.
+constexpr int16_t max_initializer_nesting = 500;
+int16_t initializer_nesting = 0;
+
 void take_token() {
     ++tokens_taken;
     next_token();
@@ -156,6 +161,30 @@ int16_t initialize_pointer() {
     return 4;
 }
 
+// One object of the given type, by its kind.
+int16_t initialize_object(type_desc* type) {
+    switch (type->kind) {
+        case ty_char:
+            write_data_byte(take_constant());
+            return 1;
+        case ty_short:
+        case ty_enum:
+            write_data_short(take_constant());
+            return 2;
+        case ty_long:
+            write_data_long(take_constant());
+            return 4;
+        case ty_pointer:
+            return type->no_load != 0 ? initialize_array(type) : initialize_pointer();
+        case ty_struct:
+            return initialize_struct(type);
+        default:
+            // Floating, unsigned, union and function objects take no initializer.
+            report_error(8);
+            return 0;
+    }
+}
+
 }  // namespace
 
 int32_t define_data(symbol* object) {
@@ -179,24 +208,12 @@ int32_t define_data(symbol* object) {
 }
 
 int16_t initialize(type_desc* type) {
-    switch (type->kind) {
-        case ty_char:
-            write_data_byte(take_constant());
-            return 1;
-        case ty_short:
-        case ty_enum:
-            write_data_short(take_constant());
-            return 2;
-        case ty_long:
-            write_data_long(take_constant());
-            return 4;
-        case ty_pointer:
-            return type->no_load != 0 ? initialize_array(type) : initialize_pointer();
-        case ty_struct:
-            return initialize_struct(type);
-        default:
-            // Floating, unsigned, union and function objects take no initializer.
-            report_error(8);
-            return 0;
+    if (initializer_nesting >= max_initializer_nesting) {
+        report_error(8);
+        return 0;
     }
+    ++initializer_nesting;
+    const int16_t written = initialize_object(type);
+    --initializer_nesting;
+    return written;
 }

@@ -168,10 +168,29 @@ addresses()
 	return 0;
 }
 
+/* Conditional code inside an expression while temporaries are live: every
+ * path must leave the machine stack alike. */
+joins(c)
+{
+	long x, y;
+
+	x = 100;
+	y = 7;
+	check(101 - c, x + (c ? add(0, 0) : 1));
+	check(100 + c, x + (c && add(1, 0)));
+	check(101, x + (c || add(0, 0) == y - 7));
+	check(107 - c * 7, x + (c ? (y ? 0 : add(1, 1)) : add(y, 0)));
+	check(100 + 3 * (c == 0), x + (y < (c ? 5 : add(y, 1)) ? 3 : 0));
+	check(8, add(x - 100, c ? mul(4, 2) : 8) + (c ? 0 : x - x));
+	return 0;
+}
+
 main()
 {
 	calls();
 	deep();
+	joins(0);
+	joins(1);
 	addresses();
 	return report();
 }

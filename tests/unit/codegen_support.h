@@ -37,17 +37,35 @@ struct CodegenTest : AsmOutputTest {
     }
 };
 
-inline expr_node* num(int32_t v) { return new_value_node(node_const, v); }
-inline expr_node* name(const char* n) { return new_name_node(n); }
-inline expr_node* frame(int32_t offset) { return new_value_node(node_auto_addr, offset); }
-inline expr_node* reg(int32_t r) { return new_value_node(node_register, r); }
-inline expr_node* op1(int16_t kind, expr_node* l) { return new_node(kind, l, nullptr); }
-inline expr_node* op2(int16_t kind, expr_node* l, expr_node* r) { return new_node(kind, l, r); }
+inline expr_node* num(int32_t v) {
+    return new_value_node(node_const, v);
+}
+inline expr_node* name(const char* n) {
+    return new_name_node(n);
+}
+inline expr_node* frame(int32_t offset) {
+    return new_value_node(node_auto_addr, offset);
+}
+inline expr_node* reg(int32_t r) {
+    return new_value_node(node_register, r);
+}
+inline expr_node* op1(int16_t kind, expr_node* l) {
+    return new_node(kind, l, nullptr);
+}
+inline expr_node* op2(int16_t kind, expr_node* l, expr_node* r) {
+    return new_node(kind, l, r);
+}
 inline expr_node* step(int16_t kind, expr_node* object, int32_t count) {
     expr_node* n = new_node(kind, object, nullptr);
     n->value = count;
     return n;
 }
-inline expr_node* lchar(expr_node* a) { return op1(node_load_char, a); }
-inline expr_node* lshort(expr_node* a) { return op1(node_load_short, a); }
-inline expr_node* llong(expr_node* a) { return op1(node_load_long, a); }
+inline expr_node* lchar(expr_node* a) {
+    return op1(node_load_char, a);
+}
+inline expr_node* lshort(expr_node* a) {
+    return op1(node_load_short, a);
+}
+inline expr_node* llong(expr_node* a) {
+    return op1(node_load_long, a);
+}

@@ -30,23 +30,26 @@ struct operand_case {
 TEST_F(ExprCodeTest, OperandFormsOfLoadsAndRegisterVariables) {
     const operand_case cases[] = {
         {"data register variable", [] { return reg(3); }, 0x0F, 4, "", "%d3"},
-        {"copied when it must be overwritable", [] { return reg(3); }, 0x11, 4, "\tmov.l\t%d3,%d0\n", "%d0"},
+        {"copied when it must be overwritable", [] { return reg(3); }, 0x11, 4,
+         "\tmov.l\t%d3,%d0\n", "%d0"},
         {"address register variable into a data register", [] { return reg(10); }, 0x01, 4,
          "\tmov.l\t%a2,%d0\n", "%d0"},
-        {"index: address base, data index", [] { return llong(op2(node_add, reg(10), reg(3))); }, 0x0F, 4, "",
-         "0(%a2,%d3.l)"},
-        {"index: data left, address right", [] { return llong(op2(node_add, reg(3), reg(11))); }, 0x0F, 4, "",
-         "0(%a3,%d3.l)"},
-        {"index: two address registers", [] { return llong(op2(node_add, reg(10), reg(11))); }, 0x0F, 4, "",
-         "0(%a2,%a3.l)"},
-        {"constant displacement", [] { return lshort(op2(node_add, num(6), reg(10))); }, 0x0F, 2, "", "6(%a2)"},
+        {"index: address base, data index", [] { return llong(op2(node_add, reg(10), reg(3))); },
+         0x0F, 4, "", "0(%a2,%d3.l)"},
+        {"index: data left, address right", [] { return llong(op2(node_add, reg(3), reg(11))); },
+         0x0F, 4, "", "0(%a3,%d3.l)"},
+        {"index: two address registers", [] { return llong(op2(node_add, reg(10), reg(11))); },
+         0x0F, 4, "", "0(%a2,%a3.l)"},
+        {"constant displacement", [] { return lshort(op2(node_add, num(6), reg(10))); }, 0x0F, 2,
+         "", "6(%a2)"},
         {"frame slot", [] { return lchar(frame(-3)); }, 0x0F, 1, "", "-3(%a6)"},
         {"global by name", [] { return llong(name("x")); }, 0x0F, 4, "", "x"},
-        {"through a pointer", [] { return llong(llong(name("p"))); }, 0x0F, 4, "\tmov.l\tp,%a0\n", "(%a0)"},
-        {"address plus a register index", [] { return llong(op2(node_add, reg(3), name("t"))); }, 0x0F, 4,
-         "\tmov.l\t%d3,%a0\n\tadd.l\t&t,%a0\n", "(%a0)"},
-        {"address register plus a constant", [] { return llong(op2(node_add, reg(10), num(8))); }, 0x0F, 4, "",
-         "8(%a2)"},
+        {"through a pointer", [] { return llong(llong(name("p"))); }, 0x0F, 4, "\tmov.l\tp,%a0\n",
+         "(%a0)"},
+        {"address plus a register index", [] { return llong(op2(node_add, reg(3), name("t"))); },
+         0x0F, 4, "\tmov.l\t%d3,%a0\n\tadd.l\t&t,%a0\n", "(%a0)"},
+        {"address register plus a constant", [] { return llong(op2(node_add, reg(10), num(8))); },
+         0x0F, 4, "", "8(%a2)"},
         {"byte into an address register", [] { return lchar(name("c")); }, 0x02, 1,
          "\tmov.b\tc,%d0\n\text.w\t%d0\n\tmov.w\t%d0,%a0\n", "%a0"},
         {"byte widened to a long", [] { return lchar(name("c")); }, 0x0F, 4,
@@ -55,14 +58,15 @@ TEST_F(ExprCodeTest, OperandFormsOfLoadsAndRegisterVariables) {
          "\tmov.w\ts,%a0\n", "%a0"},
         {"frame address", [] { return frame(-8); }, 0x0F, 4, "\tlea\t-8(%a6),%a0\n", "%a0"},
         {"constant", [] { return num(-5); }, 0x0F, 4, "", "&-5"},
-        {"constant into a data register", [] { return num(-5); }, 0x01, 2, "\tmov.w\t&-5,%d0\n", "%d0"},
+        {"constant into a data register", [] { return num(-5); }, 0x01, 2, "\tmov.w\t&-5,%d0\n",
+         "%d0"},
         // A memory operand used at a smaller size addresses the low-order bytes.
         {"long used as a word", [] { return llong(name("x")); }, 0x0F, 2, "", "x+2"},
         {"long used as a byte", [] { return llong(frame(-8)); }, 0x0F, 1, "", "-5(%a6)"},
-        {"word used as a byte", [] { return lshort(llong(name("p"))); }, 0x0F, 1, "\tmov.l\tp,%a0\n",
-         "1(%a0)"},
-        {"long at a label used as a word", [] { return llong(new_value_node(node_label_addr, 7)); }, 0x0F, 2,
-         "", "L%7+2"},
+        {"word used as a byte", [] { return lshort(llong(name("p"))); }, 0x0F, 1,
+         "\tmov.l\tp,%a0\n", "1(%a0)"},
+        {"long at a label used as a word", [] { return llong(new_value_node(node_label_addr, 7)); },
+         0x0F, 2, "", "L%7+2"},
     };
     for (const operand_case& c : cases) {
         reset_temps();
@@ -96,13 +100,15 @@ TEST_F(ExprCodeTest, NaturalSizes) {
         {op2(node_lt_unsigned, lchar(name("c")), num(1000)), 2},
         {op1(node_neg, lchar(name("c"))), 1},
     };
-    for (const size_case& c : cases) EXPECT_EQ(natural_size(c.tree), c.size) << format_expr(c.tree);
+    for (const size_case& c : cases)
+        EXPECT_EQ(natural_size(c.tree), c.size) << format_expr(c.tree);
     int16_t size = -1;
     std::string said = console_of([&] { size = natural_size(new_node(7, nullptr, nullptr)); });
     EXPECT_EQ(said, "DIAG - natural size error.\n");
     EXPECT_EQ(size, 0);
     // Inside an operator the failed operand counts as 0 beside the other one.
-    said = console_of([&] { size = natural_size(op2(node_add, new_node(7, nullptr, nullptr), num(300))); });
+    said = console_of(
+        [&] { size = natural_size(op2(node_add, new_node(7, nullptr, nullptr), num(300))); });
     EXPECT_EQ(said, "DIAG - natural size error.\n");
     EXPECT_EQ(size, 2);
 }
@@ -141,32 +147,40 @@ void expect_code(CodegenTest& t, const code_case& c) {
 TEST_F(ExprCodeTest, PatternsAsGiven) {
     const code_case cases[] = {
         {"multiply with the constant first exchanges the operands",
-         [] { return op2(node_mul, num(3), lshort(name("s"))); }, 0x0F, 4, "\tmov.w\ts,%d0\n\tmuls\t&3,%d0\n"},
-        {"unsigned remainder", [] { return op2(node_rem_unsigned, llong(name("u")), num(10)); }, 0x0F, 4,
-         "\tmov.l\tu,%d0\n\tdivu\t&10,%d0\n\tswap\t%d0\n\text.l\t%d0\n"},
+         [] { return op2(node_mul, num(3), lshort(name("s"))); }, 0x0F, 4,
+         "\tmov.w\ts,%d0\n\tmuls\t&3,%d0\n"},
+        {"unsigned remainder", [] { return op2(node_rem_unsigned, llong(name("u")), num(10)); },
+         0x0F, 4, "\tmov.l\tu,%d0\n\tdivu\t&10,%d0\n\tswap\t%d0\n\text.l\t%d0\n"},
         {"exclusive or takes its right operand in a data register",
          [] { return op2(node_xor, llong(name("x")), llong(name("y"))); }, 0x0F, 4,
          "\tmov.l\tx,%d0\n\tmov.l\ty,%d1\n\teor.l\t%d1,%d0\n"},
         {"complement", [] { return op1(node_compl, lshort(name("s"))); }, 0x0F, 2,
          "\tmov.w\ts,%d0\n\tnot.w\t%d0\n"},
         {"a call saves the live temporary and pops it where it is used",
-         [] { return op2(node_add, llong(name("a")), op2(node_call, name("f"), op2(node_seq, llong(name("b")), nullptr))); },
+         [] {
+             return op2(node_add, llong(name("a")),
+                        op2(node_call, name("f"), op2(node_seq, llong(name("b")), nullptr)));
+         },
          0x0F, 4,
          "\tmov.l\ta,%d0\n\tmov.l\t%d0,-(%a7)\n\tmov.l\tb,-(%a7)\n\tjsr\tf\n\tadd.l\t&4,%a7\n"
          "\tmov.l\t%d0,%d1\n\tmov.l\t(%a7)+,%d0\n\tadd.l\t%d1,%d0\n"},
-        {"a call wanted in an address register", [] { return op2(node_call, name("g"), nullptr); }, 0x02, 4,
-         "\tjsr\tg\n\tmov.l\t%d0,%a0\n"},
-        {"postfix step as a value", [] { return step(node_post_dec, lshort(name("s")), 1); }, 0x0F, 4,
-         "\tmov.w\ts,%d0\n\tsub.w\t&1,s\n\text.l\t%d0\n"},
-        {"divide-assignment of a char", [] { return op2(node_div_assign, lchar(name("c")), num(3)); }, 0x2F, 1,
-         "\tmov.b\tc,%d0\n\text.w\t%d0\n\text.l\t%d0\n\tdivs\t&3,%d0\n\text.l\t%d0\n\tmov.b\t%d0,c\n"},
-        {"and-assignment of an address register variable", [] { return op2(node_and_assign, reg(10), num(-4)); },
-         0x2F, 4, "\tmov.l\t%a2,%d0\n\tand.l\t&-4,%d0\n\tmov.l\t%d0,%a2\n"},
+        {"a call wanted in an address register", [] { return op2(node_call, name("g"), nullptr); },
+         0x02, 4, "\tjsr\tg\n\tmov.l\t%d0,%a0\n"},
+        {"postfix step as a value", [] { return step(node_post_dec, lshort(name("s")), 1); }, 0x0F,
+         4, "\tmov.w\ts,%d0\n\tsub.w\t&1,s\n\text.l\t%d0\n"},
+        {"divide-assignment of a char",
+         [] { return op2(node_div_assign, lchar(name("c")), num(3)); }, 0x2F, 1,
+         "\tmov.b\tc,%d0\n\text.w\t%d0\n\text.l\t%d0\n\tdivs\t&3,%d0\n\text.l\t%d0\n\tmov.b\t%d0,"
+         "c\n"},
+        {"and-assignment of an address register variable",
+         [] { return op2(node_and_assign, reg(10), num(-4)); }, 0x2F, 4,
+         "\tmov.l\t%a2,%d0\n\tand.l\t&-4,%d0\n\tmov.l\t%d0,%a2\n"},
         {"add-assignment of a word whose value is used",
          [] { return op2(node_add_assign, lshort(name("s")), llong(name("x"))); }, 0x0F, 4,
          "\tmov.l\tx,%d0\n\tadd.w\t%d0,s\n\tmov.w\ts,%a0\n"},
     };
-    for (const code_case& c : cases) expect_code(*this, c);
+    for (const code_case& c : cases)
+        expect_code(*this, c);
 }
 
 // The patterns change only where the processor lacks the instruction they name.
@@ -175,36 +189,40 @@ TEST_F(ExprCodeTest, InstructionsAPlain68000Lacks) {
         {"immediate shift count 9 goes through a register",
          [] { return op2(node_shl, llong(name("x")), num(9)); }, 0x0F, 4,
          "\tmov.l\tx,%d0\n\tmov.l\t&9,%d1\n\tasl.l\t%d1,%d0\n"},
-        {"immediate shift count 8 stays", [] { return op2(node_shr, llong(name("x")), num(8)); }, 0x0F, 4,
-         "\tmov.l\tx,%d0\n\tasr.l\t&8,%d0\n"},
+        {"immediate shift count 8 stays", [] { return op2(node_shr, llong(name("x")), num(8)); },
+         0x0F, 4, "\tmov.l\tx,%d0\n\tasr.l\t&8,%d0\n"},
         {"immediate shift count 0 goes through a register",
          [] { return op2(node_shr, lshort(name("s")), num(0)); }, 0x0F, 2,
          "\tmov.w\ts,%d0\n\tmov.l\t&0,%d1\n\tasr.w\t%d1,%d0\n"},
-        {"shift-assignment by 12", [] { return op2(node_shl_assign, llong(name("x")), num(12)); }, 0x2F, 4,
-         "\tmov.l\tx,%d0\n\tmov.l\t&12,%d1\n\tasl.l\t%d1,%d0\n\tmov.l\t%d0,x\n"},
+        {"shift-assignment by 12", [] { return op2(node_shl_assign, llong(name("x")), num(12)); },
+         0x2F, 4, "\tmov.l\tx,%d0\n\tmov.l\t&12,%d1\n\tasl.l\t%d1,%d0\n\tmov.l\t%d0,x\n"},
         {"and with an address register source",
          [] { return op2(node_and, llong(name("x")), frame(-4)); }, 0x0F, 4,
          "\tmov.l\tx,%d0\n\tlea\t-4(%a6),%a0\n\tmov.l\t%a0,%d1\n\tand.l\t%d1,%d0\n"},
-        {"byte add of an address register", [] { return op2(node_add, lchar(name("c")), reg(10)); }, 0x0F, 1,
-         "\tmov.b\tc,%d0\n\tmov.l\t%a2,%d1\n\tadd.b\t%d1,%d0\n"},
-        {"multiply by an address register", [] { return op2(node_mul, llong(name("x")), reg(10)); }, 0x0F, 4,
-         "\tmov.w\tx+2,%d0\n\tmov.l\t%a2,%d1\n\tmuls\t%d1,%d0\n"},
-        {"divide by an address register", [] { return op2(node_div, llong(name("x")), reg(11)); }, 0x0F, 4,
-         "\tmov.l\tx,%d0\n\tmov.l\t%a3,%d1\n\tdivs\t%d1,%d0\n\text.l\t%d0\n"},
-        {"byte stored from an address register", [] { return op2(node_assign, lchar(name("c")), reg(10)); }, 0x2F,
-         1, "\tmov.l\t%a2,%d0\n\tmov.b\t%d0,c\n"},
-        {"address register added to memory", [] { return op2(node_add_assign, llong(name("x")), reg(10)); },
-         0x2F, 4, "\tmov.l\t%a2,%d0\n\tadd.l\t%d0,x\n"},
+        {"byte add of an address register", [] { return op2(node_add, lchar(name("c")), reg(10)); },
+         0x0F, 1, "\tmov.b\tc,%d0\n\tmov.l\t%a2,%d1\n\tadd.b\t%d1,%d0\n"},
+        {"multiply by an address register", [] { return op2(node_mul, llong(name("x")), reg(10)); },
+         0x0F, 4, "\tmov.w\tx+2,%d0\n\tmov.l\t%a2,%d1\n\tmuls\t%d1,%d0\n"},
+        {"divide by an address register", [] { return op2(node_div, llong(name("x")), reg(11)); },
+         0x0F, 4, "\tmov.l\tx,%d0\n\tmov.l\t%a3,%d1\n\tdivs\t%d1,%d0\n\text.l\t%d0\n"},
+        {"byte stored from an address register",
+         [] { return op2(node_assign, lchar(name("c")), reg(10)); }, 0x2F, 1,
+         "\tmov.l\t%a2,%d0\n\tmov.b\t%d0,c\n"},
+        {"address register added to memory",
+         [] { return op2(node_add_assign, llong(name("x")), reg(10)); }, 0x2F, 4,
+         "\tmov.l\t%a2,%d0\n\tadd.l\t%d0,x\n"},
         {"address register added to an address register",
          [] { return op2(node_add_assign, reg(11), reg(10)); }, 0x2F, 4, "\tadd.l\t%a2,%a3\n"},
         {"byte immediate beyond a byte takes the low-order byte",
          [] { return op2(node_assign, lchar(name("c")), num(300)); }, 0x2F, 1, "\tmov.b\t&44,c\n"},
-        {"byte immediate below -128", [] { return op2(node_add_assign, lchar(name("c")), num(-200)); }, 0x2F, 1,
+        {"byte immediate below -128",
+         [] { return op2(node_add_assign, lchar(name("c")), num(-200)); }, 0x2F, 1,
          "\tadd.b\t&56,c\n"},
-        {"byte immediate 200 is written as it is", [] { return op2(node_assign, lchar(name("c")), num(200)); },
-         0x2F, 1, "\tmov.b\t&200,c\n"},
+        {"byte immediate 200 is written as it is",
+         [] { return op2(node_assign, lchar(name("c")), num(200)); }, 0x2F, 1, "\tmov.b\t&200,c\n"},
         {"the stored byte of a long held in memory is its low-order byte",
-         [] { return op2(node_assign, lchar(name("c")), llong(name("x"))); }, 0x0F, 4, "\tmov.b\tx+3,c\n"},
+         [] { return op2(node_assign, lchar(name("c")), llong(name("x"))); }, 0x0F, 4,
+         "\tmov.b\tx+3,c\n"},
         {"multiply-assignment of a long in memory reads its low-order word",
          [] { return op2(node_mul_assign, llong(name("x")), lshort(name("s"))); }, 0x2F, 4,
          "\tmov.w\ts,%d0\n\tmuls\tx+2,%d0\n\tmov.l\t%d0,x\n"},
@@ -212,7 +230,8 @@ TEST_F(ExprCodeTest, InstructionsAPlain68000Lacks) {
          [] { return step(node_post_inc, lchar(name("c")), 1); }, 0x02, 4,
          "\tmov.b\tc,%d0\n\text.w\t%d0\n\tmov.w\t%d0,%a0\n\tadd.b\t&1,c\n"},
     };
-    for (const code_case& c : cases) expect_code(*this, c);
+    for (const code_case& c : cases)
+        expect_code(*this, c);
 }
 
 TEST_F(ExprCodeTest, TestsOfAddressRegistersAndConstants) {
@@ -251,6 +270,46 @@ TEST_F(ExprCodeTest, ShiftAssignmentRestoresTheTargetsAddressBeforeStoring) {
               "\tasl.l\t%d1,%d0\n"
               "\tmov.l\t(%a7)+,%a0\n"
               "\tmov.l\t%d0,(%a0)\n");
+}
+
+TEST_F(ExprCodeTest, PushesInsideConditionalCodeMoveBeforeIt) {
+    // x + (c && f(1)): the call pushes the live %d0 on one path only; the push
+    // moves before the test of c so that both paths reach the pop alike.
+    expr_node* call = op2(node_call, name("f"), op2(node_seq, num(1), nullptr));
+    gen_expr(op2(node_add, llong(name("x")), op2(node_log_and, llong(name("c")), call)), 0x0F, 4);
+    EXPECT_EQ(code(),
+              "\tmov.l\tx,%d0\n"
+              "\tmov.l\t%d0,-(%a7)\n"
+              "\ttst.l\tc\n"
+              "\tbeq\tL%0\n"
+              "\tmov.l\t&1,-(%a7)\n"
+              "\tjsr\tf\n"
+              "\tadd.l\t&4,%a7\n"
+              "\tmov.l\t%d0,%d1\n"
+              "\ttst.l\t%d1\n"
+              "\tbeq\tL%0\n"
+              "\tmov\t&1,%d1\n"
+              "\tbra\tL%1\n"
+              "L%0:\n"
+              "\tclr.l\t%d1\n"
+              "L%1:\n"
+              "\tmov.l\t(%a7)+,%d0\n"
+              "\tadd.l\t%d1,%d0\n");
+    // Without live temporaries nothing moves.
+    reset_temps();
+    label_counter = 0;
+    gen_expr(op2(node_log_and, llong(name("c")), op2(node_call, name("f"), nullptr)), 0x0F, 4);
+    EXPECT_EQ(code(),
+              "\ttst.l\tc\n"
+              "\tbeq\tL%0\n"
+              "\tjsr\tf\n"
+              "\ttst.l\t%d0\n"
+              "\tbeq\tL%0\n"
+              "\tmov\t&1,%d0\n"
+              "\tbra\tL%1\n"
+              "L%0:\n"
+              "\tclr.l\t%d0\n"
+              "L%1:\n");
 }
 
 }  // namespace

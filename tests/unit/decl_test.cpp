@@ -492,6 +492,45 @@ TEST_F(DeclTest, TagUsedWithoutBody) {
     EXPECT_EQ(listed_errors(), " *** error 9\n *** error 9\n");
 }
 
+// Nesting far deeper than the stack could follow is refused; what lies inside the
+// limit is still read. The texts are split into lines, as a source file would be.
+TEST_F(DeclTest, DeepNestingEnds) {
+    const int depth = 200000;
+    auto repeat = [](const char* piece, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i) {
+            text += piece;
+            if (i % 40 == 39) text += "\n";
+        }
+        return text;
+    };
+    struct Case {
+        std::string text;
+        const char* name;  // declared in spite of the nesting
+        const char* type;
+    };
+    const Case cases[] = {
+        {"int " + repeat("(", depth) + "x" + repeat(")", depth) + ";\n", "x", "Long"},
+        {"int " + repeat("*(", depth) + "y" + repeat(")", depth) + ";\n", "y", nullptr},
+        {repeat("struct { ", depth) + repeat("} ", depth) + "s;\nint after;\n", "after", "Long"},
+        {"char a" + repeat("[1]", depth) + " = " + repeat("{", depth) + repeat("}", depth) +
+             ";\nint after;\n",
+         "after", "Long"},
+    };
+    for (const Case& c : cases) {
+        scan(c.text.c_str());
+        parse_external_declarations();
+        EXPECT_EQ(current_token, tok_eof);
+        EXPECT_NE(error_count, 0);
+        const symbol* s = named(global_symbols, c.name);
+        ASSERT_NE(s, nullptr) << c.name;
+        if (c.type != nullptr) {
+            EXPECT_EQ(type_text(s->type), c.type);
+        }
+        reset_pools();
+    }
+}
+
 // ---- Listing -----------------------------------------------------------------------------
 
 TEST_F(DeclTest, StorageClassTexts) {

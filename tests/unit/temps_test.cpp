@@ -11,7 +11,8 @@ using TempsTest = CodegenTest;
 
 TEST_F(TempsTest, DataWindowPushesTheFourthAndFifthAndPopsThemWhenUsed) {
     operand* t[5];
-    for (operand*& op : t) op = alloc_data_temp();
+    for (operand*& op : t)
+        op = alloc_data_temp();
     const int8_t regs[5] = {0, 1, 2, 0, 1};
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(t[k]->mode, mode_data_reg);
@@ -70,8 +71,8 @@ TEST_F(TempsTest, OperandsThatHoldNoTemporaryFreeNothing) {
     absolute->reg = 0;  // the register field of an absolute operand means nothing
     operand* frame_slot = make_addr_reg(6);
     frame_slot->mode = mode_displacement;
-    const operand* others[] = {immediate, absolute, make_data_reg(3), make_addr_reg(2), frame_slot,
-                               make_addr_reg(7)};
+    const operand* others[] = {immediate,        absolute,   make_data_reg(3),
+                               make_addr_reg(2), frame_slot, make_addr_reg(7)};
     for (const operand* op : others) {
         free_temp(op);
         restore_temp(op);
@@ -82,7 +83,8 @@ TEST_F(TempsTest, OperandsThatHoldNoTemporaryFreeNothing) {
 }
 
 TEST_F(TempsTest, ResetEmitsNothingEvenWithValuesOnTheStack) {
-    for (int k = 0; k < 4; ++k) alloc_data_temp();
+    for (int k = 0; k < 4; ++k)
+        alloc_data_temp();
     code();
     reset_temps();
     EXPECT_EQ(code(), "");

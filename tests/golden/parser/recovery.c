@@ -12,15 +12,19 @@ f(a)
 	i(3);
 	p.z;
 	3 = i;
+}
+g(b)
+char *b;
+{
+	int i;
 	dv;
 	p + 1;
 	while i;
 	do i++; i--;
-	goto s; i = 1;
-	s: i = 2;
-	{ int k; }
-	arr[1] = s[2];
+	goto b; i = 1;
+	b: i = 2;
+	arr[1] = b[2];
 }
-g() { return 1 }
-h(x) int x; ;
-k() { if (1) { return; }
+h() { return 1 }
+k(x) int x; ;
+m() { if (1) { return; }
