@@ -166,49 +166,61 @@ void fold_remainder(expr_node* node) {
 // when that value fits 16 bits: the code computes the remaining expression in 32
 // bits, so a term that wrapped around would change the value of the expression.
 // Values far outside the range are marked unknown instead of growing further.
+//
+// Both walks follow the chain of operands that a term is scaled through (the left
+// operand of a sum, the other factor of a product by a constant, the operand of a
+// shift or a negation) in a loop, so that the long left-leaning chains a long sum
+// makes cost no stack; only right operands, nested by parentheses, recurse.
 struct exact_term {
     int64_t value;
     bool known;
 };
 
 constexpr int64_t exact_term_limit = int64_t{1} << 40;
+constexpr int64_t exact_factor_limit = int64_t{1} << 20;
 
-exact_term checked_term(int64_t value) {
-    if (value > exact_term_limit || value < -exact_term_limit) return {0, false};
-    return {value, true};
-}
+bool beyond(int64_t value, int64_t limit) { return value > limit || value < -limit; }
 
 exact_term exact_constant_term(const expr_node* node) {
-    if (node == nullptr) return {0, true};
-    switch (node->kind) {
-    case node_const: return {constant_value(node), true};
-    case node_add:
-    case node_sub: {
-        const exact_term left = exact_constant_term(node->left);
-        const exact_term right = exact_constant_term(node->right);
-        if (!left.known || !right.known) return {0, false};
-        return checked_term(node->kind == node_add ? left.value + right.value : left.value - right.value);
+    int64_t total = 0;
+    int64_t factor = 1;  // what the terms found below are multiplied by
+    while (node != nullptr) {
+        const expr_node* next = nullptr;
+        switch (node->kind) {
+        case node_const: total += factor * constant_value(node); break;
+        case node_add:
+        case node_sub: {
+            const exact_term right = exact_constant_term(node->right);
+            if (!right.known) return {0, false};
+            total += (node->kind == node_add ? factor : -factor) * right.value;
+            next = node->left;
+            break;
+        }
+        case node_mul:
+            if (is_constant(node->left)) {
+                factor *= constant_value(node->left);
+                next = node->right;
+            } else if (is_constant(node->right)) {
+                factor *= constant_value(node->right);
+                next = node->left;
+            }
+            break;
+        case node_shl:
+            if (is_constant(node->right) && shift_count_in_range(constant_value(node->right))) {
+                factor *= int64_t{1} << constant_value(node->right);
+                next = node->left;
+            }
+            break;
+        case node_neg:
+            factor = -factor;
+            next = node->left;
+            break;
+        default: break;
+        }
+        if (beyond(total, exact_term_limit) || beyond(factor, exact_factor_limit)) return {0, false};
+        node = next;
     }
-    case node_mul: {
-        const expr_node* factor = is_constant(node->left) ? node->left : is_constant(node->right) ? node->right : nullptr;
-        if (factor == nullptr) return {0, true};
-        const exact_term other = exact_constant_term(factor == node->left ? node->right : node->left);
-        if (!other.known) return other;
-        return checked_term(other.value * constant_value(factor));
-    }
-    case node_shl: {
-        if (!is_constant(node->right) || !shift_count_in_range(constant_value(node->right))) return {0, true};
-        const exact_term shifted = exact_constant_term(node->left);
-        if (!shifted.known) return shifted;
-        return checked_term(shifted.value * (int64_t{1} << constant_value(node->right)));
-    }
-    case node_neg: {
-        const exact_term negated = exact_constant_term(node->left);
-        if (!negated.known) return negated;
-        return {-negated.value, true};
-    }
-    default: return {0, true};
-    }
+    return {total, true};
 }
 
 bool fits16(exact_term term) { return term.known && term.value >= INT16_MIN && term.value <= INT16_MAX; }
@@ -311,66 +323,82 @@ void hoist_constant_terms(expr_node*& link) {
 }
 
 int16_t extract_constant_term(expr_node* node) {
-    if (node == nullptr) return 0;
-    switch (node->kind) {
-    case node_const: {
-        const int16_t value = constant_value(node);
-        set_constant_value(node, 0);
-        return value;
+    // The sum of the terms and the factor they are taken with, both in 16-bit
+    // arithmetic; the walk follows the same chain as exact_constant_term.
+    uint16_t total = 0;
+    uint16_t factor = 1;
+    while (node != nullptr) {
+        expr_node* next = nullptr;
+        switch (node->kind) {
+        case node_const:
+            total = low16(total + uint32_t{factor} * low16(constant_value(node)));
+            set_constant_value(node, 0);
+            break;
+        case node_add:
+        case node_sub: {
+            // The right operand first, then the left one.
+            const uint32_t right = uint32_t{factor} * low16(extract_constant_term(node->right));
+            total = low16(node->kind == node_add ? total + right : total - right);
+            next = node->left;
+            break;
+        }
+        case node_mul:
+            // The constant factor stays; it multiplies what is taken out of the other side.
+            if (is_constant(node->left)) {
+                factor = low16(uint32_t{factor} * low16(constant_value(node->left)));
+                next = node->right;
+            } else if (is_constant(node->right)) {
+                factor = low16(uint32_t{factor} * low16(constant_value(node->right)));
+                next = node->left;
+            }
+            break;
+        case node_shl:
+            // Nothing is taken out of the count. A count the 16-bit arithmetic cannot
+            // follow leaves the operand alone.
+            if (is_constant(node->right) && shift_count_in_range(constant_value(node->right))) {
+                factor = low16(uint32_t{factor} << constant_value(node->right));
+                next = node->left;
+            }
+            break;
+        case node_neg:
+            factor = low16(0u - factor);
+            next = node->left;
+            break;
+        case node_seq:
+        case node_call:
+        case node_rem:
+        case node_div:
+        case node_shr:
+        case node_assign:
+        case node_add_assign:
+        case node_sub_assign:
+        case node_mul_assign:
+        case node_div_assign:
+        case node_rem_assign:
+        case node_and_assign:
+        case node_or_assign:
+        case node_and:
+        case node_or:
+        case node_log_and:
+        case node_log_or:
+        case node_xor:
+            // A boundary: its operands are sums of their own.
+            hoist_constant_terms(node->left);
+            hoist_constant_terms(node->right);
+            break;
+        case node_load_char:
+        case node_load_short:
+        case node_load_long:
+        case node_not:
+        case node_compl: hoist_constant_terms(node->left); break;
+        default:
+            // Addresses, registers, the choice, comparisons, shift assignments, postfix
+            // steps and unsigned operations are not looked into.
+            break;
+        }
+        node = next;
     }
-    case node_add: {
-        const int16_t right = extract_constant_term(node->right);
-        const int16_t left = extract_constant_term(node->left);
-        return wrap16(int32_t{left} + right);
-    }
-    case node_sub: {
-        const int16_t right = extract_constant_term(node->right);
-        const int16_t left = extract_constant_term(node->left);
-        return wrap16(int32_t{left} - right);
-    }
-    case node_mul:
-        // The constant factor stays; it multiplies what is taken out of the other side.
-        if (is_constant(node->left)) return wrap16(int32_t{constant_value(node->left)} * extract_constant_term(node->right));
-        if (is_constant(node->right)) return wrap16(int32_t{constant_value(node->right)} * extract_constant_term(node->left));
-        return 0;
-    case node_shl:
-        // Nothing is taken out of the count. A count the 16-bit arithmetic cannot
-        // follow leaves the operand alone.
-        if (!is_constant(node->right) || !shift_count_in_range(constant_value(node->right))) return 0;
-        return shift_left16(extract_constant_term(node->left), constant_value(node->right));
-    case node_neg: return wrap16(-int32_t{extract_constant_term(node->left)});
-    case node_seq:
-    case node_call:
-    case node_rem:
-    case node_div:
-    case node_shr:
-    case node_assign:
-    case node_add_assign:
-    case node_sub_assign:
-    case node_mul_assign:
-    case node_div_assign:
-    case node_rem_assign:
-    case node_and_assign:
-    case node_or_assign:
-    case node_and:
-    case node_or:
-    case node_log_and:
-    case node_log_or:
-    case node_xor:
-        // A boundary: its operands are sums of their own.
-        hoist_constant_terms(node->left);
-        hoist_constant_terms(node->right);
-        return 0;
-    case node_load_char:
-    case node_load_short:
-    case node_load_long:
-    case node_not:
-    case node_compl: hoist_constant_terms(node->left); return 0;
-    default:
-        // Addresses, registers, the choice, comparisons, shift assignments, postfix
-        // steps and unsigned operations are not looked into.
-        return 0;
-    }
+    return sign_extend16(total);
 }
 
 int16_t exact_log2(int16_t value) {
