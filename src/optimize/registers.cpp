@@ -38,7 +38,7 @@ constexpr int16_t addr_register_end = 14;    // past %a5
 struct candidate_key {
     int16_t kind;
     int16_t address_kind;  // for a load, the kind of its address leaf; 0 otherwise
-    uint16_t word;         // constant value, label number or frame offset (low 16 bits)
+    int32_t word;          // constant value or frame offset (low 16 bits), label number
     std::string_view name;
     bool operator==(const candidate_key&) const = default;
 };
@@ -48,7 +48,7 @@ struct candidate_key_hash {
         size_t hash = std::hash<std::string_view>{}(key.name);
         hash = hash * 31 + static_cast<uint16_t>(key.kind);
         hash = hash * 31 + static_cast<uint16_t>(key.address_kind);
-        return hash * 31 + key.word;
+        return hash * 31 + static_cast<uint32_t>(key.word);
     }
 };
 
@@ -64,11 +64,14 @@ bool is_value_leaf(int16_t kind) {
     return kind == node_const || kind == node_label_addr || kind == node_name_addr || kind == node_auto_addr;
 }
 
+// Label numbers are compared whole: they do not wrap on a file with many labels.
+int32_t leaf_word(const expr_node* leaf) { return leaf->kind == node_label_addr ? leaf->value : low16(leaf->value); }
+
 candidate_key leaf_key(int16_t kind, int16_t address_kind, const expr_node* leaf) {
     if (leaf->kind == node_name_addr) {
         return {kind, address_kind, 0, leaf->name != nullptr ? std::string_view{leaf->name} : std::string_view{}};
     }
-    return {kind, address_kind, low16(leaf->value), {}};
+    return {kind, address_kind, leaf_word(leaf), {}};
 }
 
 // The key of a node that can be a candidate: a value leaf, or a load from one.
@@ -111,7 +114,7 @@ int16_t saturating_add(int16_t a, int16_t b) {
 constexpr int16_t load_kinds[] = {node_load_char, node_load_short, node_load_long};
 
 // The entry of the most recently seen load of the variable at a frame offset.
-use_entry* newest_load_entry(uint16_t offset) {
+use_entry* newest_load_entry(int32_t offset) {
     const indexed_entry* newest = nullptr;
     for (int16_t kind : load_kinds) {
         const indexed_entry* found = find_indexed({kind, node_auto_addr, offset, {}});
@@ -125,7 +128,7 @@ use_entry* newest_load_entry(uint16_t offset) {
 // width at the same offset (a cast through a pointer, a union) both do; a load of
 // another width is excluded from registers as well.
 bool memory_is_shared(const expr_node* load) {
-    const uint16_t offset = low16(load->left->value);
+    const int32_t offset = low16(load->left->value);
     bool shared = find_indexed({node_auto_addr, 0, offset, {}}) != nullptr;
     for (int16_t kind : load_kinds) {
         if (kind == load->kind) continue;
@@ -451,7 +454,7 @@ bool same_expression(const expr_node* a, const expr_node* b) {
     if (a->kind == node_name_addr) {
         return a->name == b->name || (a->name != nullptr && b->name != nullptr && std::strcmp(a->name, b->name) == 0);
     }
-    if (is_value_leaf(a->kind)) return low16(a->value) == low16(b->value);
+    if (is_value_leaf(a->kind)) return leaf_word(a) == leaf_word(b);
     if (is_load(a)) return same_expression(a->left, b->left);
     return false;
 }

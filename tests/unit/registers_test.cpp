@@ -534,6 +534,7 @@ TEST_F(RegistersTest, SameExpression) {
         {"5", "6", false},
         {"5", "L%5", false},
         {"L%3", "L%3", true},
+        {"L%5", "L%65541", false},  // label numbers do not wrap
         {"f", "f", true},  // two copies of the name
         {"f", "g", false},
         {"auto(-4)", "auto(65532)", true},
