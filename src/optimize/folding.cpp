@@ -11,12 +11,18 @@
 
 namespace {
 
-bool is_constant(const expr_node* node) { return node != nullptr && node->kind == node_const; }
+bool is_constant(const expr_node* node) {
+    return node != nullptr && node->kind == node_const;
+}
 
 // Constants take part in folding by their low 16 bits only.
-int16_t constant_value(const expr_node* node) { return node_value16(node); }
+int16_t constant_value(const expr_node* node) {
+    return node_value16(node);
+}
 
-void set_constant_value(expr_node* node, int16_t value) { node->value = value; }
+void set_constant_value(expr_node* node, int16_t value) {
+    node->value = value;
+}
 
 // Turns an operator node into a constant; its operands are dropped.
 void make_constant(expr_node* node, int16_t value) {
@@ -27,11 +33,15 @@ void make_constant(expr_node* node, int16_t value) {
     node->value = value;
 }
 
-bool shift_count_in_range(int16_t count) { return count >= 0 && count <= 15; }
+bool shift_count_in_range(int16_t count) {
+    return count >= 0 && count <= 15;
+}
 
 // A 16-bit value shifted left, the bits beyond 16 lost. Computed as a product so
 // that a negative value is shifted without relying on its representation.
-int16_t shift_left16(int16_t value, int16_t count) { return wrap16(int32_t{value} * (int32_t{1} << count)); }
+int16_t shift_left16(int16_t value, int16_t count) {
+    return wrap16(int32_t{value} * (int32_t{1} << count));
+}
 
 // Folds a node whose two operands are both constants, in 16-bit two's complement
 // arithmetic. A quotient that the 68000 cannot form (a divisor 0, -32768 / -1) and
@@ -42,25 +52,38 @@ void fold_pair(expr_node* node) {
     const int16_t b = constant_value(node->right);
     int16_t result;
     switch (node->kind) {
-    case node_add: result = wrap16(int32_t{a} + b); break;
-    case node_sub: result = wrap16(int32_t{a} - b); break;
-    case node_mul: result = wrap16(int32_t{a} * b); break;
-    case node_div:
-        if (b == 0 || (a == INT16_MIN && b == -1)) return;
-        result = static_cast<int16_t>(a / b);
-        break;
-    case node_shl:
-        if (!shift_count_in_range(b)) return;
-        result = shift_left16(a, b);
-        break;
-    case node_shr:
-        if (!shift_count_in_range(b)) return;
-        result = static_cast<int16_t>(a >> b);
-        break;
-    case node_and: result = static_cast<int16_t>(a & b); break;
-    case node_or: result = static_cast<int16_t>(a | b); break;
-    case node_xor: result = static_cast<int16_t>(a ^ b); break;
-    default: return;
+        case node_add:
+            result = wrap16(int32_t{a} + b);
+            break;
+        case node_sub:
+            result = wrap16(int32_t{a} - b);
+            break;
+        case node_mul:
+            result = wrap16(int32_t{a} * b);
+            break;
+        case node_div:
+            if (b == 0 || (a == INT16_MIN && b == -1)) return;
+            result = static_cast<int16_t>(a / b);
+            break;
+        case node_shl:
+            if (!shift_count_in_range(b)) return;
+            result = shift_left16(a, b);
+            break;
+        case node_shr:
+            if (!shift_count_in_range(b)) return;
+            result = static_cast<int16_t>(a >> b);
+            break;
+        case node_and:
+            result = static_cast<int16_t>(a & b);
+            break;
+        case node_or:
+            result = static_cast<int16_t>(a | b);
+            break;
+        case node_xor:
+            result = static_cast<int16_t>(a ^ b);
+            break;
+        default:
+            return;
     }
     make_constant(node, result);
 }
@@ -179,7 +202,9 @@ struct exact_term {
 constexpr int64_t exact_term_limit = int64_t{1} << 40;
 constexpr int64_t exact_factor_limit = int64_t{1} << 20;
 
-bool beyond(int64_t value, int64_t limit) { return value > limit || value < -limit; }
+bool beyond(int64_t value, int64_t limit) {
+    return value > limit || value < -limit;
+}
 
 exact_term exact_constant_term(const expr_node* node) {
     int64_t total = 0;
@@ -187,43 +212,49 @@ exact_term exact_constant_term(const expr_node* node) {
     while (node != nullptr) {
         const expr_node* next = nullptr;
         switch (node->kind) {
-        case node_const: total += factor * constant_value(node); break;
-        case node_add:
-        case node_sub: {
-            const exact_term right = exact_constant_term(node->right);
-            if (!right.known) return {0, false};
-            total += (node->kind == node_add ? factor : -factor) * right.value;
-            next = node->left;
-            break;
-        }
-        case node_mul:
-            if (is_constant(node->left)) {
-                factor *= constant_value(node->left);
-                next = node->right;
-            } else if (is_constant(node->right)) {
-                factor *= constant_value(node->right);
+            case node_const:
+                total += factor * constant_value(node);
+                break;
+            case node_add:
+            case node_sub: {
+                const exact_term right = exact_constant_term(node->right);
+                if (!right.known) return {0, false};
+                total += (node->kind == node_add ? factor : -factor) * right.value;
                 next = node->left;
+                break;
             }
-            break;
-        case node_shl:
-            if (is_constant(node->right) && shift_count_in_range(constant_value(node->right))) {
-                factor *= int64_t{1} << constant_value(node->right);
+            case node_mul:
+                if (is_constant(node->left)) {
+                    factor *= constant_value(node->left);
+                    next = node->right;
+                } else if (is_constant(node->right)) {
+                    factor *= constant_value(node->right);
+                    next = node->left;
+                }
+                break;
+            case node_shl:
+                if (is_constant(node->right) && shift_count_in_range(constant_value(node->right))) {
+                    factor *= int64_t{1} << constant_value(node->right);
+                    next = node->left;
+                }
+                break;
+            case node_neg:
+                factor = -factor;
                 next = node->left;
-            }
-            break;
-        case node_neg:
-            factor = -factor;
-            next = node->left;
-            break;
-        default: break;
+                break;
+            default:
+                break;
         }
-        if (beyond(total, exact_term_limit) || beyond(factor, exact_factor_limit)) return {0, false};
+        if (beyond(total, exact_term_limit) || beyond(factor, exact_factor_limit))
+            return {0, false};
         node = next;
     }
     return {total, true};
 }
 
-bool fits16(exact_term term) { return term.known && term.value >= INT16_MIN && term.value <= INT16_MAX; }
+bool fits16(exact_term term) {
+    return term.known && term.value >= INT16_MIN && term.value <= INT16_MAX;
+}
 
 }  // namespace
 
@@ -238,58 +269,69 @@ void fold_constants(expr_node*& link) {
     expr_node* node = link;
     if (node == nullptr) return;
     switch (node->kind) {
-    case node_load_char:
-    case node_load_short:
-    case node_load_long:
-    case node_not:
-    case node_compl:
-    case node_post_inc:
-    case node_post_dec: fold_constants(node->left); break;
-    case node_seq:
-    case node_call:
-    case node_cond:
-    case node_assign:
-    case node_eq:
-    case node_ne:
-    case node_add_assign:
-    case node_sub_assign:
-    case node_mul_assign:
-    case node_div_assign:
-    case node_rem_assign:
-    case node_shr_assign:
-    case node_shl_assign:
-    case node_and_assign:
-    case node_or_assign:
-    case node_lt:
-    case node_le:
-    case node_gt:
-    case node_ge:
-    case node_log_and:
-    case node_log_or:
-        fold_constants(node->left);
-        fold_constants(node->right);
-        break;
-    case node_add:
-    case node_sub: fold_additive(link); break;
-    case node_mul: fold_product(link); break;
-    case node_div: fold_quotient(link); break;
-    case node_rem: fold_remainder(node); break;
-    case node_shl:
-    case node_shr:
-    case node_and:
-    case node_or:
-    case node_xor:
-        fold_constants(node->left);
-        fold_constants(node->right);
-        if (is_constant(node->left) && is_constant(node->right)) fold_pair(node);
-        break;
-    case node_neg:
-        fold_constants(node->left);
-        if (is_constant(node->left)) make_constant(node, wrap16(-int32_t{constant_value(node->left)}));
-        break;
-    default:
-        // Leaves, and the unsigned operations, whose operands are not folded at all.
-        break;
+        case node_load_char:
+        case node_load_short:
+        case node_load_long:
+        case node_not:
+        case node_compl:
+        case node_post_inc:
+        case node_post_dec:
+            fold_constants(node->left);
+            break;
+        case node_seq:
+        case node_call:
+        case node_cond:
+        case node_assign:
+        case node_eq:
+        case node_ne:
+        case node_add_assign:
+        case node_sub_assign:
+        case node_mul_assign:
+        case node_div_assign:
+        case node_rem_assign:
+        case node_shr_assign:
+        case node_shl_assign:
+        case node_and_assign:
+        case node_or_assign:
+        case node_lt:
+        case node_le:
+        case node_gt:
+        case node_ge:
+        case node_log_and:
+        case node_log_or:
+            fold_constants(node->left);
+            fold_constants(node->right);
+            break;
+        case node_add:
+        case node_sub:
+            fold_additive(link);
+            break;
+        case node_mul:
+            fold_product(link);
+            break;
+        case node_div:
+            fold_quotient(link);
+            break;
+        case node_rem:
+            fold_remainder(node);
+            break;
+        case node_shl:
+        case node_shr:
+        case node_and:
+        case node_or:
+        case node_xor:
+            fold_constants(node->left);
+            fold_constants(node->right);
+            if (is_constant(node->left) && is_constant(node->right)) fold_pair(node);
+            break;
+        case node_neg:
+            fold_constants(node->left);
+            if (is_constant(node->left))
+                make_constant(node, wrap16(-int32_t{constant_value(node->left)}));
+            break;
+        default:
+            // Leaves, and the unsigned operations, whose operands are not folded at all.
+            break;
     }
 }
 
@@ -309,11 +351,13 @@ void hoist_constant_terms(expr_node*& link) {
             const bool same_sign = adding;
             const exact_term term = exact_constant_term(other);
             if (!term.known) return;
-            const int64_t total = same_sign ? constant_value(constant) + term.value : constant_value(constant) - term.value;
+            const int64_t total = same_sign ? constant_value(constant) + term.value
+                                            : constant_value(constant) - term.value;
             if (total < INT16_MIN || total > INT16_MAX) return;
             const int16_t taken = extract_constant_term(other);
-            set_constant_value(constant, same_sign ? wrap16(int32_t{constant_value(constant)} + taken)
-                                                   : wrap16(int32_t{constant_value(constant)} - taken));
+            set_constant_value(constant, same_sign
+                                             ? wrap16(int32_t{constant_value(constant)} + taken)
+                                             : wrap16(int32_t{constant_value(constant)} - taken));
             return;
         }
     }
@@ -330,71 +374,73 @@ int16_t extract_constant_term(expr_node* node) {
     while (node != nullptr) {
         expr_node* next = nullptr;
         switch (node->kind) {
-        case node_const:
-            total = low16(total + uint32_t{factor} * low16(constant_value(node)));
-            set_constant_value(node, 0);
-            break;
-        case node_add:
-        case node_sub: {
-            // The right operand first, then the left one.
-            const uint32_t right = uint32_t{factor} * low16(extract_constant_term(node->right));
-            total = low16(node->kind == node_add ? total + right : total - right);
-            next = node->left;
-            break;
-        }
-        case node_mul:
-            // The constant factor stays; it multiplies what is taken out of the other side.
-            if (is_constant(node->left)) {
-                factor = low16(uint32_t{factor} * low16(constant_value(node->left)));
-                next = node->right;
-            } else if (is_constant(node->right)) {
-                factor = low16(uint32_t{factor} * low16(constant_value(node->right)));
+            case node_const:
+                total = low16(total + uint32_t{factor} * low16(constant_value(node)));
+                set_constant_value(node, 0);
+                break;
+            case node_add:
+            case node_sub: {
+                // The right operand first, then the left one.
+                const uint32_t right = uint32_t{factor} * low16(extract_constant_term(node->right));
+                total = low16(node->kind == node_add ? total + right : total - right);
                 next = node->left;
+                break;
             }
-            break;
-        case node_shl:
-            // Nothing is taken out of the count. A count the 16-bit arithmetic cannot
-            // follow leaves the operand alone.
-            if (is_constant(node->right) && shift_count_in_range(constant_value(node->right))) {
-                factor = low16(uint32_t{factor} << constant_value(node->right));
+            case node_mul:
+                // The constant factor stays; it multiplies what is taken out of the other side.
+                if (is_constant(node->left)) {
+                    factor = low16(uint32_t{factor} * low16(constant_value(node->left)));
+                    next = node->right;
+                } else if (is_constant(node->right)) {
+                    factor = low16(uint32_t{factor} * low16(constant_value(node->right)));
+                    next = node->left;
+                }
+                break;
+            case node_shl:
+                // Nothing is taken out of the count. A count the 16-bit arithmetic cannot
+                // follow leaves the operand alone.
+                if (is_constant(node->right) && shift_count_in_range(constant_value(node->right))) {
+                    factor = low16(uint32_t{factor} << constant_value(node->right));
+                    next = node->left;
+                }
+                break;
+            case node_neg:
+                factor = low16(0u - factor);
                 next = node->left;
-            }
-            break;
-        case node_neg:
-            factor = low16(0u - factor);
-            next = node->left;
-            break;
-        case node_seq:
-        case node_call:
-        case node_rem:
-        case node_div:
-        case node_shr:
-        case node_assign:
-        case node_add_assign:
-        case node_sub_assign:
-        case node_mul_assign:
-        case node_div_assign:
-        case node_rem_assign:
-        case node_and_assign:
-        case node_or_assign:
-        case node_and:
-        case node_or:
-        case node_log_and:
-        case node_log_or:
-        case node_xor:
-            // A boundary: its operands are sums of their own.
-            hoist_constant_terms(node->left);
-            hoist_constant_terms(node->right);
-            break;
-        case node_load_char:
-        case node_load_short:
-        case node_load_long:
-        case node_not:
-        case node_compl: hoist_constant_terms(node->left); break;
-        default:
-            // Addresses, registers, the choice, comparisons, shift assignments, postfix
-            // steps and unsigned operations are not looked into.
-            break;
+                break;
+            case node_seq:
+            case node_call:
+            case node_rem:
+            case node_div:
+            case node_shr:
+            case node_assign:
+            case node_add_assign:
+            case node_sub_assign:
+            case node_mul_assign:
+            case node_div_assign:
+            case node_rem_assign:
+            case node_and_assign:
+            case node_or_assign:
+            case node_and:
+            case node_or:
+            case node_log_and:
+            case node_log_or:
+            case node_xor:
+                // A boundary: its operands are sums of their own.
+                hoist_constant_terms(node->left);
+                hoist_constant_terms(node->right);
+                break;
+            case node_load_char:
+            case node_load_short:
+            case node_load_long:
+            case node_not:
+            case node_compl:
+                hoist_constant_terms(node->left);
+                break;
+            default:
+                // Addresses, registers, the choice, comparisons, shift assignments, postfix
+                // steps and unsigned operations are not looked into.
+                break;
         }
         node = next;
     }
@@ -412,6 +458,7 @@ int16_t exact_log2(int16_t value) {
 
 int16_t low_bit_mask(int16_t bits) {
     uint16_t mask = 0;
-    for (int16_t i = 0; i < bits; ++i) mask = low16(int32_t{mask} * 2 + 1);
+    for (int16_t i = 0; i < bits; ++i)
+        mask = low16(int32_t{mask} * 2 + 1);
     return sign_extend16(mask);
 }

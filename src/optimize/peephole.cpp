@@ -19,17 +19,23 @@ namespace {
 // is 1 to 8 on the 68000.
 constexpr int16_t max_quick_shift = 8;
 
-bool is_immediate(const operand* op) { return op != nullptr && op->mode == mode_immediate; }
+bool is_immediate(const operand* op) {
+    return op != nullptr && op->mode == mode_immediate;
+}
 
 bool is_immediate_integer(const operand* op) {
     return is_immediate(op) && op->value != nullptr && op->value->kind == node_const;
 }
 
-bool has_mode(const operand* op, int8_t mode) { return op != nullptr && op->mode == mode; }
+bool has_mode(const operand* op, int8_t mode) {
+    return op != nullptr && op->mode == mode;
+}
 
 // Constant nodes may be shared with the expression tree and with other
 // instructions, so a changed constant gets a node of its own.
-void replace_constant(operand* op, int16_t value) { op->value = new_value_node(node_const, value); }
+void replace_constant(operand* op, int16_t value) {
+    op->value = new_value_node(node_const, value);
+}
 
 void unlink_after(instruction* entry) {
     instruction* gone = entry->next;
@@ -70,7 +76,8 @@ void move_rule(instruction* entry) {
         entry->opcode = opc_clr;
         entry->operand1 = destination;
         entry->operand2 = nullptr;
-    } else if (destination->mode == mode_pre_decrement && destination->reg == 7 && entry->length == 4) {
+    } else if (destination->mode == mode_pre_decrement && destination->reg == 7 &&
+               entry->length == 4) {
         // pea pushes a long; a narrower push stays a move.
         entry->opcode = opc_pea;
         entry->length = 0;
@@ -99,8 +106,8 @@ void add_subtract_rule(instruction* entry, bool adding) {
 }
 
 bool is_add_or_subtract(int16_t opcode) {
-    return opcode == opc_add || opcode == opc_addi || opcode == opc_addq || opcode == opc_sub || opcode == opc_subi ||
-           opcode == opc_subq;
+    return opcode == opc_add || opcode == opc_addi || opcode == opc_addq || opcode == opc_sub ||
+           opcode == opc_subi || opcode == opc_subq;
 }
 
 // Whether `previous`, which wrote the tested register, left the flags a test of it
@@ -111,15 +118,19 @@ bool is_add_or_subtract(int16_t opcode) {
 // an ext, a swap, a move into an address register) is not trusted.
 bool result_sets_test_flags(const instruction* previous, const instruction* test) {
     switch (previous->opcode) {
-    case opc_moveq: return true;  // a sign-extended byte has the same N and Z at every size
-    case opc_move:
-        return !has_mode(previous->operand2, mode_addr_reg) && previous->length == test->length;
-    case opc_and:
-    case opc_or:
-    case opc_eor: return previous->length == test->length;
-    case opc_muls:
-    case opc_mulu: return test->length == 4;
-    default: break;
+        case opc_moveq:
+            return true;  // a sign-extended byte has the same N and Z at every size
+        case opc_move:
+            return !has_mode(previous->operand2, mode_addr_reg) && previous->length == test->length;
+        case opc_and:
+        case opc_or:
+        case opc_eor:
+            return previous->length == test->length;
+        case opc_muls:
+        case opc_mulu:
+            return test->length == 4;
+        default:
+            break;
     }
     if (!is_add_or_subtract(previous->opcode) || previous->length != test->length) return false;
     const instruction* branch = test->next;
@@ -131,10 +142,12 @@ bool result_sets_test_flags(const instruction* previous, const instruction* test
 bool test_is_redundant(const instruction* test) {
     const instruction* previous = test->prev;
     const operand* tested = test->operand1;
-    if (previous == nullptr || previous->opcode == opc_label || !has_mode(tested, mode_data_reg)) return false;
+    if (previous == nullptr || previous->opcode == opc_label || !has_mode(tested, mode_data_reg))
+        return false;
     // A move of the tested value sets the flags for it.
     if (previous->opcode == opc_move && same_location(previous->operand1, tested) &&
-        previous->operand2 != nullptr && previous->operand2->mode != mode_addr_reg && previous->length == test->length) {
+        previous->operand2 != nullptr && previous->operand2->mode != mode_addr_reg &&
+        previous->length == test->length) {
         return true;
     }
     // So does an instruction whose result is the tested value.
@@ -178,7 +191,8 @@ void multiply_rule(instruction* entry) {
 
 // Nothing after an unconditional transfer runs until the next label.
 void unreachable_rule(instruction* entry) {
-    while (entry->next != nullptr && entry->next->opcode != opc_label) unlink_after(entry);
+    while (entry->next != nullptr && entry->next->opcode != opc_label)
+        unlink_after(entry);
 }
 
 }  // namespace
@@ -186,15 +200,28 @@ void unreachable_rule(instruction* entry) {
 void peephole_pass() {
     for (instruction* entry = instruction_list.head; entry != nullptr; entry = entry->next) {
         switch (entry->opcode) {
-        case opc_move: move_rule(entry); break;
-        case opc_add: add_subtract_rule(entry, true); break;
-        case opc_sub: add_subtract_rule(entry, false); break;
-        case opc_muls: multiply_rule(entry); break;
-        case opc_jmp:
-        case opc_rts:
-        case opc_bra: unreachable_rule(entry); break;
-        case opc_cmp: compare_rule(entry); break;
-        default: break;
+            case opc_move:
+                move_rule(entry);
+                break;
+            case opc_add:
+                add_subtract_rule(entry, true);
+                break;
+            case opc_sub:
+                add_subtract_rule(entry, false);
+                break;
+            case opc_muls:
+                multiply_rule(entry);
+                break;
+            case opc_jmp:
+            case opc_rts:
+            case opc_bra:
+                unreachable_rule(entry);
+                break;
+            case opc_cmp:
+                compare_rule(entry);
+                break;
+            default:
+                break;
         }
     }
 }

@@ -61,15 +61,19 @@ std::unordered_map<candidate_key, indexed_entry, candidate_key_hash> candidate_i
 uint32_t entries_made = 0;
 
 bool is_value_leaf(int16_t kind) {
-    return kind == node_const || kind == node_label_addr || kind == node_name_addr || kind == node_auto_addr;
+    return kind == node_const || kind == node_label_addr || kind == node_name_addr ||
+           kind == node_auto_addr;
 }
 
 // Label numbers are compared whole: they do not wrap on a file with many labels.
-int32_t leaf_word(const expr_node* leaf) { return leaf->kind == node_label_addr ? leaf->value : low16(leaf->value); }
+int32_t leaf_word(const expr_node* leaf) {
+    return leaf->kind == node_label_addr ? leaf->value : low16(leaf->value);
+}
 
 candidate_key leaf_key(int16_t kind, int16_t address_kind, const expr_node* leaf) {
     if (leaf->kind == node_name_addr) {
-        return {kind, address_kind, 0, leaf->name != nullptr ? std::string_view{leaf->name} : std::string_view{}};
+        return {kind, address_kind, 0,
+                leaf->name != nullptr ? std::string_view{leaf->name} : std::string_view{}};
     }
     return {kind, address_kind, leaf_word(leaf), {}};
 }
@@ -168,7 +172,8 @@ void count_frame_address(expr_node* address, int16_t address_flag) {
 // held there would keep bits that the variable's width cuts off (c = 200 would make
 // c positive). Such variables stay in memory.
 void note_store(const expr_node* object) {
-    if (object == nullptr || (object->kind != node_load_char && object->kind != node_load_short)) return;
+    if (object == nullptr || (object->kind != node_load_char && object->kind != node_load_short))
+        return;
     if (object->left == nullptr || object->left->kind != node_auto_addr) return;
     use_entry* entry = find_entry(object);
     if (entry != nullptr) entry->excluded = 1;
@@ -186,10 +191,12 @@ void fold_and_count(expr_node*& link) {
 
 void sort_use_list() {
     std::vector<std::pair<int16_t, use_entry*>> ranked;
-    for (use_entry* entry = use_list; entry != nullptr; entry = entry->next) ranked.emplace_back(entry_weight(entry), entry);
+    for (use_entry* entry = use_list; entry != nullptr; entry = entry->next)
+        ranked.emplace_back(entry_weight(entry), entry);
     // Equal weights keep their order, as exchanging adjacent entries only when the
     // first is strictly lighter would leave them.
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     use_list = nullptr;
     for (auto it = ranked.rbegin(); it != ranked.rend(); ++it) {
         it->second->next = use_list;
@@ -197,7 +204,9 @@ void sort_use_list() {
     }
 }
 
-operand* register_operand(int16_t reg) { return reg < 8 ? make_data_reg(reg) : make_addr_reg(static_cast<int16_t>(reg - 8)); }
+operand* register_operand(int16_t reg) {
+    return reg < 8 ? make_data_reg(reg) : make_addr_reg(static_cast<int16_t>(reg - 8));
+}
 
 // Parameters, constants and addresses get their value at entry; a local variable's
 // initial value is undefined, so it is not loaded.
@@ -227,27 +236,32 @@ void allocate_register_variables(stmt_node* body) {
 void scan_statements(stmt_node* first) {
     for (stmt_node* statement = first; statement != nullptr; statement = statement->next) {
         switch (statement->kind) {
-        case stmt_expr:
-        case stmt_return: fold_and_count(statement->expr); break;
-        case stmt_while:
-        case stmt_do:
-        case stmt_switch:
-            fold_and_count(statement->expr);
-            scan_statements(statement->body);
-            break;
-        case stmt_for:
-            fold_and_count(statement->init);
-            fold_and_count(statement->expr);
-            scan_statements(statement->body);
-            fold_and_count(statement->step);
-            break;
-        case stmt_if:
-            fold_and_count(statement->expr);
-            scan_statements(statement->body);
-            scan_statements(statement->alt);
-            break;
-        case stmt_case: scan_statements(statement->body); break;
-        default: break;
+            case stmt_expr:
+            case stmt_return:
+                fold_and_count(statement->expr);
+                break;
+            case stmt_while:
+            case stmt_do:
+            case stmt_switch:
+                fold_and_count(statement->expr);
+                scan_statements(statement->body);
+                break;
+            case stmt_for:
+                fold_and_count(statement->init);
+                fold_and_count(statement->expr);
+                scan_statements(statement->body);
+                fold_and_count(statement->step);
+                break;
+            case stmt_if:
+                fold_and_count(statement->expr);
+                scan_statements(statement->body);
+                scan_statements(statement->alt);
+                break;
+            case stmt_case:
+                scan_statements(statement->body);
+                break;
+            default:
+                break;
         }
     }
 }
@@ -255,76 +269,87 @@ void scan_statements(stmt_node* first) {
 void count_uses(expr_node* node, int16_t address_flag) {
     if (node == nullptr) return;
     switch (node->kind) {
-    case node_const:
-    case node_label_addr:
-    case node_name_addr: add_use(node, address_flag); break;
-    case node_auto_addr: count_frame_address(node, address_flag); break;
-    case node_load_char:
-    case node_load_short:
-    case node_load_long:
-        if (node->left != nullptr && node->left->kind == node_auto_addr) {
-            count_variable(node, address_flag);
-        } else {
-            // A load through a computed address: the address is what is used.
-            count_uses(node->left, 1);
-        }
-        break;
-    case node_call: count_both(node, 1, 0); break;
-    case node_add:
-    case node_sub:
-        // An address formed by adding to a pointer passes the flag to the pointer.
-        count_both(node, address_flag, address_flag);
-        break;
-    case node_add_assign:
-    case node_sub_assign:
-        count_both(node, address_flag, address_flag);
-        note_store(node->left);
-        break;
-    case node_neg:
-    case node_not:
-    case node_compl: count_uses(node->left, address_flag); break;
-    case node_post_inc:
-    case node_post_dec:
-        count_uses(node->left, address_flag);
-        note_store(node->left);
-        break;
-    case node_assign:
-    case node_mul_assign:
-    case node_div_assign:
-    case node_rem_assign:
-    case node_shr_assign:
-    case node_shl_assign:
-    case node_and_assign:
-    case node_or_assign:
-        count_both(node, 0, 0);
-        note_store(node->left);
-        break;
-    case node_seq:
-    case node_mul:
-    case node_rem:
-    case node_div:
-    case node_shl:
-    case node_shr:
-    case node_cond:
-    case node_eq:
-    case node_ne:
-    case node_lt:
-    case node_le:
-    case node_gt:
-    case node_ge:
-    case node_and:
-    case node_or:
-    case node_log_and:
-    case node_log_or:
-    case node_xor:
-    case node_mul_unsigned:
-    case node_div_unsigned:
-    case node_rem_unsigned:
-    case node_gt_unsigned:
-    case node_ge_unsigned:
-    case node_le_unsigned:
-    case node_lt_unsigned: count_both(node, 0, 0); break;
-    default: break;
+        case node_const:
+        case node_label_addr:
+        case node_name_addr:
+            add_use(node, address_flag);
+            break;
+        case node_auto_addr:
+            count_frame_address(node, address_flag);
+            break;
+        case node_load_char:
+        case node_load_short:
+        case node_load_long:
+            if (node->left != nullptr && node->left->kind == node_auto_addr) {
+                count_variable(node, address_flag);
+            } else {
+                // A load through a computed address: the address is what is used.
+                count_uses(node->left, 1);
+            }
+            break;
+        case node_call:
+            count_both(node, 1, 0);
+            break;
+        case node_add:
+        case node_sub:
+            // An address formed by adding to a pointer passes the flag to the pointer.
+            count_both(node, address_flag, address_flag);
+            break;
+        case node_add_assign:
+        case node_sub_assign:
+            count_both(node, address_flag, address_flag);
+            note_store(node->left);
+            break;
+        case node_neg:
+        case node_not:
+        case node_compl:
+            count_uses(node->left, address_flag);
+            break;
+        case node_post_inc:
+        case node_post_dec:
+            count_uses(node->left, address_flag);
+            note_store(node->left);
+            break;
+        case node_assign:
+        case node_mul_assign:
+        case node_div_assign:
+        case node_rem_assign:
+        case node_shr_assign:
+        case node_shl_assign:
+        case node_and_assign:
+        case node_or_assign:
+            count_both(node, 0, 0);
+            note_store(node->left);
+            break;
+        case node_seq:
+        case node_mul:
+        case node_rem:
+        case node_div:
+        case node_shl:
+        case node_shr:
+        case node_cond:
+        case node_eq:
+        case node_ne:
+        case node_lt:
+        case node_le:
+        case node_gt:
+        case node_ge:
+        case node_and:
+        case node_or:
+        case node_log_and:
+        case node_log_or:
+        case node_xor:
+        case node_mul_unsigned:
+        case node_div_unsigned:
+        case node_rem_unsigned:
+        case node_gt_unsigned:
+        case node_ge_unsigned:
+        case node_le_unsigned:
+        case node_lt_unsigned:
+            count_both(node, 0, 0);
+            break;
+        default:
+            break;
     }
 }
 
@@ -384,7 +409,8 @@ void assign_registers() {
         save_mask = low16(save_mask | (1u << entry->reg));
         reversed_mask = low16(reversed_mask | (1u << (15 - entry->reg)));
     }
-    if (save_mask != 0) emit_instruction(opc_movem, 4, make_register_mask(reversed_mask), &push_operand);
+    if (save_mask != 0)
+        emit_instruction(opc_movem, 4, make_register_mask(reversed_mask), &push_operand);
     saved_register_mask = save_mask;
 
     for (use_entry* entry = use_list; entry != nullptr; entry = entry->next) {
@@ -400,27 +426,32 @@ void assign_registers() {
 void substitute_in_statements(stmt_node* first) {
     for (stmt_node* statement = first; statement != nullptr; statement = statement->next) {
         switch (statement->kind) {
-        case stmt_expr:
-        case stmt_return: substitute_registers(statement->expr); break;
-        case stmt_while:
-        case stmt_do:
-        case stmt_switch:
-            substitute_registers(statement->expr);
-            substitute_in_statements(statement->body);
-            break;
-        case stmt_for:
-            substitute_registers(statement->init);
-            substitute_registers(statement->expr);
-            substitute_in_statements(statement->body);
-            substitute_registers(statement->step);
-            break;
-        case stmt_if:
-            substitute_registers(statement->expr);
-            substitute_in_statements(statement->body);
-            substitute_in_statements(statement->alt);
-            break;
-        case stmt_case: substitute_in_statements(statement->body); break;
-        default: break;
+            case stmt_expr:
+            case stmt_return:
+                substitute_registers(statement->expr);
+                break;
+            case stmt_while:
+            case stmt_do:
+            case stmt_switch:
+                substitute_registers(statement->expr);
+                substitute_in_statements(statement->body);
+                break;
+            case stmt_for:
+                substitute_registers(statement->init);
+                substitute_registers(statement->expr);
+                substitute_in_statements(statement->body);
+                substitute_registers(statement->step);
+                break;
+            case stmt_if:
+                substitute_registers(statement->expr);
+                substitute_in_statements(statement->body);
+                substitute_in_statements(statement->alt);
+                break;
+            case stmt_case:
+                substitute_in_statements(statement->body);
+                break;
+            default:
+                break;
         }
     }
 }
@@ -437,12 +468,15 @@ void substitute_registers(expr_node* node) {
         }
         return;
     }
-    if (kind == node_neg || kind == node_not || kind == node_compl || kind == node_post_inc || kind == node_post_dec) {
+    if (kind == node_neg || kind == node_not || kind == node_compl || kind == node_post_inc ||
+        kind == node_post_dec) {
         substitute_registers(node->left);
         return;
     }
-    const bool binary = kind == node_seq || kind == node_call || (kind >= node_add && kind <= node_or_assign) ||
-                        (kind >= node_lt && kind <= node_xor) || (kind >= node_mul_unsigned && kind <= node_lt_unsigned);
+    const bool binary = kind == node_seq || kind == node_call ||
+                        (kind >= node_add && kind <= node_or_assign) ||
+                        (kind >= node_lt && kind <= node_xor) ||
+                        (kind >= node_mul_unsigned && kind <= node_lt_unsigned);
     if (binary) {
         substitute_registers(node->left);
         substitute_registers(node->right);
@@ -452,7 +486,8 @@ void substitute_registers(expr_node* node) {
 bool same_expression(const expr_node* a, const expr_node* b) {
     if (a == nullptr || b == nullptr || a->kind != b->kind) return false;
     if (a->kind == node_name_addr) {
-        return a->name == b->name || (a->name != nullptr && b->name != nullptr && std::strcmp(a->name, b->name) == 0);
+        return a->name == b->name ||
+               (a->name != nullptr && b->name != nullptr && std::strcmp(a->name, b->name) == 0);
     }
     if (is_value_leaf(a->kind)) return leaf_word(a) == leaf_word(b);
     if (is_load(a)) return same_expression(a->left, b->left);

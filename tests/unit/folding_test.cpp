@@ -79,7 +79,8 @@ TEST_F(FoldingTest, FoldExpressionTable) {
         {"mul(2,add(load_long(x),3))", "add(6,shl(load_long(x),1))"},
         {"neg(add(load_long(x),5))", "add(-5,neg(load_long(x)))"},
         {"sub(add(load_long(x),4),add(load_long(y),1))", "add(3,sub(load_long(x),load_long(y)))"},
-        {"assign(load_long(x),add(add(load_long(y),1),2))", "assign(load_long(x),add(load_long(y),3))"},
+        {"assign(load_long(x),add(add(load_long(y),1),2))",
+         "assign(load_long(x),add(load_long(y),3))"},
         // An element of an array of longs at a frame offset: base + (i + 1) * 4.
         {"load_long(add(mul(4,add(load_long(auto(-4)),1)),auto(-40)))",
          "load_long(add(4,add(shl(load_long(auto(-4)),2),auto(-40))))"},
@@ -94,7 +95,8 @@ TEST_F(FoldingTest, FoldExpressionTable) {
         {"compl(0)", "compl(0)"},
         {"not(1)", "not(1)"},
         // Folding reaches the operands of the other kinds.
-        {"cond(eq(load_long(x),mul(2,3)),seq(add(1,1),load_long(y)))", "cond(eq(load_long(x),6),seq(2,load_long(y)))"},
+        {"cond(eq(load_long(x),mul(2,3)),seq(add(1,1),load_long(y)))",
+         "cond(eq(load_long(x),6),seq(2,load_long(y)))"},
         {"post_inc(load_long(add(x,mul(2,2))),1)", "post_inc(load_long(add(x,4)),1)"},
     };
     for (const fold_case& c : cases) {
@@ -139,13 +141,15 @@ TEST_F(FoldingTest, FoldConstantsRewritesTheLink) {
 // folding to remove; a sum without a constant operand gets one new node on top.
 TEST_F(FoldingTest, HoistingLeavesZerosBehind) {
     const fold_case cases[] = {
-        {"add(add(load_long(x),1),add(load_long(y),2))", "add(3,add(add(load_long(x),0),add(load_long(y),0)))"},
+        {"add(add(load_long(x),1),add(load_long(y),2))",
+         "add(3,add(add(load_long(x),0),add(load_long(y),0)))"},
         {"sub(add(load_long(x),3),1)", "sub(add(load_long(x),0),-2)"},
         {"sub(5,add(load_long(x),2))", "sub(3,add(load_long(x),0))"},
         {"add(load_long(x),load_long(y))", "add(load_long(x),load_long(y))"},
         {"7", "add(7,0)"},
         // Each argument of a call is a sum of its own.
-        {"call(f,seq(add(load_long(x),sub(load_long(y),4)),-))", "call(f,seq(add(-4,add(load_long(x),sub(load_long(y),0))),-))"},
+        {"call(f,seq(add(load_long(x),sub(load_long(y),4)),-))",
+         "call(f,seq(add(-4,add(load_long(x),sub(load_long(y),0))),-))"},
     };
     for (const fold_case& c : cases) {
         expr_node* root = tree(c.input);
@@ -202,16 +206,23 @@ struct evaluator {
             return 0;
         }
         switch (node->kind) {
-        case node_const: return node_value16(node);
-        case node_load_long:
-            if (node->left->kind != node_name_addr) break;
-            return node->left->name[0] == 'x' ? x : node->left->name[0] == 'y' ? y : z;
-        case node_add: return (*this)(node->left) + (*this)(node->right);
-        case node_sub: return (*this)(node->left) - (*this)(node->right);
-        case node_mul: return (*this)(node->left) * (*this)(node->right);
-        case node_neg: return -(*this)(node->left);
-        case node_shl: return (*this)(node->left) * (int64_t{1} << (*this)(node->right));
-        default: break;
+            case node_const:
+                return node_value16(node);
+            case node_load_long:
+                if (node->left->kind != node_name_addr) break;
+                return node->left->name[0] == 'x' ? x : node->left->name[0] == 'y' ? y : z;
+            case node_add:
+                return (*this)(node->left) + (*this)(node->right);
+            case node_sub:
+                return (*this)(node->left) - (*this)(node->right);
+            case node_mul:
+                return (*this)(node->left) * (*this)(node->right);
+            case node_neg:
+                return -(*this)(node->left);
+            case node_shl:
+                return (*this)(node->left) * (int64_t{1} << (*this)(node->right));
+            default:
+                break;
         }
         ok = false;
         return 0;
@@ -229,19 +240,28 @@ struct expression_maker {
     std::string make(int depth) {
         if (depth == 0 || next(4) == 0) {
             switch (next(4)) {
-            case 0: return "load_long(x)";
-            case 1: return "load_long(y)";
-            case 2: return "load_long(z)";
-            default: return std::to_string(static_cast<int>(next(41)) - 20);
+                case 0:
+                    return "load_long(x)";
+                case 1:
+                    return "load_long(y)";
+                case 2:
+                    return "load_long(z)";
+                default:
+                    return std::to_string(static_cast<int>(next(41)) - 20);
             }
         }
         switch (next(6)) {
-        case 0:
-        case 1: return "add(" + make(depth - 1) + "," + make(depth - 1) + ")";
-        case 2: return "sub(" + make(depth - 1) + "," + make(depth - 1) + ")";
-        case 3: return "mul(" + std::to_string(next(5)) + "," + make(depth - 1) + ")";
-        case 4: return "shl(" + make(depth - 1) + "," + std::to_string(next(3)) + ")";
-        default: return "neg(" + make(depth - 1) + ")";
+            case 0:
+            case 1:
+                return "add(" + make(depth - 1) + "," + make(depth - 1) + ")";
+            case 2:
+                return "sub(" + make(depth - 1) + "," + make(depth - 1) + ")";
+            case 3:
+                return "mul(" + std::to_string(next(5)) + "," + make(depth - 1) + ")";
+            case 4:
+                return "shl(" + make(depth - 1) + "," + std::to_string(next(3)) + ")";
+            default:
+                return "neg(" + make(depth - 1) + ")";
         }
     }
 };
@@ -272,11 +292,12 @@ TEST(ExactLog2Test, PowersOfTwoFrom2To16384) {
         int16_t value;
         int16_t log;
     } cases[] = {
-        {2, 1},   {4, 2},   {8, 3},        {256, 8},   {512, 9},  {8192, 13}, {16384, 14},
-        {1, -1},  {0, -1},  {3, -1},       {6, -1},    {-2, -1},  {-4, -1},   {-32768, -1},
-        {32767, -1}, {16383, -1}, {12288, -1},
+        {2, 1},      {4, 2},       {8, 3},      {256, 8},    {512, 9},    {8192, 13},
+        {16384, 14}, {1, -1},      {0, -1},     {3, -1},     {6, -1},     {-2, -1},
+        {-4, -1},    {-32768, -1}, {32767, -1}, {16383, -1}, {12288, -1},
     };
-    for (const auto& c : cases) EXPECT_EQ(exact_log2(c.value), c.log) << "value " << c.value;
+    for (const auto& c : cases)
+        EXPECT_EQ(exact_log2(c.value), c.log) << "value " << c.value;
 }
 
 TEST(LowBitMaskTest, LowestBitsSet) {
@@ -284,7 +305,8 @@ TEST(LowBitMaskTest, LowestBitsSet) {
         int16_t bits;
         int16_t mask;
     } cases[] = {{0, 0}, {1, 1}, {3, 7}, {8, 255}, {14, 16383}, {15, 32767}, {16, -1}};
-    for (const auto& c : cases) EXPECT_EQ(low_bit_mask(c.bits), c.mask) << "bits " << c.bits;
+    for (const auto& c : cases)
+        EXPECT_EQ(low_bit_mask(c.bits), c.mask) << "bits " << c.bits;
 }
 
 }  // namespace

@@ -94,25 +94,30 @@ struct tree_reader {
     int32_t number() {
         size_t start = at;
         if (peek() == '-') ++at;
-        while (std::isdigit(static_cast<unsigned char>(peek()))) ++at;
+        while (std::isdigit(static_cast<unsigned char>(peek())))
+            ++at;
         if (at == start) failed = true;
-        return static_cast<int32_t>(std::strtol(std::string(text.substr(start, at - start)).c_str(), nullptr, 10));
+        return static_cast<int32_t>(
+            std::strtol(std::string(text.substr(start, at - start)).c_str(), nullptr, 10));
     }
 
     expr_node* read() {
         if (failed) return nullptr;
         char c = peek();
-        if (c == '-' && at + 1 < text.size() && !std::isdigit(static_cast<unsigned char>(text[at + 1]))) {
+        if (c == '-' && at + 1 < text.size() &&
+            !std::isdigit(static_cast<unsigned char>(text[at + 1]))) {
             ++at;
             return nullptr;
         }
-        if (c == '-' || std::isdigit(static_cast<unsigned char>(c))) return new_value_node(node_const, number());
+        if (c == '-' || std::isdigit(static_cast<unsigned char>(c)))
+            return new_value_node(node_const, number());
         if (text.substr(at, 2) == "L%") {
             at += 2;
             return new_value_node(node_label_addr, number());
         }
         size_t start = at;
-        while (std::isalnum(static_cast<unsigned char>(peek())) || peek() == '_') ++at;
+        while (std::isalnum(static_cast<unsigned char>(peek())) || peek() == '_')
+            ++at;
         std::string_view word = text.substr(start, at - start);
         if (word.empty()) {
             failed = true;
@@ -121,7 +126,8 @@ struct tree_reader {
         if (peek() != '(') return new_name_node(save_string(word));
         ++at;
         if (word == "auto" || word == "reg") {
-            expr_node* leaf = new_value_node(word == "auto" ? node_auto_addr : node_register, number());
+            expr_node* leaf =
+                new_value_node(word == "auto" ? node_auto_addr : node_register, number());
             expect(')');
             return leaf;
         }

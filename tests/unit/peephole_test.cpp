@@ -34,7 +34,8 @@ struct operand_reader {
     int number() {
         size_t start = at;
         if (peek() == '-') ++at;
-        while (std::isdigit(static_cast<unsigned char>(peek()))) ++at;
+        while (std::isdigit(static_cast<unsigned char>(peek())))
+            ++at;
         if (start == at) failed = true;
         return std::atoi(std::string(text.substr(start, at - start)).c_str());
     }
@@ -44,9 +45,11 @@ struct operand_reader {
     }
     expr_node* constant() {
         if (take("L%")) return new_value_node(node_label_addr, number());
-        if (peek() == '-' || std::isdigit(static_cast<unsigned char>(peek()))) return new_value_node(node_const, number());
+        if (peek() == '-' || std::isdigit(static_cast<unsigned char>(peek())))
+            return new_value_node(node_const, number());
         size_t start = at;
-        while (std::isalnum(static_cast<unsigned char>(peek())) || peek() == '_') ++at;
+        while (std::isalnum(static_cast<unsigned char>(peek())) || peek() == '_')
+            ++at;
         if (start == at) failed = true;
         return new_name_node(save_string(text.substr(start, at - start)));
     }
@@ -55,8 +58,10 @@ struct operand_reader {
         if (take("&0x")) {
             op->mode = mode_register_mask;
             size_t start = at;
-            while (std::isxdigit(static_cast<unsigned char>(peek()))) ++at;
-            op->mask = static_cast<uint16_t>(std::strtoul(std::string(text.substr(start, at - start)).c_str(), nullptr, 16));
+            while (std::isxdigit(static_cast<unsigned char>(peek())))
+                ++at;
+            op->mask = static_cast<uint16_t>(
+                std::strtoul(std::string(text.substr(start, at - start)).c_str(), nullptr, 16));
         } else if (take("&")) {
             op->mode = mode_immediate;
             op->value = constant();
@@ -101,7 +106,8 @@ instruction* emit_line(std::string_view line) {
     }
     size_t space = line.find(' ');
     std::string_view word = line.substr(0, space);
-    std::string_view rest = space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
+    std::string_view rest =
+        space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
     int16_t length = 0;
     size_t dot = word.find('.');
     if (dot != std::string_view::npos) {
@@ -132,7 +138,8 @@ instruction* emit_line(std::string_view line) {
 struct PeepholeTest : AsmOutputTest {
     // Emits the lines, runs the pass, and writes the list as it is left.
     std::string optimized(const std::vector<std::string_view>& lines) {
-        for (std::string_view line : lines) emit_line(line);
+        for (std::string_view line : lines)
+            emit_line(line);
         flush_instructions();
         return take_asm();
     }
@@ -151,34 +158,34 @@ void check_cases(PeepholeTest& test, const std::vector<rule_case>& cases) {
 
 TEST_F(PeepholeTest, MoveRule) {
     check_cases(*this, {
-        // Quick moves into data registers.
-        {{"mov.l &0,%d0"}, "\tmov\t&0,%d0\n"},
-        {{"mov.l &127,%d1"}, "\tmov\t&127,%d1\n"},
-        {{"mov.w &-128,%d1"}, "\tmov\t&-128,%d1\n"},
-        {{"mov.l &128,%d1"}, "\tmov.l\t&128,%d1\n"},
-        {{"mov.l &-129,%d1"}, "\tmov.l\t&-129,%d1\n"},
-        // A word into an address register, never a clear.
-        {{"mov.l &7,%a0"}, "\tmov.w\t&7,%a0\n"},
-        {{"mov.l &0,%a0"}, "\tmov.w\t&0,%a0\n"},
-        {{"mov.l &-1000,%a3"}, "\tmov.w\t&-1000,%a3\n"},
-        // Clears of memory and of the stack.
-        {{"mov.l &0,-4(%a6)"}, "\tclr.l\t-4(%a6)\n"},
-        {{"mov.l &0,-(%a7)"}, "\tclr.l\t-(%a7)\n"},
-        {{"mov.b &0,count"}, "\tclr.b\tcount\n"},
-        // Pushes of a long constant.
-        {{"mov.l &5,-(%a7)"}, "\tpea\t5\n"},
-        {{"mov.l &-3,-(%a7)"}, "\tpea\t-3\n"},
-        // A word push is not a pea, which always pushes a long.
-        {{"mov.w &5,-(%a7)"}, "\tmov.w\t&5,-(%a7)\n"},
-        {{"mov.l &5,-(%a0)"}, "\tmov.l\t&5,-(%a0)\n"},
-        // Addresses, other memory destinations and registers as sources stay.
-        {{"mov.l &L%3,-(%a7)"}, "\tmov.l\t&L%3,-(%a7)\n"},
-        {{"mov.l &buf,%d0"}, "\tmov.l\t&buf,%d0\n"},
-        {{"mov.l &buf,%a0"}, "\tmov.l\t&buf,%a0\n"},
-        {{"mov.l &5,-4(%a6)"}, "\tmov.l\t&5,-4(%a6)\n"},
-        {{"mov.l %d1,%d0"}, "\tmov.l\t%d1,%d0\n"},
-        {{"mov.l 8(%a6),%d3"}, "\tmov.l\t8(%a6),%d3\n"},
-    });
+                           // Quick moves into data registers.
+                           {{"mov.l &0,%d0"}, "\tmov\t&0,%d0\n"},
+                           {{"mov.l &127,%d1"}, "\tmov\t&127,%d1\n"},
+                           {{"mov.w &-128,%d1"}, "\tmov\t&-128,%d1\n"},
+                           {{"mov.l &128,%d1"}, "\tmov.l\t&128,%d1\n"},
+                           {{"mov.l &-129,%d1"}, "\tmov.l\t&-129,%d1\n"},
+                           // A word into an address register, never a clear.
+                           {{"mov.l &7,%a0"}, "\tmov.w\t&7,%a0\n"},
+                           {{"mov.l &0,%a0"}, "\tmov.w\t&0,%a0\n"},
+                           {{"mov.l &-1000,%a3"}, "\tmov.w\t&-1000,%a3\n"},
+                           // Clears of memory and of the stack.
+                           {{"mov.l &0,-4(%a6)"}, "\tclr.l\t-4(%a6)\n"},
+                           {{"mov.l &0,-(%a7)"}, "\tclr.l\t-(%a7)\n"},
+                           {{"mov.b &0,count"}, "\tclr.b\tcount\n"},
+                           // Pushes of a long constant.
+                           {{"mov.l &5,-(%a7)"}, "\tpea\t5\n"},
+                           {{"mov.l &-3,-(%a7)"}, "\tpea\t-3\n"},
+                           // A word push is not a pea, which always pushes a long.
+                           {{"mov.w &5,-(%a7)"}, "\tmov.w\t&5,-(%a7)\n"},
+                           {{"mov.l &5,-(%a0)"}, "\tmov.l\t&5,-(%a0)\n"},
+                           // Addresses, other memory destinations and registers as sources stay.
+                           {{"mov.l &L%3,-(%a7)"}, "\tmov.l\t&L%3,-(%a7)\n"},
+                           {{"mov.l &buf,%d0"}, "\tmov.l\t&buf,%d0\n"},
+                           {{"mov.l &buf,%a0"}, "\tmov.l\t&buf,%a0\n"},
+                           {{"mov.l &5,-4(%a6)"}, "\tmov.l\t&5,-4(%a6)\n"},
+                           {{"mov.l %d1,%d0"}, "\tmov.l\t%d1,%d0\n"},
+                           {{"mov.l 8(%a6),%d3"}, "\tmov.l\t8(%a6),%d3\n"},
+                       });
 }
 
 TEST_F(PeepholeTest, MoveRuleOpcodes) {
@@ -187,8 +194,9 @@ TEST_F(PeepholeTest, MoveRuleOpcodes) {
         int16_t opcode;
         int16_t length;
     } cases[] = {
-        {"mov.l &0,%d0", opc_moveq, 0},  {"mov.l &7,%a0", opc_move, 2},  {"mov.l &0,-4(%a6)", opc_clr, 4},
-        {"mov.l &5,-(%a7)", opc_pea, 0}, {"mov.l &200,%d0", opc_move, 4},
+        {"mov.l &0,%d0", opc_moveq, 0},   {"mov.l &7,%a0", opc_move, 2},
+        {"mov.l &0,-4(%a6)", opc_clr, 4}, {"mov.l &5,-(%a7)", opc_pea, 0},
+        {"mov.l &200,%d0", opc_move, 4},
     };
     for (const auto& c : cases) {
         instruction* entry = emit_line(c.line);
@@ -273,65 +281,85 @@ TEST_F(PeepholeTest, CompareRule) {
 // A test is deleted only when the instruction before it set the flags it would set
 // for the same value at the same size.
 TEST_F(PeepholeTest, TestDeletion) {
-    check_cases(*this, {
-        // The value was just loaded, or a move stored it.
-        {{"mov.l -4(%a6),%d0", "cmp.l %d0,&0", "bne L%1"}, "\tmov.l\t-4(%a6),%d0\n\tbne\tL%1\n"},
-        {{"mov.l %d0,-8(%a6)", "cmp.l %d0,&0", "bge L%1"}, "\tmov.l\t%d0,-8(%a6)\n\tbge\tL%1\n"},
-        {{"mov.l %d0,%d1", "cmp.l %d1,&0", "blt L%1"}, "\tmov.l\t%d0,%d1\n\tblt\tL%1\n"},
-        {{"mov.l (%a7)+,%d0", "cmp.l %d0,&0", "bgt L%1"}, "\tmov.l\t(%a7)+,%d0\n\tbgt\tL%1\n"},
-        {{"mov.l &5,%d0", "cmp.w %d0,&0", "beq L%1"}, "\tmov\t&5,%d0\n\tbeq\tL%1\n"},
-        {{"and.l %d1,%d0", "cmp.l %d0,&0", "blt L%1"}, "\tand.l\t%d1,%d0\n\tblt\tL%1\n"},
-        {{"muls %d1,%d0", "cmp.l %d0,&0", "ble L%1"}, "\tmuls\t%d1,%d0\n\tble\tL%1\n"},
-        // An add or subtract sets Z from its result, but V and C from the arithmetic.
-        {{"add.l %d1,%d0", "cmp.l %d0,&0", "bne L%1"}, "\tadd.l\t%d1,%d0\n\tbne\tL%1\n"},
-        {{"sub.l &1,%d0", "cmp.l %d0,&0", "beq L%1"}, "\tsub.l\t&1,%d0\n\tbeq\tL%1\n"},
-        {{"add.l %d1,%d0", "cmp.l %d0,&0", "blt L%1"}, "\tadd.l\t%d1,%d0\n\ttst.l\t%d0\n\tblt\tL%1\n"},
-        {{"add.l %d1,%d0", "cmp.l %d0,&0", "bhi L%1"}, "\tadd.l\t%d1,%d0\n\ttst.l\t%d0\n\tbhi\tL%1\n"},
-        // Two tests in a row after a load both go.
-        {{"mov.l -4(%a6),%d0", "cmp.l %d0,&0", "cmp.l %d0,&0", "bne L%1"}, "\tmov.l\t-4(%a6),%d0\n\tbne\tL%1\n"},
-        // Kept: another path reaches the test, or the flags are not those of the test.
-        {{"L%1:", "cmp.l %d0,&0", "bne L%1"}, "L%1:\n\ttst.l\t%d0\n\tbne\tL%1\n"},
-        {{"mov.l %d0,%a0", "cmp.l %d0,&0", "bne L%1"}, "\tmov.l\t%d0,%a0\n\ttst.l\t%d0\n\tbne\tL%1\n"},
-        {{"mov.w %d0,-8(%a6)", "cmp.l %d0,&0", "bne L%1"}, "\tmov.w\t%d0,-8(%a6)\n\ttst.l\t%d0\n\tbne\tL%1\n"},
-        {{"mov.b -1(%a6),%d0", "cmp.l %d0,&0", "bne L%1"}, "\tmov.b\t-1(%a6),%d0\n\ttst.l\t%d0\n\tbne\tL%1\n"},
-        {{"mov.l -4(%a6),%d1", "cmp.l %d0,&0", "bne L%1"}, "\tmov.l\t-4(%a6),%d1\n\ttst.l\t%d0\n\tbne\tL%1\n"},
-        {{"ext.w %d0", "cmp.l %d0,&0", "bne L%1"}, "\text.w\t%d0\n\ttst.l\t%d0\n\tbne\tL%1\n"},
-        {{"swap %d0", "cmp.w %d0,&0", "bne L%1"}, "\tswap\t%d0\n\ttst.w\t%d0\n\tbne\tL%1\n"},
-        {{"muls %d1,%d0", "cmp.w %d0,&0", "bne L%1"}, "\tmuls\t%d1,%d0\n\ttst.w\t%d0\n\tbne\tL%1\n"},
-        {{"divs %d1,%d0", "cmp.w %d0,&0", "bne L%1"}, "\tdivs\t%d1,%d0\n\ttst.w\t%d0\n\tbne\tL%1\n"},
-        {{"asl.l &2,%d0", "cmp.l %d0,&0", "bne L%1"}, "\tasl.l\t&2,%d0\n\ttst.l\t%d0\n\tbne\tL%1\n"},
-        {{"lea -4(%a6),%a0", "cmp.l %d0,&0", "bne L%1"}, "\tlea\t-4(%a6),%a0\n\ttst.l\t%d0\n\tbne\tL%1\n"},
-        {{"mov.l %d0,-4(%a6)", "cmp.l -4(%a6),&0", "bne L%1"}, "\tmov.l\t%d0,-4(%a6)\n\ttst.l\t-4(%a6)\n\tbne\tL%1\n"},
-        {{"cmp.l %d0,&0", "bne L%1"}, "\ttst.l\t%d0\n\tbne\tL%1\n"},
-    });
+    check_cases(
+        *this,
+        {
+            // The value was just loaded, or a move stored it.
+            {{"mov.l -4(%a6),%d0", "cmp.l %d0,&0", "bne L%1"},
+             "\tmov.l\t-4(%a6),%d0\n\tbne\tL%1\n"},
+            {{"mov.l %d0,-8(%a6)", "cmp.l %d0,&0", "bge L%1"},
+             "\tmov.l\t%d0,-8(%a6)\n\tbge\tL%1\n"},
+            {{"mov.l %d0,%d1", "cmp.l %d1,&0", "blt L%1"}, "\tmov.l\t%d0,%d1\n\tblt\tL%1\n"},
+            {{"mov.l (%a7)+,%d0", "cmp.l %d0,&0", "bgt L%1"}, "\tmov.l\t(%a7)+,%d0\n\tbgt\tL%1\n"},
+            {{"mov.l &5,%d0", "cmp.w %d0,&0", "beq L%1"}, "\tmov\t&5,%d0\n\tbeq\tL%1\n"},
+            {{"and.l %d1,%d0", "cmp.l %d0,&0", "blt L%1"}, "\tand.l\t%d1,%d0\n\tblt\tL%1\n"},
+            {{"muls %d1,%d0", "cmp.l %d0,&0", "ble L%1"}, "\tmuls\t%d1,%d0\n\tble\tL%1\n"},
+            // An add or subtract sets Z from its result, but V and C from the arithmetic.
+            {{"add.l %d1,%d0", "cmp.l %d0,&0", "bne L%1"}, "\tadd.l\t%d1,%d0\n\tbne\tL%1\n"},
+            {{"sub.l &1,%d0", "cmp.l %d0,&0", "beq L%1"}, "\tsub.l\t&1,%d0\n\tbeq\tL%1\n"},
+            {{"add.l %d1,%d0", "cmp.l %d0,&0", "blt L%1"},
+             "\tadd.l\t%d1,%d0\n\ttst.l\t%d0\n\tblt\tL%1\n"},
+            {{"add.l %d1,%d0", "cmp.l %d0,&0", "bhi L%1"},
+             "\tadd.l\t%d1,%d0\n\ttst.l\t%d0\n\tbhi\tL%1\n"},
+            // Two tests in a row after a load both go.
+            {{"mov.l -4(%a6),%d0", "cmp.l %d0,&0", "cmp.l %d0,&0", "bne L%1"},
+             "\tmov.l\t-4(%a6),%d0\n\tbne\tL%1\n"},
+            // Kept: another path reaches the test, or the flags are not those of the test.
+            {{"L%1:", "cmp.l %d0,&0", "bne L%1"}, "L%1:\n\ttst.l\t%d0\n\tbne\tL%1\n"},
+            {{"mov.l %d0,%a0", "cmp.l %d0,&0", "bne L%1"},
+             "\tmov.l\t%d0,%a0\n\ttst.l\t%d0\n\tbne\tL%1\n"},
+            {{"mov.w %d0,-8(%a6)", "cmp.l %d0,&0", "bne L%1"},
+             "\tmov.w\t%d0,-8(%a6)\n\ttst.l\t%d0\n\tbne\tL%1\n"},
+            {{"mov.b -1(%a6),%d0", "cmp.l %d0,&0", "bne L%1"},
+             "\tmov.b\t-1(%a6),%d0\n\ttst.l\t%d0\n\tbne\tL%1\n"},
+            {{"mov.l -4(%a6),%d1", "cmp.l %d0,&0", "bne L%1"},
+             "\tmov.l\t-4(%a6),%d1\n\ttst.l\t%d0\n\tbne\tL%1\n"},
+            {{"ext.w %d0", "cmp.l %d0,&0", "bne L%1"}, "\text.w\t%d0\n\ttst.l\t%d0\n\tbne\tL%1\n"},
+            {{"swap %d0", "cmp.w %d0,&0", "bne L%1"}, "\tswap\t%d0\n\ttst.w\t%d0\n\tbne\tL%1\n"},
+            {{"muls %d1,%d0", "cmp.w %d0,&0", "bne L%1"},
+             "\tmuls\t%d1,%d0\n\ttst.w\t%d0\n\tbne\tL%1\n"},
+            {{"divs %d1,%d0", "cmp.w %d0,&0", "bne L%1"},
+             "\tdivs\t%d1,%d0\n\ttst.w\t%d0\n\tbne\tL%1\n"},
+            {{"asl.l &2,%d0", "cmp.l %d0,&0", "bne L%1"},
+             "\tasl.l\t&2,%d0\n\ttst.l\t%d0\n\tbne\tL%1\n"},
+            {{"lea -4(%a6),%a0", "cmp.l %d0,&0", "bne L%1"},
+             "\tlea\t-4(%a6),%a0\n\ttst.l\t%d0\n\tbne\tL%1\n"},
+            {{"mov.l %d0,-4(%a6)", "cmp.l -4(%a6),&0", "bne L%1"},
+             "\tmov.l\t%d0,-4(%a6)\n\ttst.l\t-4(%a6)\n\tbne\tL%1\n"},
+            {{"cmp.l %d0,&0", "bne L%1"}, "\ttst.l\t%d0\n\tbne\tL%1\n"},
+        });
 }
 
 TEST_F(PeepholeTest, MultiplyRule) {
-    check_cases(*this, {
-        {{"muls &8,%d0"}, "\text.l\t%d0\n\tasl.l\t&3,%d0\n"},
-        {{"muls &2,%d1"}, "\text.l\t%d1\n\tasl.l\t&1,%d1\n"},
-        {{"mov.w -2(%a6),%d0", "muls &256,%d0", "mov.l %d0,-8(%a6)"},
-         "\tmov.w\t-2(%a6),%d0\n\text.l\t%d0\n\tasl.l\t&8,%d0\n\tmov.l\t%d0,-8(%a6)\n"},
-        // Counts above 8 cannot be written as an immediate shift.
-        {{"muls &512,%d0"}, "\tmuls\t&512,%d0\n"},
-        {{"muls &16384,%d0"}, "\tmuls\t&16384,%d0\n"},
-        {{"muls &10,%d0"}, "\tmuls\t&10,%d0\n"},
-        {{"muls &1,%d0"}, "\tmuls\t&1,%d0\n"},
-        {{"muls &-8,%d0"}, "\tmuls\t&-8,%d0\n"},
-        {{"muls %d1,%d0"}, "\tmuls\t%d1,%d0\n"},
-        {{"mulu &8,%d0"}, "\tmulu\t&8,%d0\n"},
-    });
+    check_cases(*this,
+                {
+                    {{"muls &8,%d0"}, "\text.l\t%d0\n\tasl.l\t&3,%d0\n"},
+                    {{"muls &2,%d1"}, "\text.l\t%d1\n\tasl.l\t&1,%d1\n"},
+                    {{"mov.w -2(%a6),%d0", "muls &256,%d0", "mov.l %d0,-8(%a6)"},
+                     "\tmov.w\t-2(%a6),%d0\n\text.l\t%d0\n\tasl.l\t&8,%d0\n\tmov.l\t%d0,-8(%a6)\n"},
+                    // Counts above 8 cannot be written as an immediate shift.
+                    {{"muls &512,%d0"}, "\tmuls\t&512,%d0\n"},
+                    {{"muls &16384,%d0"}, "\tmuls\t&16384,%d0\n"},
+                    {{"muls &10,%d0"}, "\tmuls\t&10,%d0\n"},
+                    {{"muls &1,%d0"}, "\tmuls\t&1,%d0\n"},
+                    {{"muls &-8,%d0"}, "\tmuls\t&-8,%d0\n"},
+                    {{"muls %d1,%d0"}, "\tmuls\t%d1,%d0\n"},
+                    {{"mulu &8,%d0"}, "\tmulu\t&8,%d0\n"},
+                });
 }
 
 TEST_F(PeepholeTest, UnreachableCode) {
-    check_cases(*this, {
-        {{"bra L%4", "mov.l &1,%d0", "add.l %d1,%d0", "L%5:", "rts"}, "\tbra\tL%4\nL%5:\n\trts\n"},
-        {{"rts", "unlk %a6", "rts"}, "\trts\n"},
-        {{"jmp (%a0)", "mov.l %d0,%d1", "L%2:"}, "\tjmp\t(%a0)\nL%2:\n"},
-        // The instructions after the label are examined as usual; deleted ones are not.
-        {{"bra L%4", "muls &8,%d0", "L%5:", "mov.l &0,%d0"}, "\tbra\tL%4\nL%5:\n\tmov\t&0,%d0\n"},
-        {{"mov.l %d0,%d1", "rts"}, "\tmov.l\t%d0,%d1\n\trts\n"},
-    });
+    check_cases(*this,
+                {
+                    {{"bra L%4", "mov.l &1,%d0", "add.l %d1,%d0", "L%5:", "rts"},
+                     "\tbra\tL%4\nL%5:\n\trts\n"},
+                    {{"rts", "unlk %a6", "rts"}, "\trts\n"},
+                    {{"jmp (%a0)", "mov.l %d0,%d1", "L%2:"}, "\tjmp\t(%a0)\nL%2:\n"},
+                    // The instructions after the label are examined as usual; deleted ones are not.
+                    {{"bra L%4", "muls &8,%d0", "L%5:", "mov.l &0,%d0"},
+                     "\tbra\tL%4\nL%5:\n\tmov\t&0,%d0\n"},
+                    {{"mov.l %d0,%d1", "rts"}, "\tmov.l\t%d0,%d1\n\trts\n"},
+                });
 }
 
 // Deleting the last entries leaves the list's tail on the entry before them.
@@ -368,10 +396,10 @@ TEST_F(PeepholeTest, SameLocation) {
         const char* b;
         bool same;
     } cases[] = {
-        {"%d3", "%d3", true},           {"%d3", "%d4", false},       {"%a2", "%a2", true},
-        {"%d2", "%a2", false},          {"(%a7)+", "(%a7)+", true},  {"-(%a7)", "-(%a7)", true},
-        {"-(%a7)", "(%a7)+", false},    {"(%a0)", "(%a0)", false},   {"-4(%a6)", "-4(%a6)", false},
-        {"buf", "buf", false},          {"&1", "&1", false},
+        {"%d3", "%d3", true},        {"%d3", "%d4", false},      {"%a2", "%a2", true},
+        {"%d2", "%a2", false},       {"(%a7)+", "(%a7)+", true}, {"-(%a7)", "-(%a7)", true},
+        {"-(%a7)", "(%a7)+", false}, {"(%a0)", "(%a0)", false},  {"-4(%a6)", "-4(%a6)", false},
+        {"buf", "buf", false},       {"&1", "&1", false},
     };
     for (const auto& c : cases) {
         operand_reader a{c.a};
