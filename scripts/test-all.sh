@@ -3,9 +3,7 @@
 # UndefinedBehaviorSanitizer, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [[ -f scripts/install-test-deps.sh ]]; then
-  bash scripts/install-test-deps.sh
-fi
+bash scripts/install-test-deps.sh
 cmake --preset test
 cmake --build --preset test -j "$(nproc)"
 ctest --preset test -j "$(nproc)"

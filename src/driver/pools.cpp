@@ -105,6 +105,25 @@ void* pool_reserve(int16_t charged, size_t real) {
     return arena_alloc(p, real);
 }
 
+namespace {
+
+bool pool_holds(const pool& p, const void* address) {
+    auto* byte = static_cast<const unsigned char*>(address);
+    for (arena_chunk* chunk = p.chunks; chunk != nullptr; chunk = chunk->link) {
+        unsigned char* space = chunk_space(chunk);
+        if (byte >= space && byte < space + chunk->capacity) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void* pool_reserve_beside(const void* resident, size_t real) {
+    if (pool_holds(local_pool, resident)) return arena_alloc(local_pool, real);
+    if (pool_holds(global_pool, resident)) return arena_alloc(global_pool, real);
+    return arena_alloc(selected_pool(), real);
+}
+
 void* pool_alloc(int16_t n) { return pool_reserve(n, n > 0 ? static_cast<size_t>(n) : 0); }
 
 char* save_string(std::string_view text) {

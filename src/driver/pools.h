@@ -32,6 +32,11 @@ T* pool_new() {
     return new (pool_reserve(T::design_size, sizeof(T))) T{};
 }
 
+// Storage that is not charged to the pool accounting (indexes kept beside the
+// records), from the pool that holds `resident`, so that it is released with the
+// records it serves.
+void* pool_reserve_beside(const void* resident, size_t real);
+
 // A copy of the text with its terminating zero, in the selected pool.
 char* save_string(std::string_view text);
 

@@ -23,13 +23,21 @@ struct symbol {
     int16_t storage;    // storage_class
     int32_t value;      // by storage class, see above
     type_desc* type;    // null for labels and macros
-    const char* text;   // a macro's replacement text (the design keeps it in value)
+    const char* text;   // a macro's replacement text
     static constexpr int16_t design_size = 12;
 };
 
+struct symbol_index;
+
+// A list in declaration order. Once it holds more than a few symbols, a hash index
+// by name is kept beside it (in the pool the list's symbols live in), so that a
+// look-up costs the same in a table of ten names as in one of a hundred thousand.
+// Assigning an empty list drops the index with the entries.
 struct symbol_list {
     symbol* head;
     symbol* tail;  // valid only while head is not null
+    uint32_t count;
+    symbol_index* index;
     static constexpr int16_t design_size = 4;
 };
 

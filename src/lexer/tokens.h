@@ -2,6 +2,7 @@
 // scanner with its one token of lookahead, and the include and define directives.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 
 enum token_code : int16_t {
     tok_ident = 0,
@@ -94,7 +95,7 @@ constexpr int max_macro_depth = 20;
 
 extern char line_buffer[line_buffer_size];
 extern const char* line_cursor;  // into line_buffer or a macro's replacement text
-extern int16_t current_char;     // the lookahead character; -1 at the end of input
+extern int16_t current_char;     // the lookahead byte, 0 to 255; -1 at the end of input
 extern int32_t line_number;      // number of the line in line_buffer; 0 before line 1
 extern int16_t error_count;      // errors reported for the current file
 extern int16_t include_depth;
@@ -117,6 +118,11 @@ void reset_source_state();
 // false (nothing pushed) when the macro nesting limit is reached.
 bool push_macro_text(const char* text);
 
+// Switches reading to an include file: lists the include line when it stands in the
+// main file, saves the including stream and its line number, and makes the new
+// stream the source. The caller checks the nesting limit (include_depth) first.
+void push_include_file(FILE* file);
+
 // ---- Token scanner ---------------------------------------------------------------
 
 extern int16_t current_token;
@@ -128,6 +134,10 @@ extern double real_value;
 void next_token();
 void expect_token(int16_t token);
 
+// True except while a define directive reads the name it defines: that name is
+// taken as written, even when it is already a macro (error 5) or a keyword.
+extern bool expand_macros;
+
 bool is_blank(int16_t c);
 bool is_digit(int16_t c);
 bool is_letter_or_digit(int16_t c);
@@ -136,7 +146,9 @@ int16_t digit_value(int16_t c);
 
 // ---- Directives --------------------------------------------------------------------
 
-// Called by advance_line when line_cursor is at the "#" of a new line.
+// Called by advance_line when line_cursor is at the "#" of a new line. Acts on the
+// directive without reading the line after it; returns nonzero when the directive
+// line is to be listed (a line of the main file that did not switch to an include).
 int handle_directive();
 void include_file();
 void define_macro();

@@ -55,7 +55,7 @@ enum opcode : int16_t {
 };
 
 // One entry of the instruction list. A label entry (opc_label) keeps its label
-// number in `label` (the design keeps it in operand1).
+// number in `label`; its operands stay empty.
 struct instruction {
     instruction* next;
     instruction* prev;

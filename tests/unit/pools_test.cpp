@@ -76,7 +76,7 @@ TEST_F(PoolTest, ReportWrapsAtSixteenBits) {
     EXPECT_EQ(release_report(false), " releasing -32768 bytes global tables.\n");
 }
 
-TEST_F(PoolTest, RecordsChargeTheirDesignSizeAndStartZeroed) {
+TEST_F(PoolTest, RecordsChargeTheirOriginalSizeAndStartZeroed) {
     // 170 nodes of 6 bytes (1020) and 85 symbols of 12 bytes (1020) fill one block
     // to 2040; one more symbol starts a second block.
     for (int i = 0; i < 170; ++i) {

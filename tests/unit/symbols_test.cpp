@@ -1,6 +1,8 @@
 // Symbol lists: order of entries, local names hiding global ones, duplicates.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "driver/pools.h"
 #include "driver/symbols.h"
 
@@ -53,6 +55,42 @@ TEST_F(SymbolTest, LocalHidesGlobal) {
     EXPECT_EQ(lookup_symbol("n")->value, 2);
     EXPECT_EQ(lookup_symbol("g")->value, 3);
     EXPECT_EQ(lookup_symbol("h"), nullptr);
+}
+
+TEST_F(SymbolTest, LargeListsFindEveryNameAndKeepOrder) {
+    // Past a few entries the list is searched through its index; every name must
+    // still be found, duplicates refused, and the chain kept in append order.
+    symbol_list list{};
+    constexpr int n = 5000;
+    for (int i = 0; i < n; ++i) {
+        EXPECT_TRUE(add_symbol(make(("name" + std::to_string(i)).c_str(), i), list));
+    }
+    EXPECT_FALSE(add_symbol(make("name4321", -1), list));
+    EXPECT_FALSE(add_symbol(make("name0", -1), list));
+    for (int i = 0; i < n; i += 7) {
+        const symbol* s = find_symbol(("name" + std::to_string(i)).c_str(), list);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->value, i);
+    }
+    EXPECT_EQ(find_symbol("name5000", list), nullptr);
+    EXPECT_EQ(find_symbol("nam", list), nullptr);
+    int expected = 0;
+    for (symbol* s = list.head; s != nullptr; s = s->next) EXPECT_EQ(s->value, expected++);
+    EXPECT_EQ(expected, n);
+}
+
+TEST_F(SymbolTest, ReleasedLocalTableStartsAfresh) {
+    // A local table that grew an index in one function must not carry it into the
+    // next: the index lives in the local pool and goes with it.
+    global_alloc_level = 0;
+    for (int i = 0; i < 100; ++i) add_symbol(make(("v" + std::to_string(i)).c_str(), i), local_symbols);
+    global_alloc_level = 1;
+    release_local_pool();
+    global_alloc_level = 0;
+    EXPECT_EQ(lookup_symbol("v5"), nullptr);
+    EXPECT_TRUE(add_symbol(make("v5", 55), local_symbols));
+    EXPECT_EQ(lookup_symbol("v5")->value, 55);
+    global_alloc_level = 1;
 }
 
 }  // namespace

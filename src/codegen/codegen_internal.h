@@ -1,0 +1,68 @@
+// Helpers shared by the code generator's own files: operand classification, the
+// checked emission of instructions, and the lazily taken break and continue labels.
+// Nothing outside src/codegen includes this header.
+#pragma once
+#include <cstdint>
+
+#include "output/instructions.h"
+
+// A register operand of the given class (mode_data_reg or mode_addr_reg).
+inline bool is_data_reg(const operand* op) {
+    return op != nullptr && op->mode == mode_data_reg;
+}
+inline bool is_addr_reg(const operand* op) {
+    return op != nullptr && op->mode == mode_addr_reg;
+}
+inline bool is_immediate(const operand* op) {
+    return op != nullptr && op->mode == mode_immediate;
+}
+
+// The memory modes that stand for a value in memory.
+bool is_memory_mode(int16_t mode);
+
+// An operand whose register is one of the data temporaries %d0-%d2 or the address
+// temporaries %a0-%a1 (by mode and register number alone).
+bool occupies_data_temp(const operand* op);
+bool occupies_addr_temp(const operand* op);
+
+// A new zero-filled operand from the current pool.
+operand* new_operand();
+
+// emit_instruction for the patterns: a byte-sized instruction whose immediate source
+// lies outside -128..255 takes the low-order byte of the constant, as the processor
+// would, so that the assembler accepts the line.
+instruction* emit_code(int16_t opc, int16_t length, const operand* source,
+                       const operand* destination);
+
+// Moves an address register's value into a data temporary (for instructions that
+// take no address register as their source: muls, divs, and, or).
+void move_to_data_temp(operand* op);
+
+// A memory operand used at a smaller size than the object it addresses is moved to
+// the object's low-order bytes (this processor stores the most significant byte
+// first).
+void address_low_order_part(operand* op, int16_t object_size, int16_t used_size);
+
+// Emits a shift whose immediate count the processor cannot encode (outside 1..8)
+// through a data temporary holding the count; other shifts are emitted as they are.
+void emit_shift(int16_t opc, int16_t length, operand* count, operand* target);
+
+// Conditional code inside an expression (the choice and the value of a condition)
+// runs only on some paths, while the temporaries' window is one state for all of
+// them. A push of a live value that the code inside such a construct emits would
+// therefore happen on one path only. mark_temps notes the state before the
+// construct; hoist_outer_pushes afterwards moves every push of a value that was
+// live before the construct to the construct's start, so that all paths leave the
+// machine stack alike. Code without such pushes is left exactly as it was.
+struct temp_mark {
+    instruction* before;  // the last entry before the construct, or none
+    size_t pushes;        // pushes logged before the construct
+    int16_t data_depth;
+    int16_t addr_depth;
+};
+temp_mark mark_temps();
+void hoist_outer_pushes(const temp_mark& mark);
+
+// The mark of a break or continue label that is taken only when a break or continue
+// statement needs it (see gen_statements).
+constexpr int32_t lazy_label = -2;

@@ -1,0 +1,111 @@
+// Conditions become branches: a comparison is a cmp and one conditional branch, the
+// logical operators are chains of branches that evaluate their operands only as far
+// as needed, and any other value is tested against zero.
+#include "codegen/codegen_internal.h"
+#include "driver/driver.h"
+
+struct branch_pair {
+    int16_t kind;
+    int16_t if_true;
+    int16_t if_false;
+};
+
+constexpr branch_pair comparison_branches[] = {
+    {node_eq, opc_beq, opc_bne},          {node_ne, opc_bne, opc_beq},
+    {node_lt, opc_blt, opc_bge},          {node_le, opc_ble, opc_bgt},
+    {node_gt, opc_bgt, opc_ble},          {node_ge, opc_bge, opc_blt},
+    {node_lt_unsigned, opc_blo, opc_bhs}, {node_le_unsigned, opc_bls, opc_bhi},
+    {node_gt_unsigned, opc_bhi, opc_bls}, {node_ge_unsigned, opc_bhs, opc_blo},
+};
+
+static const branch_pair* find_comparison(int16_t kind) {
+    for (const branch_pair& b : comparison_branches) {
+        if (b.kind == kind) return &b;
+    }
+    return nullptr;
+}
+
+static void emit_branch(int16_t opc, int32_t label) {
+    emit_instruction(opc, 0, make_label_operand(label), nullptr);
+}
+
+// Emits the cmp of a comparison; false when an operand could not be generated.
+static bool compare_operands(expr_node* node) {
+    int16_t n = natural_size(node);
+    operand* l = gen_expr(node->left, accept_dreg | accept_areg, n);
+    if (l == nullptr) return false;
+    operand* r = gen_expr(node->right, accept_any, n);
+    if (r == nullptr) return false;
+    restore_temp(l);
+    emit_code(opc_cmp, n, r, l);
+    free_temp(r);
+    free_temp(l);
+    return true;
+}
+
+void gen_compare(expr_node* node) {
+    if (node != nullptr) compare_operands(node);
+}
+
+// Any other value is tested against zero. The processor tests neither an address
+// register nor an immediate: an address register is compared with zero instead,
+// and an immediate is first moved into a data temporary.
+static bool test_value(expr_node* node) {
+    int16_t n = natural_size(node);
+    operand* x = gen_expr(node, accept_any, n);
+    if (x == nullptr) return false;
+    if (is_addr_reg(x)) {
+        emit_instruction(opc_cmp, 4, make_immediate(0), x);
+    } else {
+        if (is_immediate(x)) make_legal(x, accept_dreg, n);
+        emit_instruction(opc_tst, n, x, nullptr);
+    }
+    free_temp(x);
+    return true;
+}
+
+static void gen_jump(expr_node* node, int32_t label, bool when_true) {
+    if (node == nullptr) return;
+    if (const branch_pair* b = find_comparison(node->kind)) {
+        if (compare_operands(node)) emit_branch(when_true ? b->if_true : b->if_false, label);
+        return;
+    }
+    switch (node->kind) {
+        case node_not:
+            gen_jump(node->left, label, !when_true);
+            return;
+        case node_log_and:
+            if (when_true) {
+                int32_t m = new_label();
+                gen_jump_if_false(node->left, m);
+                gen_jump_if_true(node->right, label);
+                emit_label(m);
+            } else {
+                gen_jump_if_false(node->left, label);
+                gen_jump_if_false(node->right, label);
+            }
+            return;
+        case node_log_or:
+            if (when_true) {
+                gen_jump_if_true(node->left, label);
+                gen_jump_if_true(node->right, label);
+            } else {
+                int32_t m = new_label();
+                gen_jump_if_true(node->left, m);
+                gen_jump_if_false(node->right, label);
+                emit_label(m);
+            }
+            return;
+        default:
+            if (test_value(node)) emit_branch(when_true ? opc_bne : opc_beq, label);
+            return;
+    }
+}
+
+void gen_jump_if_true(expr_node* node, int32_t label) {
+    gen_jump(node, label, true);
+}
+
+void gen_jump_if_false(expr_node* node, int32_t label) {
+    gen_jump(node, label, false);
+}

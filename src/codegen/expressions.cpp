@@ -1,0 +1,561 @@
+// Expression code: gen_expr turns an expression tree into instructions and returns
+// the operand that holds its value. Every operator has one fixed pattern; operands
+// are generated with the sets their instruction allows and the result is then made
+// legal for the caller. The assignment kinds have their patterns in assignments.cpp,
+// the condition values use the branches of conditions.cpp.
+#include "codegen/codegen_internal.h"
+#include "driver/driver.h"
+#include "driver/pools.h"
+#include "driver/word16.h"
+#include "optimize/optimize.h"
+
+bool is_memory_mode(int16_t mode) {
+    switch (mode) {
+        case mode_addr_indirect:
+        case mode_displacement:
+        case mode_index_data:
+        case mode_pc_index:
+        case mode_absolute:
+        case mode_index_addr:
+            return true;
+        default:
+            return false;
+    }
+}
+
+static bool is_integer_immediate(const operand* op) {
+    return is_immediate(op) && is_integer_constant(op->value);
+}
+
+instruction* emit_code(int16_t opc, int16_t length, const operand* source,
+                       const operand* destination) {
+    if (length == 1 && is_integer_immediate(source)) {
+        int16_t v = node_value16(source->value);
+        if (v < -128 || v > 255) {
+            operand* byte = new_operand();
+            *byte = *source;
+            byte->value =
+                new_value_node(node_const, sign_extend8(static_cast<uint8_t>(low16(v) & 0xFFu)));
+            source = byte;
+        }
+    }
+    return emit_instruction(opc, length, source, destination);
+}
+
+// ---- Natural size --------------------------------------------------------------------
+
+static int16_t larger(int16_t a, int16_t b) {
+    return a > b ? a : b;
+}
+
+int16_t natural_size(const expr_node* node) {
+    if (node == nullptr) return 0;
+    switch (node->kind) {
+        case node_seq:
+        case node_cond:
+            return natural_size(node->right);
+        case node_const: {
+            int16_t v = node_value16(node);
+            return (v >= -128 && v <= 127) ? 1 : 2;
+        }
+        case node_label_addr:
+        case node_name_addr:
+        case node_auto_addr:
+        case node_call:
+        case node_register:
+        case node_load_long:
+            return 4;
+        case node_load_char:
+            return 1;
+        case node_load_short:
+            return 2;
+        case node_assign:
+        case node_neg:
+        case node_not:
+        case node_compl:
+        case node_post_inc:
+        case node_post_dec:
+            return natural_size(node->left);
+        default:
+            if (node->kind >= node_add && node->kind <= node_lt_unsigned) {
+                return larger(natural_size(node->left), natural_size(node->right));
+            }
+            console("DIAG - natural size error.\n");
+            return 0;
+    }
+}
+
+// ---- Making operands legal -------------------------------------------------------------
+
+static bool mode_acceptable(int16_t mode, int16_t set) {
+    if (mode == mode_data_reg) return (set & accept_dreg) != 0;
+    if (mode == mode_addr_reg) return (set & accept_areg) != 0;
+    if (mode == mode_immediate) return (set & accept_immediate) != 0;
+    if (is_memory_mode(mode)) return (set & accept_memory) != 0;
+    return false;
+}
+
+// A byte move cannot read an address register; the long move reads the same
+// low-order byte and the destination is a fresh temporary.
+static int16_t move_length_from(const operand* source, int16_t size) {
+    return (size == 1 && is_addr_reg(source)) ? 4 : size;
+}
+
+void make_legal(operand* op, int16_t set, int16_t size) {
+    if (op == nullptr) return;
+    bool must_copy = (set & need_temp) != 0 && op->is_temp == 0;
+    if (!must_copy && mode_acceptable(op->mode, set)) return;
+    operand* t;
+    if ((set & accept_dreg) != 0) {
+        free_temp(op);
+        t = alloc_data_temp();
+        emit_code(opc_move, move_length_from(op, size), op, t);
+        op->mode = mode_data_reg;
+    } else {
+        if (size == 1 && !is_addr_reg(op)) {
+            // A byte reaches an address register through a data register, extended.
+            free_temp(op);
+            operand* q = alloc_data_temp();
+            emit_code(opc_move, 1, op, q);
+            emit_instruction(opc_ext, 2, q, nullptr);
+            op->mode = q->mode;
+            op->reg = q->reg;
+            op->temp_depth = q->temp_depth;
+            size = 2;
+        }
+        free_temp(op);
+        t = alloc_addr_temp();
+        emit_code(opc_move, move_length_from(op, size), op, t);
+        op->mode = mode_addr_reg;
+    }
+    op->reg = t->reg;
+    op->temp_depth = t->temp_depth;
+    op->is_temp = 1;
+}
+
+void move_to_data_temp(operand* op) {
+    if (is_addr_reg(op)) make_legal(op, accept_dreg, 4);
+}
+
+// ---- Widening and narrowing ------------------------------------------------------------
+
+// The constant part of a memory operand moved by k bytes.
+static expr_node* offset_constant(expr_node* constant, int16_t k) {
+    if (constant == nullptr) return new_value_node(node_const, k);
+    if (constant->kind == node_const || constant->kind == node_auto_addr) {
+        return new_value_node(constant->kind, wrap16(node_value16(constant) + k));
+    }
+    return new_node(node_add, constant, new_value_node(node_const, k));
+}
+
+void address_low_order_part(operand* op, int16_t object_size, int16_t used_size) {
+    if (op == nullptr || !is_memory_mode(op->mode)) return;
+    int16_t k = static_cast<int16_t>(object_size - used_size);
+    if (k <= 0) return;
+    if (op->mode == mode_addr_indirect) {
+        op->mode = mode_displacement;
+        op->value = new_value_node(node_const, k);
+    } else {
+        op->value = offset_constant(op->value, k);
+    }
+}
+
+void widen_operand(operand* op, int16_t natural, int16_t wanted, int16_t set) {
+    if (op == nullptr || natural == wanted) return;
+    if (wanted < natural) {
+        // Never narrowed by an instruction: a register is used by its low-order
+        // part, a memory operand by the low-order bytes of the object.
+        address_low_order_part(op, natural, wanted);
+        return;
+    }
+    if (!is_data_reg(op) && !is_addr_reg(op)) {
+        make_legal(op, static_cast<int16_t>(set & (accept_dreg | accept_areg)), natural);
+    }
+    if (is_addr_reg(op)) return;  // a word or long in an address register is a long
+    if (natural == 1) emit_instruction(opc_ext, 2, op, nullptr);
+    if ((natural == 1 || natural == 2) && wanted == 4) emit_instruction(opc_ext, 4, op, nullptr);
+}
+
+// ---- Leaves ---------------------------------------------------------------------------
+
+static operand* gen_constant(expr_node* node) {
+    operand* op = new_operand();
+    op->mode = mode_immediate;
+    op->value = node;
+    return op;
+}
+
+static operand* gen_frame_address(expr_node* node) {
+    operand* t = alloc_addr_temp();
+    operand* d = new_operand();
+    d->mode = mode_displacement;
+    d->reg = 6;
+    d->value = node;
+    emit_instruction(opc_lea, 0, d, t);
+    return t;
+}
+
+static operand* gen_register_variable(const expr_node* node) {
+    int32_t r = node->value;
+    return r >= 8 ? make_addr_reg(static_cast<int16_t>(r - 8))
+                  : make_data_reg(static_cast<int16_t>(r));
+}
+
+// ---- Loads -----------------------------------------------------------------------------
+
+static bool is_register_node(const expr_node* node, bool address) {
+    return node != nullptr && node->kind == node_register && (node->value >= 8) == address;
+}
+
+// The memory operand for a load from left + right.
+static operand* gen_indexed_address(expr_node* sum) {
+    expr_node* left = sum->left;
+    expr_node* right = sum->right;
+    bool both_registers = left != nullptr && right != nullptr && left->kind == node_register &&
+                          right->kind == node_register;
+    if (both_registers && (is_register_node(left, true) || is_register_node(right, true))) {
+        operand* m;
+        if (is_register_node(left, true)) {
+            m = gen_expr(left, accept_areg, 4);
+            operand* i = gen_expr(right, accept_dreg | accept_areg, 4);
+            if (m == nullptr || i == nullptr) return nullptr;
+            m->mode = is_data_reg(i) ? mode_index_data : mode_index_addr;
+            m->index_reg = i->reg;
+        } else {
+            m = gen_expr(right, accept_areg, 4);
+            if (m == nullptr) return nullptr;
+            m->index_reg = static_cast<int8_t>(left->value);
+            m->mode = mode_index_data;
+        }
+        m->value = new_value_node(node_const, 0);
+        return m;
+    }
+    operand* b = gen_expr(left, accept_areg | accept_immediate, 4);
+    if (b == nullptr) return nullptr;
+    if (is_integer_immediate(b)) {
+        operand* m = gen_expr(right, accept_areg, 4);
+        if (m == nullptr) return nullptr;
+        m->mode = mode_displacement;
+        m->value = b->value;
+        return m;
+    }
+    operand* r = gen_expr(right, accept_any, 4);
+    if (r == nullptr) return nullptr;
+    if (is_integer_immediate(r) && is_addr_reg(b)) {
+        r->mode = mode_displacement;
+        r->reg = b->reg;
+        r->temp_depth = b->temp_depth;
+        return r;
+    }
+    restore_temp(b);
+    make_legal(b, accept_areg | need_temp, 4);
+    emit_instruction(opc_add, 4, r, b);
+    b->mode = mode_addr_indirect;
+    free_temp(r);
+    return b;
+}
+
+static operand* gen_load(expr_node* node, int16_t set, int16_t s) {
+    int16_t b = node->kind == node_load_char ? 1 : node->kind == node_load_short ? 2 : 4;
+    expr_node* x = node->left;
+    operand* m;
+    if (x != nullptr && x->kind == node_add) {
+        m = gen_indexed_address(x);
+    } else if (x != nullptr && x->kind == node_auto_addr) {
+        m = new_operand();
+        m->mode = mode_displacement;
+        m->reg = 6;
+        m->value = new_value_node(node_const, node_value16(x));
+    } else {
+        m = gen_expr(x, accept_areg | accept_immediate, 4);
+        if (m != nullptr) m->mode = is_addr_reg(m) ? mode_addr_indirect : mode_absolute;
+    }
+    if (m == nullptr) return nullptr;
+    widen_operand(m, b, s, set);
+    make_legal(m, set, s);
+    return m;
+}
+
+// ---- Operators ---------------------------------------------------------------------------
+
+static operand* gen_arithmetic(expr_node* node, int16_t opc, int16_t set, int16_t s) {
+    operand* r = gen_expr(node->left, accept_dreg | need_temp | accept_areg, s);
+    if (r == nullptr) return nullptr;
+    operand* q = gen_expr(node->right, accept_any, s);
+    if (q == nullptr) return nullptr;
+    // and and or take no address register as source, nor does any byte operation.
+    if (is_addr_reg(q) && (opc == opc_and || opc == opc_or || s == 1)) move_to_data_temp(q);
+    restore_temp(r);
+    emit_code(opc, s, q, r);
+    free_temp(q);
+    make_legal(r, set, s);
+    return r;
+}
+
+static operand* gen_exclusive_or(expr_node* node, int16_t set, int16_t s) {
+    operand* r = gen_expr(node->left, accept_dreg | need_temp, s);
+    if (r == nullptr) return nullptr;
+    operand* q = gen_expr(node->right, accept_dreg, s);
+    if (q == nullptr) return nullptr;
+    restore_temp(r);
+    emit_instruction(opc_eor, s, q, r);
+    free_temp(q);
+    make_legal(r, set, s);
+    return r;
+}
+
+void emit_shift(int16_t opc, int16_t length, operand* count, operand* target) {
+    bool encodable = !is_immediate(count) ||
+                     (is_integer_constant(count->value) && node_value16(count->value) >= 1 &&
+                      node_value16(count->value) <= 8);
+    if (encodable) {
+        emit_instruction(opc, length, count, target);
+        return;
+    }
+    // The processor encodes immediate counts 1 to 8 only; others go through a
+    // register, which shifts by the same count.
+    operand* t = alloc_data_temp();
+    emit_instruction(opc_move, 4, count, t);
+    emit_instruction(opc, length, t, target);
+    free_temp(t);
+}
+
+static operand* gen_shift(expr_node* node, int16_t opc, int16_t set, int16_t s) {
+    operand* r = gen_expr(node->left, accept_dreg | need_temp, s);
+    if (r == nullptr) return nullptr;
+    operand* q = gen_expr(node->right, accept_dreg | accept_immediate, 1);
+    if (q == nullptr) return nullptr;
+    restore_temp(r);
+    emit_shift(opc, s, q, r);
+    free_temp(q);
+    make_legal(r, set, s);
+    return r;
+}
+
+static operand* gen_unary(expr_node* node, int16_t opc, int16_t set, int16_t s) {
+    operand* r = gen_expr(node->left, accept_dreg | need_temp, s);
+    if (r == nullptr) return nullptr;
+    emit_instruction(opc, s, r, nullptr);
+    make_legal(r, set, s);
+    return r;
+}
+
+static operand* gen_multiply(expr_node* node, int16_t opc, int16_t set) {
+    if (node->left != nullptr && node->left->kind == node_const) {
+        expr_node* t = node->left;
+        node->left = node->right;
+        node->right = t;
+    }
+    operand* r = gen_expr(node->left, accept_dreg | need_temp, 2);
+    if (r == nullptr) return nullptr;
+    operand* q = gen_expr(node->right, accept_any, 2);
+    if (q == nullptr) return nullptr;
+    move_to_data_temp(q);  // muls and mulu take no address register
+    restore_temp(r);
+    emit_instruction(opc, 0, q, r);
+    free_temp(q);
+    make_legal(r, set, 4);
+    return r;
+}
+
+static operand* gen_divide(expr_node* node, int16_t opc, bool remainder, int16_t set) {
+    operand* r = gen_expr(node->left, accept_dreg | need_temp, 4);
+    if (r == nullptr) return nullptr;
+    operand* q = gen_expr(node->right, accept_any, 2);
+    if (q == nullptr) return nullptr;
+    move_to_data_temp(q);  // divs and divu take no address register
+    restore_temp(r);
+    emit_instruction(opc, 0, q, r);
+    if (remainder) emit_instruction(opc_swap, 0, r, nullptr);
+    emit_instruction(opc_ext, 4, r, nullptr);
+    make_legal(r, set, 4);
+    free_temp(q);
+    return r;
+}
+
+// A comparison or logical operator used as a value: 1 or 0 as a long.
+static operand* gen_condition_value(expr_node* node) {
+    temp_mark mark = mark_temps();
+    int32_t f = new_label();
+    int32_t e = new_label();
+    gen_jump_if_false(node, f);
+    operand* r = alloc_data_temp();
+    emit_instruction(opc_moveq, 0, make_immediate(1), r);
+    emit_instruction(opc_bra, 0, make_label_operand(e), nullptr);
+    emit_label(f);
+    emit_instruction(opc_clr, 4, r, nullptr);
+    emit_label(e);
+    hoist_outer_pushes(mark);
+    return r;
+}
+
+static operand* gen_choice(expr_node* node, int16_t set, int16_t s) {
+    temp_mark mark = mark_temps();
+    int32_t f = new_label();
+    int32_t e = new_label();
+    int16_t value_set = static_cast<int16_t>((set & (accept_dreg | accept_areg)) | need_temp);
+    expr_node* pair = node->right;
+    gen_jump_if_false(node->left, f);
+    operand* r = gen_expr(pair != nullptr ? pair->left : nullptr, value_set, s);
+    free_temp(r);
+    emit_instruction(opc_bra, 0, make_label_operand(e), nullptr);
+    emit_label(f);
+    operand* v = gen_expr(pair != nullptr ? pair->right : nullptr, value_set, s);
+    if (r != nullptr && v != nullptr && !same_location(r, v)) {
+        free_temp(v);
+        if (is_data_reg(r)) {
+            alloc_data_temp();
+        } else {
+            alloc_addr_temp();
+        }
+        // A byte move neither reads nor writes an address register.
+        int16_t length = (s == 1 && (is_addr_reg(r) || is_addr_reg(v))) ? 4 : s;
+        emit_instruction(opc_move, length, v, r);
+    }
+    emit_label(e);
+    hoist_outer_pushes(mark);
+    return v != nullptr ? r : nullptr;
+}
+
+static operand* gen_sequence(expr_node* node, int16_t set, int16_t s) {
+    int16_t n = natural_size(node->left);
+    operand* x = gen_expr(node->left, accept_any | value_ignored, n);
+    if (x == nullptr) return nullptr;
+    free_temp(x);
+    return gen_expr(node->right, set, s);
+}
+
+static operand* gen_call(expr_node* node, int16_t set) {
+    // Every temporary still in use is pushed before the called function may
+    // change %d0-%d2 and %a0-%a1; restore_temp pops them where they are used.
+    operand* saved[5] = {alloc_addr_temp(), alloc_addr_temp(), alloc_data_temp(), alloc_data_temp(),
+                         alloc_data_temp()};
+    for (operand* t : saved)
+        free_temp(t);
+
+    bool missing = false;
+    int16_t k = 0;
+    for (expr_node* arg = node->right; arg != nullptr; arg = arg->right) {
+        operand* x = gen_expr(arg->left, accept_any, 4);
+        if (x == nullptr) {
+            missing = true;
+            continue;
+        }
+        emit_instruction(opc_move, 4, x, &push_operand);
+        free_temp(x);
+        ++k;
+    }
+    expr_node* function = node->left;
+    if (function != nullptr && function->kind == node_name_addr) {
+        emit_instruction(opc_jsr, 0, make_absolute(function), nullptr);
+    } else {
+        operand* f = gen_expr(function, accept_areg, 4);
+        if (f != nullptr) {
+            f->mode = mode_addr_indirect;
+            free_temp(f);
+            emit_instruction(opc_jsr, 0, f, nullptr);
+        } else {
+            missing = true;
+        }
+    }
+    if (k != 0) emit_instruction(opc_add, 4, make_immediate(wrap16(4 * k)), make_addr_reg(7));
+    if (missing) return nullptr;
+    operand* r = (set & accept_dreg) != 0 ? alloc_data_temp() : alloc_addr_temp();
+    if (!(is_data_reg(r) && r->reg == 0)) emit_instruction(opc_move, 4, make_data_reg(0), r);
+    return r;
+}
+
+// ---- Dispatch ------------------------------------------------------------------------------
+
+operand* gen_expr(expr_node* node, int16_t set, int16_t s) {
+    if (node == nullptr) {
+        console("DIAG - null node in gen_expr.\n");
+        return nullptr;
+    }
+    operand* r;
+    switch (node->kind) {
+        case node_const:
+        case node_label_addr:
+        case node_name_addr:
+            r = gen_constant(node);
+            break;
+        case node_auto_addr:
+            r = gen_frame_address(node);
+            break;
+        case node_register:
+            r = gen_register_variable(node);
+            break;
+        case node_load_char:
+        case node_load_short:
+        case node_load_long:
+            return gen_load(node, set, s);
+        case node_add:
+            return gen_arithmetic(node, opc_add, set, s);
+        case node_sub:
+            return gen_arithmetic(node, opc_sub, set, s);
+        case node_and:
+            return gen_arithmetic(node, opc_and, set, s);
+        case node_or:
+            return gen_arithmetic(node, opc_or, set, s);
+        case node_xor:
+            return gen_exclusive_or(node, set, s);
+        case node_shl:
+            return gen_shift(node, opc_asl, set, s);
+        case node_shr:
+            return gen_shift(node, opc_asr, set, s);
+        case node_neg:
+            return gen_unary(node, opc_neg, set, s);
+        case node_compl:
+            return gen_unary(node, opc_not, set, s);
+        case node_mul:
+            return gen_multiply(node, opc_muls, set);
+        case node_mul_unsigned:
+            return gen_multiply(node, opc_mulu, set);
+        case node_div:
+            return gen_divide(node, opc_divs, false, set);
+        case node_rem:
+            return gen_divide(node, opc_divs, true, set);
+        case node_div_unsigned:
+            return gen_divide(node, opc_divu, false, set);
+        case node_rem_unsigned:
+            return gen_divide(node, opc_divu, true, set);
+        case node_assign:
+        case node_add_assign:
+        case node_sub_assign:
+        case node_mul_assign:
+        case node_div_assign:
+        case node_rem_assign:
+        case node_shr_assign:
+        case node_shl_assign:
+        case node_and_assign:
+        case node_or_assign:
+        case node_post_inc:
+        case node_post_dec:
+            return gen_assignment(node, set, s);
+        case node_eq:
+        case node_ne:
+        case node_lt:
+        case node_le:
+        case node_gt:
+        case node_ge:
+        case node_not:
+        case node_log_and:
+        case node_log_or:
+        case node_gt_unsigned:
+        case node_ge_unsigned:
+        case node_le_unsigned:
+        case node_lt_unsigned:
+            return gen_condition_value(node);
+        case node_cond:
+            return gen_choice(node, set, s);
+        case node_seq:
+            return gen_sequence(node, set, s);
+        case node_call:
+            return gen_call(node, set);
+        default:
+            console("DIAG - uncoded node in gen_expr.\n");
+            return nullptr;
+    }
+    make_legal(r, set, s);
+    return r;
+}

@@ -1,0 +1,254 @@
+// Statement and function code: the frame set-up, each statement of the body, the
+// switch dispatch through the run-time routine c%switch, and the return sequence.
+#include "codegen/codegen_internal.h"
+#include "decl/types.h"
+#include "driver/driver.h"
+#include "driver/pools.h"
+#include "driver/word16.h"
+#include "lexer/tokens.h"
+#include "optimize/optimize.h"
+
+// Label numbers of the function being compiled; -1 when there is none. break and
+// continue follow C: break leaves the innermost loop or switch, continue goes to the
+// next iteration of the innermost loop. A target the loop patterns have no label
+// for (the step of a for, the condition or the end of a do) is marked lazy_label
+// and takes a number only when a break or continue uses it, so that code without
+// them is exactly what the patterns give.
+int32_t break_label = -1;
+int32_t continue_label = -1;
+int32_t exit_label = -1;
+
+static void emit_branch_to(int32_t label) {
+    emit_instruction(opc_bra, 0, make_label_operand(label), nullptr);
+}
+
+// A branch to break_label or continue_label; error 24 where there is no target.
+static void gen_jump_statement(int32_t& target) {
+    if (target == -1) {
+        report_error(24);
+        return;
+    }
+    if (target == lazy_label) target = new_label();
+    emit_branch_to(target);
+}
+
+// Places a lazily taken label if a break or continue has taken it.
+static void place_if_taken(int32_t label) {
+    if (label != lazy_label && label != -1) emit_label(label);
+}
+
+static void gen_expression_statement(expr_node* expr) {
+    reset_temps();
+    gen_expr(expr, accept_any | value_ignored, natural_size(expr));
+}
+
+static void gen_optional_expression(expr_node* expr) {
+    reset_temps();
+    if (expr != nullptr) gen_expr(expr, accept_any | value_ignored, natural_size(expr));
+}
+
+static void gen_while(stmt_node* st) {
+    reset_temps();
+    int32_t saved_break = break_label;
+    int32_t saved_continue = continue_label;
+    int32_t top = new_label();
+    continue_label = top;
+    emit_label(top);
+    if (st->body != nullptr) {
+        int32_t bottom = new_label();
+        break_label = bottom;
+        reset_temps();
+        gen_jump_if_false(st->expr, bottom);
+        gen_statements(st->body);
+        emit_branch_to(top);
+        emit_label(bottom);
+    } else {
+        reset_temps();
+        gen_jump_if_true(st->expr, top);
+    }
+    break_label = saved_break;
+    continue_label = saved_continue;
+}
+
+static void gen_for(stmt_node* st) {
+    int32_t saved_break = break_label;
+    int32_t saved_continue = continue_label;
+    int32_t top = new_label();
+    int32_t bottom = new_label();
+    // continue goes to the step, which has a label of its own only when needed.
+    continue_label = st->step != nullptr ? lazy_label : top;
+    gen_optional_expression(st->init);
+    emit_label(top);
+    reset_temps();
+    if (st->expr != nullptr) gen_jump_if_false(st->expr, bottom);
+    if (st->body != nullptr) {
+        break_label = bottom;
+        gen_statements(st->body);
+    }
+    if (continue_label != top) place_if_taken(continue_label);
+    gen_optional_expression(st->step);
+    emit_branch_to(top);
+    break_label = saved_break;
+    continue_label = saved_continue;
+    emit_label(bottom);
+}
+
+static void gen_do(stmt_node* st) {
+    int32_t saved_break = break_label;
+    int32_t saved_continue = continue_label;
+    int32_t top = new_label();
+    continue_label = lazy_label;
+    break_label = lazy_label;
+    emit_label(top);
+    gen_statements(st->body);
+    place_if_taken(continue_label);
+    reset_temps();
+    gen_jump_if_true(st->expr, top);
+    place_if_taken(break_label);
+    break_label = saved_break;
+    continue_label = saved_continue;
+}
+
+static void gen_if(stmt_node* st) {
+    int32_t else_label = new_label();
+    int32_t end_label = new_label();
+    reset_temps();
+    gen_jump_if_false(st->expr, else_label);
+    gen_statements(st->body);
+    if (st->alt != nullptr) {
+        emit_branch_to(end_label);
+        emit_label(else_label);
+        gen_statements(st->alt);
+        emit_label(end_label);
+    } else {
+        emit_label(else_label);
+    }
+}
+
+// The dispatch calls c%switch with the value in %d0; the table after the call holds
+// pairs of longs (clause address, case value), closed by (0, default address). Each
+// clause's label number replaces its case value in extra.
+static void gen_switch(stmt_node* st) {
+    int32_t saved_break = break_label;
+    int32_t end = new_label();
+    break_label = end;
+
+    int32_t label = new_label();
+    reset_temps();
+    operand* v = gen_expr(st->expr, accept_dreg | need_temp, 4);
+    if (v != nullptr && v->reg != 0) emit_instruction(opc_move, 4, v, make_data_reg(0));
+    call_runtime_routine("c%switch");
+    int32_t default_label = end;
+    for (stmt_node* clause = st->body; clause != nullptr; clause = clause->next) {
+        if (clause->is_default != 0) {
+            default_label = label;
+        } else {
+            emit_instruction(opc_dc, 4, make_label_operand(label),
+                             make_number_operand(wrap16(clause->extra)));
+        }
+        clause->extra = label;
+        if (clause->body != nullptr && clause->next != nullptr) label = new_label();
+    }
+    emit_instruction(opc_dc, 4, make_number_operand(0), make_label_operand(default_label));
+
+    for (stmt_node* clause = st->body; clause != nullptr; clause = clause->next) {
+        if (clause->body != nullptr) {
+            emit_label(clause->extra);
+            gen_statements(clause->body);
+        } else if (clause->next == nullptr) {
+            emit_label(clause->extra);
+        }
+    }
+    emit_label(end);
+    break_label = saved_break;
+}
+
+void gen_statements(stmt_node* first) {
+    for (stmt_node* st = first; st != nullptr; st = st->next) {
+        switch (st->kind) {
+            case stmt_expr:
+                gen_expression_statement(st->expr);
+                break;
+            case stmt_while:
+                gen_while(st);
+                break;
+            case stmt_for:
+                gen_for(st);
+                break;
+            case stmt_do:
+                gen_do(st);
+                break;
+            case stmt_if:
+                gen_if(st);
+                break;
+            case stmt_switch:
+                gen_switch(st);
+                break;
+            case stmt_goto:
+                emit_branch_to(st->extra);
+                break;
+            case stmt_break:
+                gen_jump_statement(break_label);
+                break;
+            case stmt_continue:
+                gen_jump_statement(continue_label);
+                break;
+            case stmt_label:
+                emit_label(st->extra);
+                break;
+            case stmt_return:
+                gen_return(st);
+                break;
+            default:
+                console("DIAG - unknown statement.\n");
+                break;
+        }
+    }
+}
+
+void gen_return(stmt_node* statement) {
+    if (statement != nullptr && statement->expr != nullptr) {
+        reset_temps();
+        operand* x = gen_expr(statement->expr, accept_any, 4);
+        if (x != nullptr && !(is_data_reg(x) && x->reg == 0)) {
+            emit_instruction(opc_move, 4, x, make_data_reg(0));
+        }
+    }
+    if (exit_label == -1) {
+        exit_label = new_label();
+        emit_label(exit_label);
+        if (saved_register_mask != 0) {
+            emit_instruction(opc_movem, 4, &pop_operand, make_register_mask(saved_register_mask));
+        }
+        emit_instruction(opc_unlk, 0, make_addr_reg(6), nullptr);
+        emit_instruction(opc_rts, 0, nullptr, nullptr);
+    } else {
+        emit_branch_to(exit_label);
+    }
+}
+
+void gen_function_code(stmt_node* body) {
+    break_label = -1;
+    continue_label = -1;
+    exit_label = -1;
+    reset_temps();
+    if ((frame_size & 1) != 0) frame_size = static_cast<int16_t>(frame_size + 1);
+    emit_instruction(opc_link, 0, make_addr_reg(6),
+                     make_immediate(wrap16(-static_cast<int32_t>(frame_size))));
+    allocate_register_variables(body);
+    gen_statements(body);
+    gen_return(nullptr);
+}
+
+void call_runtime_routine(const char* name) {
+    if (lookup_symbol(name) == nullptr) {
+        ++global_alloc_level;
+        symbol* s = pool_new<symbol>();
+        s->name = name;
+        s->storage = storage_external;
+        s->type = &implicit_function_type;
+        add_symbol(s, global_symbols);
+        --global_alloc_level;
+    }
+    emit_instruction(opc_jsr, 0, make_name_operand(name), nullptr);
+}

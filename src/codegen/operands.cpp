@@ -1,0 +1,68 @@
+// Operands: the two fixed stack operands and the small constructors the code
+// generator uses for registers, labels, immediates, names and register masks.
+#include "codegen/operands.h"
+
+#include "driver/pools.h"
+#include "expr/expr_nodes.h"
+
+// -(%a7) and (%a7)+: shared by every push and pop, never changed.
+operand push_operand{mode_pre_decrement, 7, 0, 0, 0, nullptr, 0};
+operand pop_operand{mode_post_increment, 7, 0, 0, 0, nullptr, 0};
+
+// A new operand with the given mode; every other field is 0 (not a temporary).
+static operand* new_operand(int8_t mode) {
+    operand* op = pool_new<operand>();
+    op->mode = mode;
+    return op;
+}
+
+// A numbered label as a branch target or a switch table entry: L%n.
+operand* make_label_operand(int32_t label) {
+    return make_absolute(new_value_node(node_label_addr, label));
+}
+
+operand* make_immediate(int16_t value) {
+    operand* op = new_operand(mode_immediate);
+    op->value = new_value_node(node_const, value);
+    return op;
+}
+
+operand* make_absolute(expr_node* constant) {
+    operand* op = new_operand(mode_absolute);
+    op->value = constant;
+    return op;
+}
+
+// A bare number, as the case values of a switch table are written.
+operand* make_number_operand(int16_t value) {
+    return make_absolute(new_value_node(node_const, value));
+}
+
+// A global or external name; the operand refers to the given text without copying.
+operand* make_name_operand(const char* name) {
+    return make_absolute(new_name_node(name));
+}
+
+operand* make_data_reg(int16_t reg) {
+    operand* op = new_operand(mode_data_reg);
+    op->reg = static_cast<int8_t>(reg);
+    return op;
+}
+
+operand* make_addr_reg(int16_t reg) {
+    operand* op = new_operand(mode_addr_reg);
+    op->reg = static_cast<int8_t>(reg);
+    return op;
+}
+
+operand* make_register_mask(uint16_t mask) {
+    operand* op = new_operand(mode_register_mask);
+    op->mask = mask;
+    return op;
+}
+
+// True for any integer constant node, whatever its value: the back end uses only
+// its low 16 bits, so a constant displacement is never rejected for its range.
+bool is_integer_constant(const expr_node* node) {
+    return node != nullptr && node->kind == node_const;
+}

@@ -1,0 +1,590 @@
+// The declaration parser: external declarations at file level, parameter
+// declarations and the declarations at the start of a function body. It builds the
+// type descriptors, enters the symbols, gives each its label, data offset, frame
+// offset or member offset, writes the alignment padding of global and static data
+// and hands every object to the static initializers and every function definition
+// to the function-definition parser.
+#include <cstring>
+#include <vector>
+
+#include "decl/types.h"
+#include "driver/driver.h"
+#include "driver/pools.h"
+#include "driver/word16.h"
+#include "lexer/tokens.h"
+#include "output/instructions.h"
+
+type_desc* current_type;
+type_desc* group_head;
+const char* declarator_name;
+int16_t data_offset;
+int16_t frame_size;
+
+namespace {
+
+// Set while a function definition handed on by parse_declaration is being parsed.
+// A declarator inside it (a parameter, a local, a member) that looks like another
+// definition is taken as a plain function declaration: definitions do not nest, and
+// a nested one would release the local pool of the function that contains it.
+bool defining_function = false;
+
+// Arrays keep their element count in `size` while the declarator is read, because
+// inside parentheses the element type is not known until the closing parenthesis
+// has been passed; parse_declarator turns the counts into byte sizes once the whole
+// chain is built. The chain is walked from its innermost link outward; this holds
+// the links on the way down and is reused from one declarator to the next.
+std::vector<type_desc*> chain_links;
+
+// Parenthesized declarators and structure bodies are read by recursion. Nesting
+// deeper than any program needs is refused before it can exhaust the stack: a "("
+// past the limit is reported and passed over, a structure body past it is not read.
+constexpr int16_t max_nesting = 500;
+int16_t declarator_nesting = 0;
+int16_t structure_nesting = 0;
+
+bool is_array(const type_desc* type) {
+    return type->kind == ty_pointer && type->no_load != 0;
+}
+
+bool is_derived(const type_desc* type) {
+    return type->kind == ty_pointer || type->kind == ty_function || type->kind == ty_function_def;
+}
+
+// Count × element size for every array of the chain, innermost first, so that an
+// array of arrays sees the finished size of its element.
+void complete_array_sizes(type_desc* type) {
+    chain_links.clear();
+    for (type_desc* link = type; link != nullptr && is_derived(link); link = link->target) {
+        chain_links.push_back(link);
+    }
+    for (auto it = chain_links.rbegin(); it != chain_links.rend(); ++it) {
+        type_desc* link = *it;
+        if (!is_array(link)) continue;
+        const int64_t element_size = link->target != nullptr ? link->target->size : 0;
+        link->size = static_cast<int32_t>(static_cast<int64_t>(link->size) * element_size);
+    }
+}
+
+bool starts_declarator(int16_t token) {
+    return token == tok_ident || token == tok_star || token == tok_open_paren ||
+           token == tok_open_bracket;
+}
+
+bool is_specifier(int16_t token) {
+    switch (token) {
+        case tok_int:
+        case tok_long:
+        case tok_char:
+        case tok_short:
+        case tok_float:
+        case tok_double:
+        case tok_unsigned:
+        case tok_struct:
+        case tok_union:
+        case tok_enum:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A new tag symbol with its descriptor, named by the current identifier.
+symbol* new_tag(int16_t kind, int16_t size) {
+    symbol* tag = pool_new<symbol>();
+    tag->name = save_string(token_name);
+    tag->storage = storage_type;
+    tag->type = new_type(kind, size);
+    tag->type->tag_name = tag->name;
+    return tag;
+}
+
+// The members of a structure or union, from after its "{" up to and including its
+// "}". A structure's members follow one another; a union's all start at 0 and the
+// union is as large as its largest member.
+void read_members(type_desc* type) {
+    ++structure_nesting;
+    type->no_load = 1;
+    int16_t total = 0;
+    while (current_token != tok_close_brace && current_token != tok_eof) {
+        if (type->kind == ty_union) {
+            const int16_t size = parse_declaration(type->members, storage_member, 0, ty_union);
+            if (size > total) total = size;
+        } else {
+            const int16_t size = parse_declaration(type->members, storage_member, total, ty_struct);
+            total = wrap16(total + size);
+        }
+    }
+    type->size = total;
+    next_token();
+    --structure_nesting;
+}
+
+// After "struct" or "union": a known tag, a new tag with its body, or a body
+// without a tag. A tag and everything reachable from it (its descriptor and its
+// members) is made in the global pool, also inside a function body, because the
+// tag table outlives the function.
+type_desc* parse_struct_or_union(int16_t kind) {
+    if (current_token != tok_ident) {
+        type_desc* type = new_type(kind, 0);
+        if (current_token != tok_open_brace || structure_nesting >= max_nesting) {
+            report_error(9);
+            return type;
+        }
+        next_token();
+        read_members(type);
+        return type;
+    }
+    if (symbol* known = find_symbol(token_name, tag_table)) {
+        next_token();
+        return known->type;
+    }
+    const int16_t saved_level = global_alloc_level;
+    ++global_alloc_level;
+    symbol* tag = new_tag(kind, 0);
+    next_token();
+    if (current_token != tok_open_brace || structure_nesting >= max_nesting) {
+        // Used without a body: size 0, and the tag is not remembered.
+        report_error(9);
+    } else {
+        // Entered first, so that the members can point to their own structure.
+        add_symbol(tag, tag_table);
+        next_token();
+        read_members(tag->type);
+    }
+    global_alloc_level = saved_level;
+    return tag->type;
+}
+
+// After "enum": a known tag, or a new enumeration whose constants 0, 1, 2... are
+// entered into the list of the declaration it stands in.
+type_desc* parse_enum(symbol_list& list) {
+    type_desc* type;
+    if (current_token == tok_ident) {
+        if (symbol* known = find_symbol(token_name, tag_table)) {
+            next_token();
+            return known->type;
+        }
+        const int16_t saved_level = global_alloc_level;
+        ++global_alloc_level;
+        symbol* tag = new_tag(ty_enum, 2);
+        global_alloc_level = saved_level;
+        type = tag->type;
+        next_token();
+        if (current_token != tok_open_brace) {
+            report_error(9);
+            return type;
+        }
+        add_symbol(tag, tag_table);
+    } else {
+        // An enumeration without a tag is simply a short.
+        type = new_type(ty_short, 2);
+        if (current_token != tok_open_brace) {
+            report_error(9);
+            return type;
+        }
+    }
+    next_token();
+    int16_t ordinal = 0;
+    while (current_token == tok_ident) {
+        symbol* constant = pool_new<symbol>();
+        constant->name = save_string(token_name);
+        constant->storage = storage_constant;
+        constant->value = ordinal;
+        constant->type = &enum_constant_type;
+        add_symbol(constant, list);
+        next_token();
+        ordinal = wrap16(ordinal + 1);
+        if (current_token != tok_comma) break;
+        next_token();
+    }
+    expect_token(tok_close_brace);
+    return type;
+}
+
+// Array and function suffixes after a name or a parenthesized declarator. In a
+// run of array suffixes the first is the outermost array: a[3][4] is an array of 3
+// arrays of 4. At most one function suffix follows, and it ends the suffixes.
+void read_suffixes() {
+    type_desc* const element = current_type;
+    type_desc* outermost = nullptr;
+    type_desc* innermost = nullptr;
+    while (current_token == tok_open_bracket) {
+        next_token();
+        int16_t count = 0;
+        if (current_token == tok_close_bracket) {
+            next_token();
+        } else {
+            count = read_constant();
+            expect_token(tok_close_bracket);
+        }
+        type_desc* array = new_type(ty_pointer, count);  // the count, until the chain is complete
+        array->no_load = 1;
+        array->target = element;
+        if (outermost == nullptr) {
+            outermost = array;
+        } else {
+            innermost->target = array;
+        }
+        innermost = array;
+    }
+    if (outermost != nullptr) {
+        // Inside parentheses the element type is still open: the innermost array
+        // receives it when the parentheses close.
+        if (element == nullptr && group_head == nullptr) group_head = innermost;
+        current_type = outermost;
+    }
+    if (current_token == tok_open_paren) {
+        next_token();
+        type_desc* function = new_type(ty_function, 0);
+        function->no_load = 1;
+        function->target = current_type;
+        current_type = function;
+        if (group_head == nullptr) group_head = function;
+        if (current_token == tok_close_paren) {
+            next_token();
+            if (current_token == tok_open_brace) function->kind = ty_function_def;
+        } else {
+            // Parameter names follow: a definition, whose names are read later.
+            function->kind = ty_function_def;
+        }
+    }
+}
+
+// One declarator, possibly abstract. A parenthesized declarator is read with the
+// type built so far put aside: what it builds is left with an open end
+// (`group_head`) that receives the type built by the suffixes after the closing
+// parenthesis, so that in (*p)[10] the pointer points to the array.
+void read_declarator() {
+    for (;;) {
+        if (current_token == tok_star) {
+            next_token();
+            current_type = new_pointer_type(current_type);
+            if (group_head == nullptr) group_head = current_type;
+        } else if (current_token == tok_open_paren && declarator_nesting >= max_nesting) {
+            report_error(6);
+            next_token();
+        } else {
+            break;
+        }
+    }
+    if (current_token == tok_ident) {
+        declarator_name = save_string(token_name);
+        next_token();
+        read_suffixes();
+        return;
+    }
+    if (current_token != tok_open_paren) {
+        read_suffixes();
+        return;
+    }
+    next_token();
+    type_desc* const outer_type = current_type;
+    type_desc* const outer_head = group_head;
+    current_type = nullptr;
+    group_head = nullptr;
+    ++declarator_nesting;
+    read_declarator();
+    --declarator_nesting;
+    expect_token(tok_close_paren);
+    type_desc* const inner_type = current_type;
+    type_desc* const inner_head = group_head;
+    current_type = outer_type;
+    group_head = outer_head;
+    read_suffixes();
+    if (inner_head != nullptr) {
+        inner_head->target = current_type;
+        current_type = inner_type;
+    }
+}
+
+// The storage class a declared name gets. A function declared, not defined, is an
+// external reference, at file level and among the local declarations of a function
+// body alike.
+int16_t declared_storage(const type_desc* type, int16_t storage) {
+    if (type->kind == ty_function && (storage == storage_global || storage == storage_auto)) {
+        return storage_external;
+    }
+    return storage;
+}
+
+// Grows the declaration's byte count until the object starts at its alignment;
+// global and static data also get the padding bytes written.
+int16_t pad_to_alignment(const type_desc* type, int16_t storage, int16_t offset, int16_t count) {
+    const int16_t alignment = type_alignment(type);
+    while (low16(offset + count) % alignment != 0) {
+        count = wrap16(count + 1);
+        if (storage == storage_static || storage == storage_global) {
+            switch_to_data();
+            write_data_byte(0);
+        }
+    }
+    return count;
+}
+
+// The label of a static object, the offset of a member, global or external, or the
+// frame offset of an automatic variable, just below the bytes already used.
+int32_t symbol_value(const symbol* s, int16_t offset, int16_t count, int16_t aggregate_kind) {
+    if (s->storage == storage_static) return new_label();
+    if (aggregate_kind == ty_union) return offset;
+    if (s->storage == storage_auto) {
+        return static_cast<int32_t>(-(static_cast<int64_t>(offset) + count + s->type->size));
+    }
+    return wrap16(offset + count);
+}
+
+// Enters a function being defined and has its definition parsed. A function
+// declared earlier, or called before any declaration, keeps its symbol, which now
+// describes the definition.
+void define_function(symbol* s, symbol_list& list) {
+    symbol* earlier = find_symbol(s->name, list);
+    if (earlier != nullptr && earlier->type != nullptr && earlier->type->kind == ty_function) {
+        earlier->type = s->type;
+        earlier->storage = s->storage;
+        earlier->value = s->value;
+        s = earlier;
+    } else {
+        add_symbol(s, list);
+    }
+    const bool was_defining = defining_function;
+    defining_function = true;
+    parse_function_definition(s);
+    defining_function = was_defining;
+}
+
+// A declaration in the context's default form: no storage-class word, or only
+// "register".
+void parse_plain_declaration(int16_t context) {
+    if (context == decl_block) {
+        const int16_t size = parse_declaration(local_symbols, storage_auto, frame_size, ty_struct);
+        frame_size = wrap16(frame_size + size);
+    } else if (context == decl_params) {
+        // The parameter offsets are given by the function definition.
+        parse_declaration(local_symbols, storage_auto, 0, ty_struct);
+    } else {
+        const int16_t size =
+            parse_declaration(global_symbols, storage_global, data_offset, ty_struct);
+        data_offset = wrap16(data_offset + size);
+    }
+}
+
+}  // namespace
+
+void reset_declaration_state() {
+    current_type = nullptr;
+    group_head = nullptr;
+    declarator_name = nullptr;
+    data_offset = 0;
+    frame_size = 0;
+    defining_function = false;
+    declarator_nesting = 0;
+    structure_nesting = 0;
+}
+
+void parse_external_declarations() {
+    data_offset = 0;
+    while (current_token != tok_eof) {
+        parse_declarations(decl_file);
+        // A token that starts no declaration is passed over without a word.
+        if (current_token != tok_eof) next_token();
+    }
+    dump_literal_pool();
+}
+
+void parse_declarations(int16_t context) {
+    for (;;) {
+        switch (current_token) {
+            case tok_ident:
+                // In a function body a name begins the statements.
+                if (context == decl_block) return;
+                parse_plain_declaration(context);
+                break;
+            case tok_int:
+            case tok_void:
+            case tok_char:
+            case tok_float:
+            case tok_double:
+            case tok_struct:
+            case tok_union:
+            case tok_long:
+            case tok_short:
+            case tok_unsigned:
+            case tok_enum:
+                parse_plain_declaration(context);
+                break;
+            case tok_register:
+                next_token();
+                if (context == decl_file) report_error(12);
+                parse_plain_declaration(context);
+                break;
+            case tok_static: {
+                next_token();
+                if (context == decl_params) report_error(12);
+                // Outside a function body the object goes to the global table, and so it
+                // is made in the global pool, also among the parameter declarations
+                // (which are read while the local pool is selected).
+                const bool global = context != decl_block;
+                const int16_t saved_level = global_alloc_level;
+                if (global && global_alloc_level <= 0) global_alloc_level = 1;
+                // The size is added after the call: a static function definition may
+                // itself declare static objects, which advance data_offset meanwhile.
+                const int16_t size = parse_declaration(global ? global_symbols : local_symbols,
+                                                       storage_static, data_offset, ty_struct);
+                data_offset = wrap16(data_offset + size);
+                global_alloc_level = saved_level;
+                break;
+            }
+            case tok_extern: {
+                next_token();
+                if (context == decl_params) report_error(12);
+                // Made in the global pool and entered into the global table, also inside
+                // a function body. The level is restored rather than lowered, because a
+                // function defined with extern sets it on its own.
+                const int16_t saved_level = global_alloc_level;
+                ++global_alloc_level;
+                parse_declaration(global_symbols, storage_external, 0, ty_struct);
+                global_alloc_level = saved_level;
+                break;
+            }
+            default:
+                return;
+        }
+    }
+}
+
+int16_t parse_declaration(symbol_list& list, int16_t storage, int16_t offset,
+                          int16_t aggregate_kind) {
+    int16_t count = 0;
+    parse_specifiers(list);
+    type_desc* const base = current_type;
+    for (;;) {
+        declarator_name = nullptr;
+        parse_declarator();
+        if (declarator_name != nullptr) {
+            type_desc* const type = current_type;
+            if (type->kind == ty_function_def && (defining_function || storage == storage_member)) {
+                type->kind = ty_function;
+            }
+            symbol* s = pool_new<symbol>();
+            s->name = declarator_name;
+            s->type = type;
+            s->storage = declared_storage(type, storage);
+
+            count = pad_to_alignment(type, storage, offset, count);
+            s->value = symbol_value(s, offset, count, aggregate_kind);
+
+            const int16_t size = sign_extend16(low16(type->size));
+            if (aggregate_kind == ty_union) {
+                if (size > count) count = size;
+            } else if (s->storage != storage_external) {
+                count = wrap16(count + size);
+            }
+
+            if (type->kind == ty_function_def) {
+                define_function(s, list);
+                return count;
+            }
+            // A duplicate is reported and left out of the list, but its storage is
+            // still written, so that the data offsets stay true.
+            add_symbol(s, list);
+
+            if ((s->storage == storage_global || s->storage == storage_static) &&
+                type->kind != ty_function) {
+                const int32_t written = define_data(s);
+                if (written > type->size) count = wrap16(count + (written - type->size));
+            }
+        }
+        if (current_token == tok_semicolon) {
+            next_token();
+            return count;
+        }
+        expect_token(tok_comma);
+        if (!starts_declarator(current_token)) {
+            next_token();
+            return count;
+        }
+        current_type = base;
+    }
+}
+
+void parse_specifiers(symbol_list& list) {
+    switch (current_token) {
+        case tok_ident:
+            // A declaration that begins with a name declares an int; the name is the
+            // declarator's.
+            current_type = new_type(ty_long, 4);
+            return;
+        case tok_int:
+        case tok_long:
+            current_type = new_type(ty_long, 4);
+            break;
+        case tok_char:
+            current_type = new_type(ty_char, 1);
+            break;
+        case tok_short:
+            current_type = new_type(ty_short, 2);
+            break;
+        case tok_float:
+            current_type = new_type(ty_float, 4);
+            break;
+        case tok_double:
+            current_type = new_type(ty_double, 8);
+            break;
+        case tok_unsigned:
+            current_type = new_type(ty_unsigned, 4);
+            next_token();
+            if (current_token == tok_int) next_token();
+            return;
+        case tok_struct:
+        case tok_union: {
+            const int16_t kind = current_token == tok_struct ? ty_struct : ty_union;
+            next_token();
+            current_type = parse_struct_or_union(kind);
+            return;
+        }
+        case tok_enum:
+            next_token();
+            current_type = parse_enum(list);
+            return;
+        default:
+            // Neither a type word nor a name (extern *p; or a cast to (*)): an int.
+            current_type = new_type(ty_long, 4);
+            return;
+    }
+    next_token();
+}
+
+void parse_declarator() {
+    group_head = nullptr;
+    read_declarator();
+    complete_array_sizes(current_type);
+}
+
+int16_t read_constant() {
+    if (current_token == tok_ident) {
+        const symbol* s = lookup_symbol(token_name);
+        if (s != nullptr && s->storage == storage_constant) {
+            next_token();
+            return wrap16(s->value);
+        }
+        report_error(s == nullptr ? 4 : 0);
+        next_token();
+        return 0;
+    }
+    if (current_token == tok_int_const) {
+        const int16_t value = wrap16(int_value);
+        next_token();
+        return value;
+    }
+    next_token();
+    report_error(0);
+    return 0;
+}
+
+type_desc* parse_type_name() {
+    // An empty type name, as in sizeof(), gives no type.
+    if (!is_specifier(current_token) && !starts_declarator(current_token)) return nullptr;
+    parse_specifiers(global_alloc_level > 0 ? global_symbols : local_symbols);
+    declarator_name = nullptr;
+    parse_declarator();
+    return current_type;
+}

@@ -1,0 +1,127 @@
+// Function definitions, old style: the parameter names, their declarations and the
+// body. The parameters are laid out in the caller's argument slots, the body is
+// parsed into a statement tree and compiled, and after it the undefined labels and
+// the local table are listed and the local pool is released. Everything made while
+// the definition is read lives in the local pool.
+#include <vector>
+
+#include "codegen/operands.h"
+#include "decl/types.h"
+#include "driver/driver.h"
+#include "driver/pools.h"
+#include "driver/symbols.h"
+#include "lexer/tokens.h"
+#include "output/instructions.h"
+#include "stmt/stmt_nodes.h"
+
+namespace {
+
+// The first argument lies above the return address and the saved frame pointer.
+constexpr int32_t first_parameter_offset = 8;
+
+// The names of the parameter list, in order, as pool copies.
+std::vector<const char*> read_parameter_names() {
+    std::vector<const char*> names;
+    for (;;) {
+        names.push_back(save_string(token_name));
+        next_token();
+        if (current_token != tok_comma) break;
+        next_token();
+        if (current_token != tok_ident) break;
+    }
+    return names;
+}
+
+// A parameter named in the list but declared nowhere is an int.
+symbol* default_parameter(const char* name) {
+    symbol* parameter = pool_new<symbol>();
+    parameter->name = name;
+    parameter->storage = storage_auto;
+    parameter->type = new_type(ty_long, 4);
+    add_symbol(parameter, local_symbols);
+    return parameter;
+}
+
+// What the caller passes for an array or a function is its address, so a parameter
+// declared as an array of T is a pointer to T, and one declared as a function is a
+// pointer to that function; either takes one 4-byte slot.
+void adjust_parameter_type(symbol* parameter) {
+    type_desc* type = parameter->type;
+    if (type->kind == ty_pointer && type->no_load) {
+        parameter->type = new_pointer_type(type->target);
+    } else if (type->kind == ty_function || type->kind == ty_function_def) {
+        parameter->type = new_pointer_type(type);
+    }
+}
+
+// Gives each parameter its offset in list order. Every argument is pushed as 4
+// bytes with its most significant byte first, so a char or short parameter lies at
+// the low-order end of its slot; larger objects take their whole size.
+void lay_out_parameters(const std::vector<const char*>& names) {
+    int32_t offset = first_parameter_offset;
+    for (const char* name : names) {
+        symbol* parameter = find_symbol(name, local_symbols);
+        if (parameter == nullptr) parameter = default_parameter(name);
+        adjust_parameter_type(parameter);
+        int32_t size = parameter->type->size;
+        if (size >= 4) {
+            parameter->value = offset;
+            offset += size;
+        } else {
+            parameter->value = offset + 4 - size;
+            offset += 4;
+        }
+        parameter->storage = storage_auto;
+    }
+}
+
+void list_undefined_labels() {
+    for (const symbol* s = local_symbols.head; s != nullptr; s = s->next) {
+        if (s->storage == storage_undefined_label) {
+            put_format(listing_file, "*** UNDEFINED LABEL - %s\n", s->name);
+        }
+    }
+}
+
+}  // namespace
+
+void parse_function_definition(symbol* function) {
+    global_alloc_level = 0;
+    if (current_token == tok_ident) {
+        std::vector<const char*> names = read_parameter_names();
+        expect_token(tok_close_paren);
+        parse_declarations(decl_params);
+        lay_out_parameters(names);
+    }
+    if (current_token == tok_open_brace) {
+        switch_to_text();
+        write_named_label(function->name);
+        compile_function_body();
+        finish_function();
+    } else {
+        report_error(13);
+        // The definition is abandoned. Its parameters must not stay in the local
+        // table, where the next function would find them as its own.
+        local_symbols = symbol_list{};
+    }
+    global_alloc_level = 1;
+}
+
+void compile_function_body() {
+    expect_token(tok_open_brace);
+    parse_declarations(decl_block);
+    switch_to_text();
+    stmt_node* body = parse_statement_list();
+    gen_function_code(body);
+    flush_instructions();
+}
+
+void finish_function() {
+    end_data_line();
+    list_undefined_labels();
+    frame_size = 0;
+    put_text(listing_file, "\n\n*** local symbol table ***\n\n");
+    print_symbol_list(local_symbols, 0);
+    put_text(listing_file, "\n\n\n");
+    release_local_pool();
+}

@@ -1,0 +1,219 @@
+// Static initializers: the storage of every global and static object, written into
+// the data section as the object is declared. An object gets its label and then
+// either a space directive or the values of its initializer, item by item: single
+// constants, strings, brace lists, and addresses of named objects.
+#include <cstring>
+
+#include "decl/types.h"
+#include "driver/word16.h"
+#include "expr/expr_nodes.h"
+#include "lexer/tokens.h"
+#include "output/instructions.h"
+
+namespace {
+
+// Tokens consumed by the routines below. A brace list compares it before and after
+// an element to see whether the element used up anything; one that did not is
+// passed over, so that a list of elements nobody can read still ends.
+uint32_t tokens_taken = 0;
+
+// Brace lists are read by recursion along the type; an initializer nested deeper
+// than any program needs is refused before it can exhaust the stack.
+constexpr int16_t max_initializer_nesting = 500;
+int16_t initializer_nesting = 0;
+
+void take_token() {
+    ++tokens_taken;
+    next_token();
+}
+
+// read_constant always consumes exactly one token.
+int16_t take_constant() {
+    ++tokens_taken;
+    return read_constant();
+}
+
+void expect(int16_t token) {
+    if (current_token == token) {
+        take_token();
+    } else {
+        report_error(6);
+    }
+}
+
+bool ends_initializer(int16_t token) {
+    return token == tok_comma || token == tok_semicolon || token == tok_close_brace;
+}
+
+// An initializer must be followed by ",", ";" or "}"; anything else is reported
+// and passed over up to one of them, which stays current.
+void check_initializer_end() {
+    if (ends_initializer(current_token)) return;
+    report_error(6);
+    while (!ends_initializer(current_token) && current_token != tok_eof)
+        take_token();
+}
+
+// A brace list of elements or, for an array of char, a string. What the
+// initializer leaves short of the declared size is zero space.
+int16_t initialize_array(const type_desc* type) {
+    type_desc* const element = type->target;
+    const int32_t declared = type->size;
+    int16_t count = 0;
+    if (current_token == tok_open_brace) {
+        take_token();
+        while (current_token != tok_close_brace && current_token != tok_eof) {
+            const uint32_t before = tokens_taken;
+            count = wrap16(count + initialize(element));
+            if (current_token == tok_comma) {
+                take_token();
+            } else if (current_token == tok_close_brace) {
+                break;
+            } else {
+                report_error(6);
+                if (tokens_taken == before) take_token();
+            }
+        }
+        take_token();
+    } else if (current_token == tok_string_const && element != nullptr &&
+               element->kind == ty_char) {
+        const size_t length = std::strlen(string_text);
+        for (size_t i = 0; i < length; ++i)
+            write_data_byte(static_cast<unsigned char>(string_text[i]));
+        write_data_byte(0);
+        count = wrap16(static_cast<int64_t>(length) + 1);
+        take_token();
+    } else if (current_token != tok_semicolon) {
+        report_error(10);
+    }
+    if (count < declared) {
+        write_space(declared - count);
+        count = wrap16(declared);
+    } else if (declared != 0 && count > declared) {
+        report_error(11);
+    }
+    return count;
+}
+
+// A brace list with one item per member, in member order; the padding between
+// members is written as zero bytes and the members left out at the end are zero
+// space.
+int16_t initialize_struct(const type_desc* type) {
+    expect(tok_open_brace);
+    int16_t count = 0;
+    for (const symbol* member = type->members.head; member != nullptr; member = member->next) {
+        if (member->storage != storage_member) continue;  // enumeration constants
+        while (count < member->value) {
+            write_data_byte(0);
+            count = wrap16(count + 1);
+        }
+        count = wrap16(count + initialize(member->type));
+        if (current_token == tok_comma) {
+            take_token();
+        } else if (current_token == tok_close_brace) {
+            break;
+        } else {
+            report_error(6);
+        }
+    }
+    if (count < type->size) write_space(type->size - count);
+    expect(tok_close_brace);
+    return wrap16(type->size);
+}
+
+// The address of a named object plus a byte offset, a string (pooled and written at
+// the end of the file), or a constant.
+int16_t initialize_pointer() {
+    if (current_token == tok_ampersand) {
+        take_token();
+        if (current_token != tok_ident) {
+            report_error(7);
+        } else if (const symbol* object = lookup_symbol(token_name); object == nullptr) {
+            report_error(4);
+        } else {
+            take_token();
+            int16_t offset = 0;
+            if (current_token == tok_plus || current_token == tok_minus) {
+                const bool negative = current_token == tok_minus;
+                take_token();
+                offset = take_constant();
+                if (negative) offset = wrap16(-static_cast<int32_t>(offset));
+            }
+            if (object->storage == storage_static && object->type != nullptr &&
+                (object->type->kind == ty_function || object->type->kind == ty_function_def)) {
+                // A static function is labelled by its name, not by its number.
+                symbol by_name = *object;
+                by_name.storage = storage_global;
+                write_data_address(&by_name, offset);
+            } else {
+                write_data_address(object, offset);
+            }
+            // An automatic variable has no fixed address.
+            if (object->storage == storage_auto) report_error(8);
+        }
+    } else if (current_token == tok_string_const) {
+        write_data_label(new_literal(string_text));
+        take_token();
+    } else {
+        write_data_long(take_constant());
+    }
+    check_initializer_end();
+    return 4;
+}
+
+// One object of the given type, by its kind.
+int16_t initialize_object(type_desc* type) {
+    switch (type->kind) {
+        case ty_char:
+            write_data_byte(take_constant());
+            return 1;
+        case ty_short:
+        case ty_enum:
+            write_data_short(take_constant());
+            return 2;
+        case ty_long:
+            write_data_long(take_constant());
+            return 4;
+        case ty_pointer:
+            return type->no_load != 0 ? initialize_array(type) : initialize_pointer();
+        case ty_struct:
+            return initialize_struct(type);
+        default:
+            // Floating, unsigned, union and function objects take no initializer.
+            report_error(8);
+            return 0;
+    }
+}
+
+}  // namespace
+
+int32_t define_data(symbol* object) {
+    switch_to_data();
+    end_data_line();
+    if (object->storage == storage_static) {
+        write_numbered_label(object->value);
+    } else {
+        write_named_label(object->name);
+    }
+    int32_t written;
+    if (current_token == tok_assign) {
+        take_token();
+        written = initialize(object->type);
+    } else {
+        written = object->type->size;
+        write_space(written);
+    }
+    check_initializer_end();
+    return written;
+}
+
+int16_t initialize(type_desc* type) {
+    if (initializer_nesting >= max_initializer_nesting) {
+        report_error(8);
+        return 0;
+    }
+    ++initializer_nesting;
+    const int16_t written = initialize_object(type);
+    --initializer_nesting;
+    return written;
+}

@@ -1,0 +1,100 @@
+// The symbol-table listing: one line per symbol with its name, value, storage class
+// and type, the members of structure and union tags indented below them. Printing
+// a global or external name also writes its `global` line to the assembly file.
+#include <string_view>
+
+#include "decl/types.h"
+#include "driver/driver.h"
+#include "driver/word16.h"
+
+namespace {
+
+// Indexed by storage class; the first seven are padded to twelve columns.
+constexpr std::string_view storage_class_texts[] = {
+    "Static      ",     // storage_static
+    "Auto        ",     // storage_auto
+    "Global      ",     // storage_global
+    "External    ",     // storage_external
+    "Type        ",     // storage_type
+    "Constant    ",     // storage_constant
+    "Member      ",     // storage_member
+    "Label",            // storage_label
+    "Undefined label",  // storage_undefined_label
+};
+
+// Indexed by type kind: the words of the kinds that stand alone or lead a tag.
+constexpr std::string_view type_kind_words[] = {
+    "Char",                 // ty_char
+    "Short",                // ty_short
+    "Long",                 // ty_long
+    "Float",                // ty_float
+    "Double",               // ty_double
+    "Pointer to ",          // ty_pointer (an array prints "Array of ")
+    "unsigned long",        // ty_unsigned
+    "struct ",              // ty_struct
+    "union ",               // ty_union
+    "enum ",                // ty_enum
+    "Function returning ",  // ty_function
+    "Function returning ",  // ty_function_def
+};
+
+constexpr int16_t last_type_kind = ty_function_def;
+
+}  // namespace
+
+void print_storage_class(int16_t storage) {
+    if (storage < storage_static || storage > storage_undefined_label) return;
+    put_text(listing_file, storage_class_texts[storage]);
+}
+
+// Derived types print their word and then the type they are derived from; the
+// chain is followed in a loop so that a long chain of pointers needs no deep stack.
+void print_type(const type_desc* type) {
+    while (type != nullptr && type->kind >= ty_char && type->kind <= last_type_kind) {
+        switch (type->kind) {
+            case ty_pointer:
+                put_text(listing_file, type->no_load != 0 ? "Array of " : "Pointer to ");
+                type = type->target;
+                continue;
+            case ty_function:
+            case ty_function_def:
+                put_text(listing_file, type_kind_words[type->kind]);
+                type = type->target;
+                continue;
+            case ty_struct:
+            case ty_union:
+            case ty_enum:
+                put_text(listing_file, type_kind_words[type->kind]);
+                if (type->tag_name != nullptr) {
+                    put_format(listing_file, "%s ", type->tag_name);
+                } else {
+                    put_text(listing_file, "<no name> ");
+                }
+                return;
+            default:
+                put_text(listing_file, type_kind_words[type->kind]);
+                return;
+        }
+    }
+}
+
+void print_symbol(const symbol* s, int16_t depth) {
+    for (int16_t i = 0; i < depth; ++i)
+        put_text(listing_file, "    ");
+    put_format(listing_file, "%-10s =%06x ", s->name, static_cast<unsigned>(low16(s->value)));
+    if (s->storage == storage_external || s->storage == storage_global) {
+        put_format(asm_file, "\tglobal\t%s\n", s->name);
+    }
+    print_storage_class(s->storage);
+    print_type(s->type);
+    put_char(listing_file, '\n');
+    if (s->type != nullptr && (s->type->kind == ty_struct || s->type->kind == ty_union) &&
+        s->storage == storage_type) {
+        print_symbol_list(s->type->members, static_cast<int16_t>(depth + 1));
+    }
+}
+
+void print_symbol_list(const symbol_list& list, int16_t depth) {
+    for (const symbol* s = list.head; s != nullptr; s = s->next)
+        print_symbol(s, depth);
+}

@@ -1,0 +1,139 @@
+// The driver: walks the command line and runs one compilation per source file,
+// from opening its three files to the summary, the global release and the close.
+#include "driver/driver.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "decl/types.h"
+#include "driver/pools.h"
+#include "driver/symbols.h"
+#include "lexer/tokens.h"
+#include "output/instructions.h"
+
+namespace {
+
+// The names of the current compilation. They grow with the argument, so a name
+// of any length is taken whole.
+std::string source_name;
+std::string asm_name;
+std::string listing_name;
+
+// Set when an output file of some compilation could not be written completely.
+bool write_failed = false;
+
+// Replaces the name from its first "." (wherever it stands, directory part
+// included) by the suffix; a name without "." gets the suffix appended.
+void replace_extension(std::string& name, std::string_view suffix) {
+    size_t dot = name.find('.');
+    if (dot != std::string::npos) name.erase(dot);
+    name.append(suffix);
+}
+
+// Derives the three names from the argument and opens the source, the assembly
+// file and the listing; true when all three are open. On a failure the streams
+// already opened are closed and the console says which file failed.
+bool open_files(const char* argument) {
+    source_name = argument;
+    asm_name = argument;
+    listing_name = argument;
+    replace_extension(listing_name, ".lis");
+    replace_extension(asm_name, ".s");
+
+    source_file = std::fopen(source_name.c_str(), "r");
+    if (source_file == nullptr) {
+        console(" cant open %s\n", source_name.c_str());
+        return false;
+    }
+    int asm_fd = ::open(asm_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (asm_fd < 0) {
+        console(" cant create %s\n", asm_name.c_str());
+        std::fclose(source_file);
+        source_file = nullptr;
+        return false;
+    }
+    FILE* asm_stream = ::fdopen(asm_fd, "w");
+    if (asm_stream == nullptr) {
+        console(" cant open %s\n", asm_name.c_str());
+        ::close(asm_fd);
+        std::fclose(source_file);
+        source_file = nullptr;
+        return false;
+    }
+    attach_writer(asm_file, asm_stream);
+    FILE* listing_stream = std::fopen(listing_name.c_str(), "w");
+    if (listing_stream == nullptr) {
+        console(" cant open %s\n", listing_name.c_str());
+        std::fclose(source_file);
+        source_file = nullptr;
+        close_writer(asm_file);
+        return false;
+    }
+    attach_writer(listing_file, listing_stream);
+    return true;
+}
+
+// Every piece of state that describes one source file starts afresh.
+void init_file_state() {
+    reset_source_state();
+    reset_writer_state();
+    reset_declaration_state();
+}
+
+void print_summary() {
+    console("\n -- %d errors found.", error_count);
+    put_text(listing_file, "\f\n *** global scope symbol table ***\n\n");
+    print_symbol_list(global_symbols, 0);
+    put_text(listing_file, "\n *** structures and unions ***\n\n");
+    print_symbol_list(tag_table, 0);
+}
+
+// Closes the source, then the assembly file, then the listing. An output file
+// that did not receive every byte is named on the console.
+void close_files() {
+    if (source_file != nullptr) std::fclose(source_file);
+    source_file = nullptr;
+    if (!close_writer(asm_file)) {
+        console(" cant write %s\n", asm_name.c_str());
+        write_failed = true;
+    }
+    if (!close_writer(listing_file)) {
+        console(" cant write %s\n", listing_name.c_str());
+        write_failed = true;
+    }
+}
+
+void compile_file(const char* argument) {
+    if (!open_files(argument)) return;
+    line_number = 0;
+    init_file_state();
+    next_char();
+    next_token();
+    parse_external_declarations();
+    print_summary();
+    release_global_pool();
+    close_files();
+}
+
+}  // namespace
+
+int run_compiler(int argc, const char* const* argv) {
+    write_failed = false;
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] == '-') continue;
+        compile_file(argv[i]);
+    }
+    std::fflush(stdout);
+    return write_failed ? 2 : 0;
+}
+
+[[noreturn]] void fatal_exit(int status) {
+    // What was written so far stays in the output files.
+    flush_writer(asm_file);
+    flush_writer(listing_file);
+    std::exit(status);
+}

@@ -1,0 +1,427 @@
+// Primary and unary expressions: names, constants, string literals, parenthesized
+// expressions and casts, their subscripts, calls and member selections, and the
+// prefix and postfix operators. Every type question is settled here by the choice
+// of node: loads by width, subscripts and steps scaled by the element size.
+#include "decl/types.h"
+#include "driver/pools.h"
+#include "driver/symbols.h"
+#include "driver/word16.h"
+#include "expr/expr_nodes.h"
+#include "lexer/tokens.h"
+
+namespace {
+
+// The depth of parse_unary calls in progress, and its limit.
+constexpr int16_t max_unary_nesting = 500;
+int16_t unary_nesting = 0;
+
+type_desc* parse_unary_operator(expr_node*& result);
+
+bool is_function_type(const type_desc* type) {
+    return type->kind == ty_function || type->kind == ty_function_def;
+}
+
+// The size of what a pointer or array type points to; 0 when there is nothing.
+int32_t target_size(const type_desc* type) {
+    return type->target != nullptr ? type->target->size : 0;
+}
+
+// A called name that nobody declared becomes an external function returning int,
+// entered in the global table so that it outlives the function being compiled.
+symbol* declare_implicit_function() {
+    ++global_alloc_level;
+    symbol* function = pool_new<symbol>();
+    function->name = save_string(token_name);
+    function->storage = storage_external;
+    function->type = &implicit_function_type;
+    add_symbol(function, global_symbols);
+    --global_alloc_level;
+    return function;
+}
+
+// The address (or value) leaf of a declared name. Functions are addressed by their
+// name whatever their storage class: a static function's code is labelled with its
+// name, and a function declared among the locals is no object in the frame.
+expr_node* name_leaf(const symbol* s) {
+    if (is_function_type(s->type)) return new_name_node(s->name);
+    switch (s->storage) {
+        case storage_static:
+            return new_value_node(node_label_addr, s->value);
+        case storage_constant:
+            return new_value_node(node_const, s->value);
+        case storage_auto:
+            return new_value_node(node_auto_addr, s->value);
+        default:
+            return new_name_node(s->name);
+    }
+}
+
+// A name in an expression. The lookahead character decides whether an unknown name
+// is a call of an undeclared function: the blanks and line ends after the name are
+// skipped by hand, since the scanner has not read past them yet.
+type_desc* parse_name(expr_node*& result) {
+    symbol* s = lookup_symbol(token_name);
+    if (s == nullptr) {
+        while (is_blank(current_char))
+            next_char();
+        if (current_char == '(') {
+            symbol* function = declare_implicit_function();
+            result = new_name_node(function->name);
+            next_token();
+            return &implicit_function_type;
+        }
+        report_error(4);
+        next_token();
+        return nullptr;
+    }
+    if (s->type == nullptr) {  // a statement label
+        report_error(4);
+        return nullptr;
+    }
+    expr_node* tree = name_leaf(s);
+    type_desc* type = s->type;
+    if (!type->no_load) type = load_value(tree, type);
+    next_token();
+    result = tree;
+    return type;
+}
+
+bool starts_type_name(int16_t token) {
+    switch (token) {
+        case tok_char:
+        case tok_short:
+        case tok_int:
+        case tok_long:
+        case tok_float:
+        case tok_double:
+        case tok_struct:
+        case tok_union:
+        case tok_unsigned:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// After "(" and a type name: the cast changes the recorded type and nothing else.
+type_desc* parse_cast(expr_node*& result) {
+    type_desc* cast_type = parse_type_name();
+    expect_token(tok_close_paren);
+    expr_node* operand = nullptr;
+    type_desc* operand_type = parse_unary(operand);
+    if (operand_type == nullptr) {
+        report_error(7);
+        return nullptr;
+    }
+    result = operand;
+    return cast_type != nullptr ? cast_type : operand_type;
+}
+
+// The argument list of a call, as a chain of node_seq whose first element is the
+// last argument: the order in which the arguments are pushed. The ")" stays.
+expr_node* parse_arguments() {
+    expr_node* list = nullptr;
+    while (current_token != tok_close_paren) {
+        expr_node* argument = nullptr;
+        parse_assignment_expr(argument);
+        list = new_node(node_seq, argument, list);
+        if (current_token != tok_comma) break;
+        next_token();
+    }
+    return list;
+}
+
+// "[" index "]" after a pointer or array: the element's address is the base plus
+// the index times the element size.
+type_desc* parse_subscript(expr_node*& tree, type_desc* type) {
+    if (type->kind != ty_pointer || type->target == nullptr) {
+        report_error(14);
+    } else {
+        type = type->target;
+    }
+    next_token();
+    expr_node* scale = new_value_node(node_const, type->size);
+    expr_node* index = nullptr;
+    parse_expression(index);
+    tree = new_node(node_add, new_node(node_mul, scale, index), tree);
+    if (!type->no_load) type = load_value(tree, type);
+    expect_token(tok_close_bracket);
+    return type;
+}
+
+type_desc* parse_call(expr_node*& tree, type_desc* type) {
+    next_token();
+    if (is_function_type(type)) {
+        type = type->target != nullptr ? type->target : &int_type;
+    } else {
+        report_error(15);
+    }
+    expr_node* arguments = parse_arguments();
+    tree = new_node(node_call, tree, arguments);
+    expect_token(tok_close_paren);
+    return type;
+}
+
+// "." or "->" and a member name: the member's address is the structure's address
+// plus the member's offset. Members are looked up only in the type at hand.
+type_desc* parse_member(expr_node*& tree, type_desc* type) {
+    if (current_token == tok_arrow) {
+        if (type->kind != ty_pointer || type->target == nullptr) {
+            report_error(14);
+        } else {
+            type = type->target;
+        }
+    }
+    next_token();
+    if (current_token != tok_ident) {
+        report_error(7);
+        return type;
+    }
+    symbol* member = find_symbol(token_name, type->members);
+    if (member == nullptr || member->type == nullptr) {
+        report_error(16);
+        next_token();
+        return type;
+    }
+    type = member->type;
+    tree = new_node(node_add, tree, new_value_node(node_const, member->value));
+    if (!type->no_load) type = load_value(tree, type);
+    next_token();
+    return type;
+}
+
+// "++" or "--" before an object: an add or subtract assignment of one element.
+type_desc* parse_prefix_step(expr_node*& result) {
+    int16_t kind = current_token == tok_increment ? node_add_assign : node_sub_assign;
+    next_token();
+    expr_node* operand = nullptr;
+    type_desc* type = parse_unary(operand);
+    if (type == nullptr) {
+        report_error(7);
+        return nullptr;
+    }
+    if (is_lvalue(operand)) {
+        int32_t amount = type->kind == ty_pointer ? target_size(type) : 1;
+        operand = new_node(kind, operand, new_value_node(node_const, amount));
+    } else {
+        report_error(17);
+    }
+    result = operand;
+    return type;
+}
+
+type_desc* parse_prefix_operator(expr_node*& result, int16_t kind) {
+    next_token();
+    expr_node* operand = nullptr;
+    type_desc* type = parse_unary(operand);
+    if (type == nullptr) {
+        report_error(7);
+        return nullptr;
+    }
+    result = new_node(kind, operand, nullptr);
+    return type;
+}
+
+// "*": the object a pointer points to, loaded unless it is an array, a function or
+// a structure, which stand for their address.
+type_desc* parse_indirection(expr_node*& result) {
+    next_token();
+    expr_node* operand = nullptr;
+    type_desc* type = parse_unary(operand);
+    if (type == nullptr) {
+        report_error(7);
+        return nullptr;
+    }
+    if (type->target == nullptr) {
+        report_error(18);
+    } else {
+        type = type->target;
+    }
+    if (!type->no_load) type = load_value(operand, type);
+    result = operand;
+    return type;
+}
+
+// The type of the object a load reads. A loaded char or short is an int, but its
+// address points to a char or a short: the width of the load tells which.
+type_desc* loaded_object_type(const expr_node* load, type_desc* type) {
+    switch (load->kind) {
+        case node_load_char:
+            return &char_type;
+        case node_load_short:
+            return type->kind == ty_short || type->kind == ty_enum ? type : new_type(ty_short, 2);
+        default:
+            return type;
+    }
+}
+
+// "&": the address a load reads from. Arrays, functions and structures already
+// stand for their address and are taken as they are.
+type_desc* parse_address_of(expr_node*& result) {
+    next_token();
+    expr_node* operand = nullptr;
+    type_desc* type = parse_unary(operand);
+    if (type == nullptr) {
+        report_error(7);
+        return nullptr;
+    }
+    if (is_lvalue(operand)) {
+        type = loaded_object_type(operand, type);
+        operand = operand->left;
+    }
+    result = operand;
+    return new_pointer_type(type);
+}
+
+// "sizeof" "(" type name ")": only a parenthesized type name is accepted, so a
+// name inside is a declarator of type int.
+type_desc* parse_sizeof(expr_node*& result) {
+    next_token();
+    expect_token(tok_open_paren);
+    type_desc* type = parse_type_name();
+    if (type != nullptr) {
+        result = new_value_node(node_const, type->size);
+    } else {
+        report_error(7);
+        result = new_value_node(node_const, 1);
+    }
+    expect_token(tok_close_paren);
+    return &int_type;
+}
+
+// A primary with at most one postfix "++" or "--", whose step is the element size
+// for a pointer.
+type_desc* parse_postfix_step(expr_node*& result) {
+    expr_node* tree = nullptr;
+    type_desc* type = parse_primary(tree);
+    if (type == nullptr) return nullptr;
+    if (current_token == tok_increment || current_token == tok_decrement) {
+        int16_t kind = current_token == tok_increment ? node_post_inc : node_post_dec;
+        int16_t step = type->kind == ty_pointer ? wrap16(target_size(type)) : 1;
+        if (is_lvalue(tree)) {
+            tree = new_node(kind, tree, nullptr);
+            tree->value = step;
+        } else {
+            report_error(17);
+        }
+        next_token();
+    }
+    result = tree;
+    return type;
+}
+
+}  // namespace
+
+// Only a load is an object: it can be assigned, stepped, or have its address taken.
+bool is_lvalue(const expr_node* node) {
+    return is_load(node);
+}
+
+type_desc* load_value(expr_node*& address, type_desc* type) {
+    switch (type->kind) {
+        case ty_char:
+            address = new_node(node_load_char, address, nullptr);
+            return &int_type;
+        case ty_short:
+        case ty_enum:
+            address = new_node(node_load_short, address, nullptr);
+            return &int_type;
+        case ty_long:
+        case ty_pointer:
+        case ty_unsigned:
+            address = new_node(node_load_long, address, nullptr);
+            return type;
+        default:
+            report_error(18);
+            return type;
+    }
+}
+
+type_desc* parse_primary(expr_node*& result) {
+    expr_node* tree = nullptr;
+    type_desc* type = nullptr;
+    switch (current_token) {
+        case tok_ident:
+            type = parse_name(tree);
+            break;
+        case tok_int_const:
+            tree = new_value_node(node_const, int_value);
+            type = &int_type;
+            next_token();
+            break;
+        case tok_string_const:
+            tree = new_value_node(node_label_addr, new_literal(string_text));
+            type = &string_type;
+            next_token();
+            break;
+        case tok_open_paren:
+            next_token();
+            if (starts_type_name(current_token)) {
+                type = parse_cast(tree);
+            } else {
+                type = parse_expression(tree);
+                expect_token(tok_close_paren);
+            }
+            break;
+        default:
+            break;
+    }
+    if (type == nullptr) return nullptr;
+    for (;;) {
+        switch (current_token) {
+            case tok_open_bracket:
+                type = parse_subscript(tree, type);
+                break;
+            case tok_open_paren:
+                type = parse_call(tree, type);
+                break;
+            case tok_arrow:
+            case tok_dot:
+                type = parse_member(tree, type);
+                break;
+            default:
+                result = tree;
+                return type;
+        }
+    }
+}
+
+type_desc* parse_unary(expr_node*& result) {
+    // Every nested expression (parentheses, subscripts, arguments, prefix operators)
+    // passes through here. Nesting deeper than any program needs is refused as a
+    // missing operand, before the recursion can exhaust the stack.
+    if (unary_nesting >= max_unary_nesting) {
+        report_error(7);
+        return nullptr;
+    }
+    ++unary_nesting;
+    type_desc* type = parse_unary_operator(result);
+    --unary_nesting;
+    return type;
+}
+
+namespace {
+
+type_desc* parse_unary_operator(expr_node*& result) {
+    switch (current_token) {
+        case tok_increment:
+        case tok_decrement:
+            return parse_prefix_step(result);
+        case tok_minus:
+            return parse_prefix_operator(result, node_neg);
+        case tok_not:
+            return parse_prefix_operator(result, node_not);
+        case tok_tilde:
+            return parse_prefix_operator(result, node_compl);
+        case tok_star:
+            return parse_indirection(result);
+        case tok_ampersand:
+            return parse_address_of(result);
+        case tok_sizeof:
+            return parse_sizeof(result);
+        default:
+            return parse_postfix_step(result);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,442 @@
+// The token scanner: turns the character stream into tokens, one token of
+// lookahead in current_token and its attribute variables, and replaces macro
+// names by their text.
+#include <cstring>
+#include <string_view>
+
+#include "driver/symbols.h"
+#include "driver/word16.h"
+#include "lexer/tokens.h"
+
+int16_t current_token = tok_eof;
+char token_name[20];
+char string_text[122];
+int32_t int_value = 0;
+double real_value = 0.0;
+bool expand_macros = true;
+
+namespace {
+
+constexpr int max_name_length = 19;
+constexpr int max_string_length = 120;
+
+struct keyword {
+    std::string_view text;
+    int16_t token;
+};
+
+constexpr keyword keyword_table[] = {
+    {"int", tok_int},
+    {"char", tok_char},
+    {"long", tok_long},
+    {"float", tok_float},
+    {"double", tok_double},
+    {"return", tok_return},
+    {"struct", tok_struct},
+    {"union", tok_union},
+    {"typedef", tok_typedef},
+    {"enum", tok_enum},
+    {"static", tok_static},
+    {"auto", tok_auto},
+    {"sizeof", tok_sizeof},
+    {"do", tok_do},
+    {"if", tok_if},
+    {"else", tok_else},
+    {"for", tok_for},
+    {"switch", tok_switch},
+    {"while", tok_while},
+    {"short", tok_short},
+    {"extern", tok_extern},
+    {"case", tok_case},
+    {"goto", tok_goto},
+    {"default", tok_default},
+    {"register", tok_register},
+    {"unsigned", tok_unsigned},
+    {"break", tok_break},
+    {"continue", tok_continue},
+    {"void", tok_void},
+};
+
+// The keyword code of the identifier in token_name, or tok_ident.
+int16_t keyword_token() {
+    std::string_view name(token_name);
+    for (const keyword& k : keyword_table) {
+        if (k.text == name) return k.token;
+    }
+    return tok_ident;
+}
+
+// Digits of the given base as a 16-bit number; overflow wraps. A letter or digit
+// that is not below the base ends the number and starts the next token.
+int16_t read_digits(int16_t base) {
+    int16_t value = 0;
+    while (is_letter_or_digit(current_char) && digit_value(current_char) < base) {
+        value = wrap16(value * base + digit_value(current_char));
+        next_char();
+    }
+    return value;
+}
+
+void read_fraction() {
+    double scale = 0.1;
+    while (is_digit(current_char)) {
+        real_value = real_value + digit_value(current_char) * scale;
+        next_char();
+        scale = 0.1 * scale;
+    }
+}
+
+// After "e" or "E": scales real_value by a power of ten from 0 to 255; a "+" is
+// not part of the exponent.
+void read_exponent() {
+    if (current_token != tok_real_const) real_value = int_value;
+    double factor = 10.0;
+    if (current_char == '-') {
+        factor = 0.1;
+        next_char();
+    }
+    double multiplier = 1.0;
+    int16_t n = read_digits(10);
+    if (n < 0 || n > 255) {
+        report_error(2);
+    } else {
+        for (int16_t i = 0; i < n; ++i)
+            multiplier *= factor;
+    }
+    real_value = multiplier * real_value;
+    current_token = tok_real_const;
+}
+
+void scan_number() {
+    if (current_char == '0') {
+        next_char();
+        int16_t base = 8;
+        if (current_char == 'x' || current_char == 'X') {
+            next_char();
+            base = 16;
+        }
+        int_value = read_digits(base);
+        current_token = tok_int_const;
+        return;
+    }
+    int_value = read_digits(10);
+    current_token = tok_int_const;
+    if (current_char == '.') {
+        next_char();
+        real_value = int_value;
+        read_fraction();
+        current_token = tok_real_const;
+    }
+    if (current_char == 'e' || current_char == 'E') {
+        next_char();
+        read_exponent();
+    }
+}
+
+void scan_identifier() {
+    int length = 0;
+    while (is_ident_char(current_char)) {
+        if (length < max_name_length) token_name[length++] = static_cast<char>(current_char);
+        next_char();
+    }
+    token_name[length] = '\0';
+    current_token = tok_ident;
+}
+
+// One character of a character or string constant, with its escapes. False at a
+// newline (not consumed) or at the end of input; otherwise the character's value,
+// signed, is stored in value.
+bool read_constant_char(int16_t& value) {
+    for (;;) {
+        if (current_char == '\n' || current_char == -1) return false;
+        if (current_char != '\\') {
+            value = sign_extend8(static_cast<uint8_t>(current_char));
+            next_char();
+            return true;
+        }
+        next_char();
+        if (is_digit(current_char)) {
+            int16_t octal = 0;
+            for (int digits = 0; digits < 3 && current_char >= '0' && current_char <= '7';
+                 ++digits) {
+                octal = wrap16(octal * 8 + (current_char - '0'));
+                next_char();
+            }
+            value = octal;
+            return true;
+        }
+        int16_t c = current_char;
+        if (c == -1) return false;
+        next_char();
+        switch (c) {
+            case 'n':
+                value = 10;
+                return true;
+            case 't':
+                value = 9;
+                return true;
+            case 'b':
+                value = 8;
+                return true;
+            case 'r':
+                value = 13;
+                return true;
+            case 'f':
+                value = 12;
+                return true;
+            case '\n':
+                continue;  // the constant goes on with the next line
+            default:
+                value = sign_extend8(static_cast<uint8_t>(c));
+                return true;
+        }
+    }
+}
+
+void scan_char_constant() {
+    next_char();
+    int16_t value = -1;
+    read_constant_char(value);
+    int_value = value;
+    if (current_char == '\'') {
+        next_char();
+    } else {
+        report_error(0);
+    }
+    current_token = tok_int_const;
+}
+
+void scan_string_constant() {
+    next_char();
+    int count = 0;
+    while (count < max_string_length && current_char != '"') {
+        int16_t value;
+        if (!read_constant_char(value)) break;
+        string_text[count++] = static_cast<char>(low16(value) & 0xFF);
+    }
+    string_text[count] = '\0';
+    current_token = tok_string_const;
+    if (current_char == '"') {
+        next_char();
+    } else {
+        report_error(0);
+    }
+}
+
+// Skips a comment whose "/*" has been read, up to and including the first "*/";
+// the end of input also ends it.
+void skip_comment() {
+    next_char();
+    while (current_char != -1) {
+        if (current_char == '*') {
+            next_char();
+            if (current_char == '/') {
+                next_char();
+                return;
+            }
+        } else {
+            next_char();
+        }
+    }
+}
+
+// The token of a one-character operator followed by an optional "=" form.
+int16_t with_assign(int16_t plain, int16_t assign) {
+    if (current_char != '=') return plain;
+    next_char();
+    return assign;
+}
+
+// Scans an operator or punctuation token whose first character is current_char.
+// Returns false for a comment (skipped) or for a character that begins no token
+// (skipped with error 1); the caller then scans on.
+bool scan_operator() {
+    int16_t first = current_char;
+    if (first == '\'') {
+        scan_char_constant();
+        return true;
+    }
+    if (first == '"') {
+        scan_string_constant();
+        return true;
+    }
+    next_char();
+    switch (first) {
+        case '+':
+            if (current_char == '+') {
+                next_char();
+                current_token = tok_increment;
+            } else {
+                current_token = with_assign(tok_plus, tok_plus_assign);
+            }
+            return true;
+        case '-':
+            if (current_char == '-') {
+                next_char();
+                current_token = tok_decrement;
+            } else if (current_char == '>') {
+                next_char();
+                current_token = tok_arrow;
+            } else {
+                current_token = with_assign(tok_minus, tok_minus_assign);
+            }
+            return true;
+        case '*':
+            current_token = with_assign(tok_star, tok_star_assign);
+            return true;
+        case '/':
+            if (current_char == '*') {
+                skip_comment();
+                return false;
+            }
+            current_token = with_assign(tok_slash, tok_slash_assign);
+            return true;
+        case '%':
+            current_token = with_assign(tok_percent, tok_percent_assign);
+            return true;
+        case '=':
+            current_token = with_assign(tok_assign, tok_equal);
+            return true;
+        case '!':
+            current_token = with_assign(tok_not, tok_not_equal);
+            return true;
+        case '<':
+            if (current_char == '<') {
+                next_char();
+                current_token = with_assign(tok_shift_left, tok_shift_left_assign);
+            } else {
+                current_token = with_assign(tok_less, tok_less_equal);
+            }
+            return true;
+        case '>':
+            if (current_char == '>') {
+                next_char();
+                current_token = with_assign(tok_shift_right, tok_shift_right_assign);
+            } else {
+                current_token = with_assign(tok_greater, tok_greater_equal);
+            }
+            return true;
+        case '&':
+            if (current_char == '&') {
+                next_char();
+                current_token = tok_and_and;
+            } else {
+                current_token = with_assign(tok_ampersand, tok_and_assign);
+            }
+            return true;
+        case '|':
+            if (current_char == '|') {
+                next_char();
+                current_token = tok_or_or;
+            } else {
+                current_token = with_assign(tok_bar, tok_or_assign);
+            }
+            return true;
+        case '^':
+            current_token = tok_caret;
+            return true;
+        case '~':
+            current_token = tok_tilde;
+            return true;
+        case ',':
+            current_token = tok_comma;
+            return true;
+        case ';':
+            current_token = tok_semicolon;
+            return true;
+        case ':':
+            current_token = tok_colon;
+            return true;
+        case '?':
+            current_token = tok_question;
+            return true;
+        case '(':
+            current_token = tok_open_paren;
+            return true;
+        case ')':
+            current_token = tok_close_paren;
+            return true;
+        case '[':
+            current_token = tok_open_bracket;
+            return true;
+        case ']':
+            current_token = tok_close_bracket;
+            return true;
+        case '{':
+            current_token = tok_open_brace;
+            return true;
+        case '}':
+            current_token = tok_close_brace;
+            return true;
+        case '.':
+            current_token = tok_dot;
+            return true;
+        default:
+            report_error(1);
+            return false;
+    }
+}
+
+}  // namespace
+
+bool is_blank(int16_t c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+
+bool is_digit(int16_t c) {
+    return c >= '0' && c <= '9';
+}
+
+bool is_letter_or_digit(int16_t c) {
+    return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool is_ident_char(int16_t c) {
+    return is_letter_or_digit(c) || c == '_' || c == '$';
+}
+
+int16_t digit_value(int16_t c) {
+    if (is_digit(c)) return static_cast<int16_t>(c - '0');
+    if (c >= 'a' && c <= 'z') return static_cast<int16_t>(c - 'a' + 10);
+    if (c >= 'A' && c <= 'Z') return static_cast<int16_t>(c - 'A' + 10);
+    return -1;
+}
+
+void next_token() {
+    for (;;) {
+        while (is_blank(current_char))
+            next_char();
+        if (current_char == -1) {
+            current_token = tok_eof;
+            return;
+        }
+        if (is_digit(current_char)) {
+            scan_number();
+            return;
+        }
+        if (is_ident_char(current_char)) {
+            scan_identifier();
+            // A macro name is replaced by its text before keywords are looked
+            // at, so a macro may be named like a keyword. Past the nesting limit
+            // the name stands for itself.
+            if (expand_macros) {
+                const symbol* macro = find_symbol(token_name, macro_table);
+                if (macro != nullptr && push_macro_text(macro->text)) {
+                    next_char();
+                    continue;
+                }
+            }
+            current_token = keyword_token();
+            return;
+        }
+        if (scan_operator()) return;
+    }
+}
+
+void expect_token(int16_t token) {
+    if (current_token == token) {
+        next_token();
+    } else {
+        report_error(6);
+    }
+}

@@ -1,0 +1,195 @@
+// The line reader: delivers the source one character at a time, lists each line
+// with its number and the errors found on it, switches to and from include files,
+// hands directive lines to the directive handler and resumes the text that a
+// macro's replacement interrupted.
+#include <climits>
+#include <cstring>
+
+#include "driver/driver.h"
+#include "driver/word16.h"
+#include "lexer/tokens.h"
+
+char line_buffer[line_buffer_size];
+const char* line_cursor = line_buffer;
+int16_t current_char = 0;
+int32_t line_number = 0;
+int16_t error_count = 0;
+int16_t include_depth = 0;
+int16_t macro_depth = 0;
+
+namespace {
+
+// Bytes in line_buffer, counted so that a NUL byte read from the file is a
+// character of the line and not its end.
+int line_length = 0;
+
+// Set once the main file has ended: next_char then reads nothing more.
+bool input_ended = false;
+
+// Errors reported since the last listed line; every one is counted in
+// error_count, the first max_line_errors are kept for the listing.
+int16_t line_errors[max_line_errors];
+int16_t line_error_count = 0;
+
+struct include_entry {
+    FILE* file;
+    int32_t line_number;
+};
+include_entry include_stack[max_include_depth];
+
+struct macro_entry {
+    const char* cursor;
+    int16_t saved_char;
+};
+macro_entry macro_stack[max_macro_depth];
+
+// Directive lines read while another directive is being read (a "#" alone on
+// its line makes the scanner read on into the next line, which may itself be a
+// directive). Past this depth such a line is refused with error 25 instead of
+// being handled inside the handler of the one before, so that a file of many
+// such lines cannot exhaust the stack.
+constexpr int max_directive_nesting = 32;
+int directive_nesting = 0;
+
+// Lines of include files are numbered from the most negative number upwards and
+// are therefore never listed.
+constexpr int32_t first_include_line = INT32_MIN;
+
+// Writes the line in the buffer to the listing, then the errors reported since
+// the last listed line, the latest first.
+void list_current_line() {
+    if (line_number <= 0) return;
+    put_format(listing_file, "%6d\t", static_cast<int>(line_number));
+    put_text(listing_file, std::string_view(line_buffer, static_cast<size_t>(line_length)));
+    for (int i = line_error_count - 1; i >= 0; --i) {
+        put_format(listing_file, " *** error %d\n", line_errors[i]);
+    }
+    line_error_count = 0;
+}
+
+// Reads the next piece of a line from source_file: at most line_read_limit
+// characters, ending after its newline. A carriage return right before the
+// newline is dropped, as a text-mode stream would. Returns false at the end of
+// the file.
+bool read_line_piece() {
+    int length = 0;
+    while (length < line_read_limit) {
+        int c = std::getc(source_file);
+        if (c == EOF) break;
+        if (c == '\r') {
+            int after = std::getc(source_file);
+            if (after == '\n') {
+                c = '\n';
+            } else if (after != EOF) {
+                std::ungetc(after, source_file);
+            }
+        }
+        line_buffer[length++] = static_cast<char>(c);
+        if (c == '\n') break;
+    }
+    line_buffer[length] = '\0';
+    line_length = length;
+    line_cursor = line_buffer;
+    return length > 0;
+}
+
+// Reads the next line, returning to the including file at the end of an include
+// file. False at the end of the main file.
+bool read_next_line() {
+    // Text positions saved by macro expansions point into the line being left;
+    // they are meaningless for the new one (this happens only when a directive
+    // line is given up while one of its macros is still being read).
+    macro_depth = 0;
+    for (;;) {
+        ++line_number;
+        if (read_line_piece()) return true;
+        if (include_depth == 0) return false;
+        std::fclose(source_file);
+        --include_depth;
+        source_file = include_stack[include_depth].file;
+        line_number = include_stack[include_depth].line_number;
+    }
+}
+
+}  // namespace
+
+void reset_source_state() {
+    line_buffer[0] = '\0';
+    line_length = 0;
+    line_cursor = line_buffer;
+    current_char = 0;
+    line_error_count = 0;
+    error_count = 0;
+    line_number = 0;
+    include_depth = 0;
+    macro_depth = 0;
+    input_ended = false;
+    directive_nesting = 0;
+}
+
+void report_error(int16_t number) {
+    if (line_error_count < max_line_errors) line_errors[line_error_count++] = number;
+    error_count = wrap16(error_count + 1);
+}
+
+int advance_line(bool list_line) {
+    for (;;) {
+        if (input_ended) return 1;
+        if (list_line) list_current_line();
+        if (!read_next_line()) {
+            input_ended = true;
+            line_buffer[0] = '\0';
+            line_length = 0;
+            line_cursor = line_buffer;
+            return 1;
+        }
+        if (line_buffer[0] != '#') return 0;
+        if (directive_nesting >= max_directive_nesting) {
+            report_error(25);
+            list_line = include_depth == 0;
+            continue;
+        }
+        ++directive_nesting;
+        list_line = handle_directive() != 0;
+        --directive_nesting;
+    }
+}
+
+int16_t next_char() {
+    for (;;) {
+        // Characters are delivered as 0 to 255 so that no byte of the file can be
+        // mistaken for the end of input; constants read them back as signed.
+        auto c = static_cast<unsigned char>(*line_cursor);
+        if (c != 0 || (macro_depth == 0 && line_cursor < line_buffer + line_length)) {
+            ++line_cursor;
+            current_char = c;
+            return current_char;
+        }
+        if (macro_depth > 0) {
+            // The replacement text is used up: go on after the macro name, with
+            // the character that followed it delivered again.
+            --macro_depth;
+            line_cursor = macro_stack[macro_depth].cursor;
+            current_char = macro_stack[macro_depth].saved_char;
+            return current_char;
+        }
+        if (advance_line(include_depth == 0) != 0) {
+            current_char = -1;
+            return -1;
+        }
+    }
+}
+
+bool push_macro_text(const char* text) {
+    if (macro_depth >= max_macro_depth) return false;
+    macro_stack[macro_depth++] = {line_cursor, current_char};
+    line_cursor = text;
+    return true;
+}
+
+void push_include_file(FILE* file) {
+    if (include_depth == 0) list_current_line();
+    include_stack[include_depth++] = {source_file, line_number};
+    source_file = file;
+    line_number = first_include_line;
+}

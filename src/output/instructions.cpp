@@ -1,0 +1,85 @@
+// The instruction list: every instruction and label of the function being compiled,
+// in order, until flush_instructions has the peephole pass improve them and writes
+// them out.
+#include "output/instructions.h"
+
+#include "driver/pools.h"
+#include "optimize/optimize.h"
+
+instruction_chain instruction_list{nullptr, nullptr};
+
+// Mnemonic of every opcode that has one, searched from the front by write_mnemonic.
+// Codes 13 and 15 have no instruction; opc_label is written as a label line and
+// never looked up; opc_dc is written as a data directive, so its mnemonic is unused.
+const opcode_entry opcode_table[46] = {
+    {"mov", opc_move},  {"mov", opc_moveq}, {"add", opc_add},   {"add", opc_addi},
+    {"add", opc_addq},  {"sub", opc_sub},   {"sub", opc_subi},  {"sub", opc_subq},
+    {"muls", opc_muls}, {"mulu", opc_mulu}, {"divs", opc_divs}, {"divu", opc_divu},
+    {"and", opc_and},   {"or", opc_or},     {"eor", opc_eor},   {"asl", opc_asl},
+    {"asr", opc_asr},   {"jmp", opc_jmp},   {"jsr", opc_jsr},   {"movm", opc_movem},
+    {"rts", opc_rts},   {"bra", opc_bra},   {"beq", opc_beq},   {"bne", opc_bne},
+    {"blt", opc_blt},   {"ble", opc_ble},   {"bgt", opc_bgt},   {"bge", opc_bge},
+    {"bhi", opc_bhi},   {"bhs", opc_bhs},   {"blo", opc_blo},   {"bls", opc_bls},
+    {"tst", opc_tst},   {"ext", opc_ext},   {"lea", opc_lea},   {"swap", opc_swap},
+    {"neg", opc_neg},   {"not", opc_not},   {"cmp", opc_cmp},   {"clr", opc_clr},
+    {"link", opc_link}, {"unlk", opc_unlk}, {"pea", opc_pea},   {"cmp", opc_cmpi},
+    {"dc", opc_dc},     {nullptr, 0},
+};
+
+// A private copy of an operand (or none for none). The constant expression it
+// refers to is shared, not copied: the peephole pass changes constants in place.
+operand* copy_operand(const operand* op) {
+    if (op == nullptr) return nullptr;
+    operand* copy = pool_new<operand>();
+    *copy = *op;
+    return copy;
+}
+
+// Appends an instruction holding copies of its operands, so the caller may go on
+// changing its own operand records (make_legal rewrites them in place).
+instruction* emit_instruction(int16_t opc, int16_t length, const operand* source,
+                              const operand* destination) {
+    instruction* entry = pool_new<instruction>();
+    entry->opcode = opc;
+    entry->length = length;
+    entry->operand1 = copy_operand(source);
+    entry->operand2 = copy_operand(destination);
+    append_instruction(entry);
+    return entry;
+}
+
+instruction* emit_label(int32_t label) {
+    instruction* entry = pool_new<instruction>();
+    entry->opcode = opc_label;
+    entry->label = label;
+    append_instruction(entry);
+    return entry;
+}
+
+// Links the entry at the end of the list. An empty list (head none) starts afresh,
+// whatever the tail still holds from the previous function.
+void append_instruction(instruction* entry) {
+    entry->next = nullptr;
+    if (instruction_list.head == nullptr) {
+        entry->prev = nullptr;
+        instruction_list.head = entry;
+    } else {
+        entry->prev = instruction_list.tail;
+        instruction_list.tail->next = entry;
+    }
+    instruction_list.tail = entry;
+}
+
+// Improves the function's instructions once and writes every entry, emptying the
+// list. The tail is left as it is; the next append ignores it.
+void flush_instructions() {
+    peephole_pass();
+    while (instruction_list.head != nullptr) {
+        const instruction* entry = instruction_list.head;
+        if (entry->opcode == opc_label)
+            write_numbered_label(entry->label);
+        else
+            write_instruction(entry->opcode, entry->length, entry->operand1, entry->operand2);
+        instruction_list.head = entry->next;
+    }
+}

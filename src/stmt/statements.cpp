@@ -1,0 +1,353 @@
+// The statement parser: reads the statements of a function body into a chain of
+// stmt_node records and keeps the function's statement labels in local_symbols. A
+// compound statement has no node of its own; it stands for the chain of its
+// statements. A failed statement reports its error, skips at most one token, and
+// parsing goes on with the next statement.
+#include <bitset>
+
+#include "decl/types.h"
+#include "driver/driver.h"
+#include "driver/pools.h"
+#include "driver/symbols.h"
+#include "driver/word16.h"
+#include "lexer/tokens.h"
+#include "stmt/stmt_nodes.h"
+
+namespace {
+
+// The depth of parse_statement calls in progress, and its limit.
+constexpr int16_t max_statement_nesting = 500;
+int16_t statement_nesting = 0;
+
+stmt_node* parse_one_statement();
+
+// A statement list being built: its first node and its last.
+struct statement_chain {
+    stmt_node* first;
+    stmt_node* last;
+};
+
+// Appends what one statement produced. A compound statement produces a whole chain,
+// so the new last node is found by following it to its end.
+void append_statement(statement_chain& chain, stmt_node* statement) {
+    if (statement == nullptr) return;
+    if (chain.first == nullptr) {
+        chain.first = statement;
+    } else {
+        chain.last->next = statement;
+    }
+    while (statement->next != nullptr)
+        statement = statement->next;
+    chain.last = statement;
+}
+
+stmt_node* new_statement(int16_t kind) {
+    stmt_node* statement = pool_new<stmt_node>();
+    statement->kind = kind;
+    return statement;
+}
+
+// The semicolon that ends a statement may be left out before a closing brace.
+void optional_semicolon() {
+    if (current_token != tok_close_brace) expect_token(tok_semicolon);
+}
+
+// A condition or value that the statement cannot do without.
+void required_expression(expr_node*& field) {
+    if (parse_expression(field) == nullptr) report_error(20);
+}
+
+// A list ends at its closing brace, or at the end of the input, where the missing
+// brace is reported once.
+bool at_list_end() {
+    return current_token == tok_close_brace || current_token == tok_eof;
+}
+
+stmt_node* parse_expression_statement() {
+    stmt_node* statement = new_statement(stmt_expr);
+    if (parse_expression(statement->expr) == nullptr) {
+        report_error(20);
+        next_token();
+    }
+    optional_semicolon();
+    return statement;
+}
+
+stmt_node* parse_while() {
+    stmt_node* statement = new_statement(stmt_while);
+    next_token();
+    if (current_token != tok_open_paren) {
+        report_error(20);
+        return statement;
+    }
+    next_token();
+    required_expression(statement->expr);
+    expect_token(tok_close_paren);
+    statement->body = parse_statement();
+    return statement;
+}
+
+stmt_node* parse_do() {
+    stmt_node* statement = new_statement(stmt_do);
+    next_token();
+    statement->body = parse_statement();
+    if (current_token != tok_while) {
+        report_error(21);
+        return statement;
+    }
+    next_token();
+    if (current_token != tok_open_paren) {
+        report_error(20);
+    } else {
+        next_token();
+        required_expression(statement->expr);
+        expect_token(tok_close_paren);
+    }
+    optional_semicolon();
+    return statement;
+}
+
+// for ( init ; condition ; step ) body, each of the three may be omitted.
+stmt_node* parse_for() {
+    stmt_node* statement = new_statement(stmt_for);
+    next_token();
+    expect_token(tok_open_paren);
+    parse_expression(statement->init);
+    expect_token(tok_semicolon);
+    parse_expression(statement->expr);
+    expect_token(tok_semicolon);
+    parse_expression(statement->step);
+    expect_token(tok_close_paren);
+    statement->body = parse_statement();
+    return statement;
+}
+
+// An else belongs to the nearest if, since the then-part is read first.
+stmt_node* parse_if() {
+    stmt_node* statement = new_statement(stmt_if);
+    next_token();
+    if (current_token != tok_open_paren) {
+        report_error(20);
+        return statement;
+    }
+    next_token();
+    required_expression(statement->expr);
+    expect_token(tok_close_paren);
+    statement->body = parse_statement();
+    if (current_token == tok_else) {
+        next_token();
+        statement->alt = parse_statement();
+    }
+    return statement;
+}
+
+// One clause of a switch body: "case" constant ":" or "default" ":" and the
+// statements up to the next clause or the end of the body. Null, with nothing
+// consumed, when the token begins no clause.
+stmt_node* parse_clause() {
+    stmt_node* clause = new_statement(stmt_case);
+    if (current_token == tok_case) {
+        next_token();
+        clause->extra = read_constant();
+    } else if (current_token == tok_default) {
+        next_token();
+        clause->is_default = 1;
+    } else {
+        report_error(22);
+        return nullptr;
+    }
+    expect_token(tok_colon);
+    statement_chain body{};
+    while (!at_list_end() && current_token != tok_case && current_token != tok_default) {
+        append_statement(body, parse_statement());
+    }
+    clause->body = body.first;
+    return clause;
+}
+
+// Two clauses of one switch are duplicates when both are default clauses or both
+// are case clauses with the same value. The pair reported is the one whose later
+// clause comes first in the list: the first clause that repeats an earlier one.
+// One pass with a set of the 16-bit values seen, cleared again afterwards.
+void check_duplicate_cases(const stmt_node* clauses) {
+    static std::bitset<0x10000> seen;
+    const stmt_node* duplicate = nullptr;
+    bool default_seen = false;
+    const stmt_node* clause = clauses;
+    for (; clause != nullptr; clause = clause->next) {
+        if (clause->is_default) {
+            if (default_seen) break;
+            default_seen = true;
+        } else {
+            uint16_t value = low16(clause->extra);
+            if (seen.test(value)) break;
+            seen.set(value);
+        }
+    }
+    duplicate = clause;
+    for (clause = clauses; clause != duplicate; clause = clause->next) {
+        if (!clause->is_default) seen.reset(low16(clause->extra));
+    }
+    if (duplicate != nullptr) {
+        console(" duplicate case label %d\n", static_cast<int>(duplicate->extra));
+        report_error(23);
+    }
+}
+
+// switch ( value ) { clauses }. A token in the body that begins no clause is
+// skipped after its error, so the body always comes to an end.
+stmt_node* parse_switch() {
+    stmt_node* statement = new_statement(stmt_switch);
+    next_token();
+    expect_token(tok_open_paren);
+    required_expression(statement->expr);
+    expect_token(tok_close_paren);
+    expect_token(tok_open_brace);
+    statement_chain clauses{};
+    while (!at_list_end()) {
+        stmt_node* clause = parse_clause();
+        if (clause == nullptr) {
+            next_token();
+            continue;
+        }
+        append_statement(clauses, clause);
+    }
+    statement->body = clauses.first;
+    expect_token(tok_close_brace);
+    check_duplicate_cases(clauses.first);
+    return statement;
+}
+
+stmt_node* parse_return() {
+    stmt_node* statement = new_statement(stmt_return);
+    next_token();
+    parse_expression(statement->expr);
+    optional_semicolon();
+    return statement;
+}
+
+stmt_node* parse_jump(int16_t kind) {
+    stmt_node* statement = new_statement(kind);
+    next_token();
+    optional_semicolon();
+    return statement;
+}
+
+// A label of the function, made at its first appearance in a goto or definition.
+symbol* new_label_symbol(int16_t storage) {
+    symbol* label = pool_new<symbol>();
+    label->name = save_string(token_name);
+    label->value = new_label();
+    label->storage = storage;
+    add_symbol(label, local_symbols);
+    return label;
+}
+
+// goto name: a label not defined yet is entered as undefined, and its definition
+// later keeps the same label number. A goto to a name that is no label is dropped.
+stmt_node* parse_goto() {
+    next_token();
+    if (current_token != tok_ident) {
+        report_error(7);
+        return nullptr;
+    }
+    stmt_node* statement = new_statement(stmt_goto);
+    symbol* label = find_symbol(token_name, local_symbols);
+    if (label == nullptr) label = new_label_symbol(storage_undefined_label);
+    next_token();
+    optional_semicolon();
+    if (label->storage != storage_label && label->storage != storage_undefined_label) {
+        report_error(24);
+        return nullptr;
+    }
+    statement->extra = label->value;
+    return statement;
+}
+
+// name ":" defines a label; the statement after the colon is a statement of its own.
+stmt_node* parse_label_definition() {
+    stmt_node* statement = new_statement(stmt_label);
+    symbol* label = find_symbol(token_name, local_symbols);
+    if (label == nullptr) {
+        label = new_label_symbol(storage_label);
+    } else if (label->storage == storage_undefined_label) {
+        label->storage = storage_label;
+    } else {
+        report_error(24);
+    }
+    next_token();
+    expect_token(tok_colon);
+    if (label->storage != storage_label) return nullptr;
+    statement->extra = label->value;
+    return statement;
+}
+
+// A name followed by a colon is a label: the characters after the name are looked
+// at directly, since the scanner holds only the name.
+bool name_is_label() {
+    while (is_blank(current_char))
+        next_char();
+    return current_char == ':';
+}
+
+}  // namespace
+
+stmt_node* parse_statement() {
+    // Statements nested deeper than any program needs are skipped a token at a
+    // time, before the recursion can exhaust the stack.
+    if (statement_nesting >= max_statement_nesting) {
+        report_error(20);
+        next_token();
+        return nullptr;
+    }
+    ++statement_nesting;
+    stmt_node* first = parse_one_statement();
+    --statement_nesting;
+    return first;
+}
+
+namespace {
+
+stmt_node* parse_one_statement() {
+    switch (current_token) {
+        case tok_ident:
+            if (name_is_label()) return parse_label_definition();
+            return parse_expression_statement();
+        case tok_semicolon:
+            next_token();
+            return nullptr;
+        case tok_open_brace:
+            next_token();
+            return parse_statement_list();
+        case tok_goto:
+            return parse_goto();
+        case tok_return:
+            return parse_return();
+        case tok_break:
+            return parse_jump(stmt_break);
+        case tok_continue:
+            return parse_jump(stmt_continue);
+        case tok_if:
+            return parse_if();
+        case tok_for:
+            return parse_for();
+        case tok_do:
+            return parse_do();
+        case tok_while:
+            return parse_while();
+        case tok_switch:
+            return parse_switch();
+        default:
+            return parse_expression_statement();
+    }
+}
+
+}  // namespace
+
+stmt_node* parse_statement_list() {
+    statement_chain chain{};
+    while (!at_list_end())
+        append_statement(chain, parse_statement());
+    expect_token(tok_close_brace);
+    return chain.first;
+}

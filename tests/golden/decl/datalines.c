@@ -1,0 +1,10 @@
+char b[13] = {1,2,3,4,5,6,7,8,9,10,11,12,65535};
+short h[9] = {1,2,3,4,5,6,7,8,65535};
+long w[6] = {1,2,3,4,5,6};
+char *t[8] = {"a","b","c","d","e","f","g","h"};
+int x, yy, abcdef, abcdefghijklmno;
+int *p1[5] = {&x, &x, &x, &x, &x};
+int *p2[4] = {&yy, &yy, &yy, &yy};
+int *p6[3] = {&abcdef, &abcdef, &abcdef};
+int *p15[2] = {&abcdefghijklmno, &abcdefghijklmno};
+struct mix { char c; short s; long l; char *p; } mx = {1, 2, 3, "m"};

@@ -1,0 +1,16 @@
+int dup;
+char dup;
+register int reg;
+void vf;
+long int li;
+typedef int T;
+int a b;
+struct nope *np;
+enum { e1, e2 = 3 } ev;
+int arr[nosuch];
+int arr2[dup];
+int arr3[e2];
+int arr4[3;
+extern *xp;
+struct s { int m; int m; } sv;
+enum colour c2;

@@ -1,0 +1,17 @@
+int a = b;
+int c = a;
+int d = -1;
+float f = 1.0;
+int *p = &nosuch;
+int *q = 3 + 4;
+int *r = &5;
+int arr[2] = 7;
+int two[2] = {1, 2, 3};
+int gap[3] = {1 2, 3};
+float fl[2] = {1.0 2.0};
+char rows[2][3] = {1, 2};
+union { char c; } u = {1};
+struct { char c; } sp = 1;
+static int loc;
+int *pl = &loc - 4;
+int none[2] = ;

@@ -1,0 +1,11 @@
+char c1;
+int i1;
+char c2, c3;
+short s1;
+static char sc;
+static int si;
+struct pt { char tag; long x; short y; } p1;
+union val { char c; long l; short s; } v1;
+enum mode { off, on, standby } m1;
+enum { lo, hi } m2;
+char last;

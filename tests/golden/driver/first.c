@@ -1,0 +1,2 @@
+static int s; @
+int g;

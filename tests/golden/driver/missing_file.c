@@ -1,0 +1,1 @@
+/* a source file that holds only a comment */

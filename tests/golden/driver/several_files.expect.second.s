@@ -1,0 +1,3 @@
+	data	2
+L%1:
+	space	4

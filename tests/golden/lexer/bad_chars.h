@@ -1,0 +1,2 @@
+/* an include file */ @
+` 

@@ -1,0 +1,3 @@
+int a;
+char c; /* padding follows */
+int b; @ '

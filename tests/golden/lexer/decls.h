@@ -1,0 +1,3 @@
+int inc1;
+#define N 3
+char inc2[N];

@@ -1,0 +1,3 @@
+int before;
+#include "decls.h"
+int after;

@@ -1,0 +1,8 @@
+static helper(x)
+{
+	return x + 1;
+}
+main()
+{
+	return helper(2);
+}

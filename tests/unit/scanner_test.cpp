@@ -1,0 +1,255 @@
+// The token scanner: operators with the longest match, integer constants in three
+// bases with 16-bit wrap, real constants, character and string constants with
+// their escapes, identifiers, comments and illegal characters.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+#include "lexer/tokens.h"
+#include "lexer_support.h"
+
+namespace {
+
+struct scan_case {
+    const char* text;
+    const char* tokens;
+    const char* errors;  // listed error numbers, latest first per line
+};
+
+// The case's text with its control characters and other bytes escaped, so that
+// the test names stay readable.
+void PrintTo(const scan_case& c, std::ostream* out) {
+    *out << '"';
+    for (const char* p = c.text; *p != '\0'; ++p) {
+        auto b = static_cast<unsigned char>(*p);
+        if (b == '\n') {
+            *out << "\\n";
+        } else if (b < 32 || b >= 127) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", b);
+            *out << hex;
+        } else {
+            *out << static_cast<char>(b);
+        }
+    }
+    *out << '"';
+}
+
+class ScannerTable : public testing::TestWithParam<scan_case> {};
+
+TEST_P(ScannerTable, Tokens) {
+    const scan_case& c = GetParam();
+    lexed_text result = scan_text(c.text);
+    EXPECT_EQ(result.tokens, c.tokens);
+    EXPECT_EQ(result.errors, c.errors);
+}
+
+const scan_case operator_cases[] = {
+    {"+ - * / % == != < <= > >= = += -= *= /= %= <<= >>= &= |= ++ --\n",
+     "+ - * / % == != < <= > >= = += -= *= /= %= <<= >>= &= |= ++ --", ""},
+    {"? ~ , : ; ^ [ ] { } ( ) -> . || && ! | & << >>\n",
+     "? ~ , : ; ^ [ ] { } ( ) -> . || && ! | & << >>", ""},
+    {"x=y\n", "id:x = id:y", ""},
+    // No token for ^=: a caret and an assignment.
+    {"a^=b\n", "id:a ^ = id:b", ""},
+    // Longest match of the fixed forms, never backing up.
+    {"a+++b\n", "id:a ++ + id:b", ""},
+    {"a<<=b>>=c<<d>>e\n", "id:a <<= id:b >>= id:c << id:d >> id:e", ""},
+    {"&&& ||| !== === --> ->- <=> ** +-\n", "&& & || | != = == = -- > -> - <= > * * + -", ""},
+    {"p->q.r\n", "id:p -> id:q . id:r", ""},
+};
+INSTANTIATE_TEST_SUITE_P(Operators, ScannerTable, testing::ValuesIn(operator_cases));
+
+const scan_case integer_cases[] = {
+    {"0x1F 0X1f 017 0 7\n", "#31 #31 #15 #0 #7", ""},
+    // A digit that is not below the base ends the number and starts the next token.
+    {"09 08 0x1g 0x\n", "#0 #9 #0 #8 #1 id:g #0", ""},
+    // A 0 never begins a real constant.
+    {"0.5 0e5\n", "#0 . #5 #0 id:e5", ""},
+    // Values are computed in 16 bits and sign-extended.
+    {"32767 32768 40000 65535 65536 65537\n", "#32767 #-32768 #-25536 #-1 #0 #1", ""},
+    {"0xFFFF 0x8000 0177777 0x12345\n", "#-1 #-32768 #-1 #9029", ""},
+    // No suffixes.
+    {"10L 10u\n", "#10 id:L #10 id:u", ""},
+};
+INSTANTIATE_TEST_SUITE_P(Integers, ScannerTable, testing::ValuesIn(integer_cases));
+
+const scan_case real_cases[] = {
+    {"1.5 1.5e2 25e-1 3E2 1. 12.25\n", "~1.5 ~150 ~2.5 ~300 ~1 ~12.25", ""},
+    // A "+" ends the constant; an exponent outside 0..255 keeps the mantissa.
+    {"1e+5\n", "~1 + #5", ""},
+    {"2e300\n", "~2", "2"},
+    {"7e255 1e256 1e-255\n", "~7e+255 ~1 ~1e-255", "2"},
+    {"1.5.5 1e\n", "~1.5 . #5 ~1", ""},
+};
+INSTANTIATE_TEST_SUITE_P(Reals, ScannerTable, testing::ValuesIn(real_cases));
+
+const scan_case character_cases[] = {
+    {"'A' '\\101' '\\n' '\\q' ' '\n", "#65 #65 #10 #113 #32", ""},
+    {"'\\t' '\\b' '\\r' '\\f' '\\\\' '\\'' '\\\"' '\"'\n", "#9 #8 #13 #12 #92 #39 #34 #34", ""},
+    // There are no escapes beyond n, t, b, r, f and octal digits.
+    {"'\\a' '\\v' '\\x' '\\0'\n", "#97 #118 #120 #0", ""},
+    // Octal escapes take at most three digits; the value is 16 bits wide.
+    {"'\\777' '\\12' '\\0101'\n", "#511 #10 #8 #1 #-1", "0 0"},
+    // 8 and 9 end an octal escape that then has no digits.
+    {"'\\8'\n", "#0 #8 #-1", "0 0"},
+    // A character above 127 is negative.
+    {"'\xe9' '\xff'\n", "#-23 #-1", ""},
+    // One character only: in 'ab' the b is not consumed.
+    {"'ab'\n", "#97 id:b #-1", "0 0"},
+    // Not closed on its line.
+    {"'a\nx\n", "#97 id:x", "0"},
+    // A backslash and newline continue the constant on the next line.
+    {"'\\\nA'\n", "#65", ""},
+};
+INSTANTIATE_TEST_SUITE_P(Characters, ScannerTable, testing::ValuesIn(character_cases));
+
+const std::string a120(120, 'a');
+const std::string a120_quoted = "\"" + a120 + "\"\n";
+const std::string a120_tokens = "\"" + a120 + "\"";
+const std::string a121_quoted = "\"" + a120 + "1\"\n";
+const std::string a121_tokens = "\"" + a120 + "\" #1 \"\"";
+
+const scan_case string_cases[] = {
+    {"\"ab\\n\" \"\" \"a\\\"b\"\n", "\"ab\\x0a\" \"\" \"a\"b\"", ""},
+    // A string that runs into the end of its line keeps what was read.
+    {"\"abc\nx\n", "\"abc\" id:x", "0"},
+    // An escape of value 0 ends the text for its users.
+    {"\"a\\0b\"\n", "\"a\"", ""},
+    // Bytes above 127 are kept, 255 included.
+    {"\"\xe9\xff\"\n", "\"\\xe9\\xff\"", ""},
+    // Continued over a line.
+    {"\"ab\\\ncd\"\n", "\"abcd\"", ""},
+    // Exactly 120 characters are complete; the 121st is scanned as ordinary input.
+    {a120_quoted.c_str(), a120_tokens.c_str(), ""},
+    {a121_quoted.c_str(), a121_tokens.c_str(), "0 0"},
+};
+INSTANTIATE_TEST_SUITE_P(Strings, ScannerTable, testing::ValuesIn(string_cases));
+
+const scan_case identifier_cases[] = {
+    // Known by the first 19 characters.
+    {"abcdefghijklmnopqrstuvwxy abcdefghijklmnopqrsZZ\n",
+     "id:abcdefghijklmnopqrs id:abcdefghijklmnopqrs", ""},
+    {"$ $a a$b _x x_1 Int INT int\n", "id:$ id:$a id:a$b id:_x id:x_1 id:Int id:INT int", ""},
+    {"int void char float double struct union long short unsigned auto extern register\n",
+     "int void char float double struct union long short unsigned auto extern register", ""},
+    {"typedef static goto return sizeof break continue if else for do while switch case default "
+     "enum\n",
+     "typedef static goto return sizeof break continue if else for do while switch case default "
+     "enum",
+     ""},
+    // Names that begin like keywords.
+    {"integer do_it ifx\n", "id:integer id:do_it id:ifx", ""},
+};
+INSTANTIATE_TEST_SUITE_P(Identifiers, ScannerTable, testing::ValuesIn(identifier_cases));
+
+const scan_case comment_cases[] = {
+    {"a/* x */b\n", "id:a id:b", ""},
+    // Comments do not nest.
+    {"a/* /* x */b */\n", "id:a id:b * /", ""},
+    {"a/**/b/***/c/* ** / * */d\n", "id:a id:b id:c id:d", ""},
+    {"a/* one\ntwo\n*/b\n", "id:a id:b", ""},
+    {"a / *b*/\n", "id:a / * id:b * /", ""},
+    // The end of input ends an open comment, with no error.
+    {"a /* open\nb\n", "id:a", ""},
+    {"a /* open *", "id:a", ""},
+};
+INSTANTIATE_TEST_SUITE_P(Comments, ScannerTable, testing::ValuesIn(comment_cases));
+
+const scan_case illegal_cases[] = {
+    // Each illegal character is skipped with error 1.
+    {"a @ b ` c \\ d\n", "id:a id:b id:c id:d", "1 1 1"},
+    {"a # b\n", "id:a id:b", "1"},
+    {"x\fy\n", "id:x id:y", "1"},
+    {"x\x80y\x7f\n", "id:x id:y", "1 1"},
+    // A carriage return before the newline is part of the line end; elsewhere it
+    // is illegal.
+    {"a\r\nb\r\n", "id:a id:b", ""},
+    {"a\rb\n", "id:a id:b", "1"},
+};
+INSTANTIATE_TEST_SUITE_P(Illegal, ScannerTable, testing::ValuesIn(illegal_cases));
+
+TEST(Scanner, NulByteInsideALine) {
+    // A NUL byte is an illegal character like any other (inside a string it ends
+    // the text); the line goes on after it and is listed whole.
+    lexed_text result = scan_text(std::string_view("a\0b \"x\0y\"\n", 10));
+    EXPECT_EQ(result.tokens, "id:a id:b \"x\"");
+    EXPECT_EQ(result.errors, "1");
+    EXPECT_EQ(result.listing, "     1\t" + std::string("a\0b \"x\0y\"\n", 10) + " *** error 1\n");
+}
+
+TEST(Scanner, EndOfInputRepeats) {
+    lexer_session session("x\n");
+    next_char();
+    next_token();
+    EXPECT_EQ(current_token, tok_ident);
+    next_token();
+    EXPECT_EQ(current_token, tok_eof);
+    next_token();
+    EXPECT_EQ(current_token, tok_eof);
+    EXPECT_EQ(next_char(), -1);
+    EXPECT_EQ(next_char(), -1);
+    EXPECT_EQ(current_char, -1);
+    session.finish();
+}
+
+TEST(Scanner, ExpectToken) {
+    lexer_session session("( x\n");
+    next_char();
+    next_token();
+    expect_token(tok_open_paren);  // consumed
+    EXPECT_EQ(current_token, tok_ident);
+    expect_token(tok_semicolon);  // missing: error 6, nothing consumed
+    EXPECT_EQ(current_token, tok_ident);
+    EXPECT_STREQ(token_name, "x");
+    EXPECT_EQ(error_count, 1);
+    next_token();
+    EXPECT_EQ(current_token, tok_eof);
+    EXPECT_EQ(listed_errors(session.finish()), "6");
+}
+
+TEST(Scanner, AttributesKeepTheirValues) {
+    // A keyword leaves token_name as its text; other attributes keep the value of
+    // the last token that set them.
+    lexer_session session("7 while \"s\"\n");
+    next_char();
+    next_token();
+    next_token();
+    EXPECT_EQ(current_token, tok_while);
+    EXPECT_STREQ(token_name, "while");
+    EXPECT_EQ(int_value, 7);
+    next_token();
+    EXPECT_EQ(int_value, 7);
+    EXPECT_STREQ(string_text, "s");
+    session.finish();
+}
+
+TEST(Scanner, CharacterClasses) {
+    struct cls {
+        int16_t c;
+        bool blank, digit, letter_or_digit, ident;
+        int16_t value;
+    };
+    const cls cases[] = {
+        {' ', true, false, false, false, -1},   {'\t', true, false, false, false, -1},
+        {'\n', true, false, false, false, -1},  {'\r', false, false, false, false, -1},
+        {'\f', false, false, false, false, -1}, {'0', false, true, true, true, 0},
+        {'9', false, true, true, true, 9},      {'a', false, false, true, true, 10},
+        {'z', false, false, true, true, 35},    {'A', false, false, true, true, 10},
+        {'Z', false, false, true, true, 35},    {'_', false, false, false, true, -1},
+        {'$', false, false, false, true, -1},   {'@', false, false, false, false, -1},
+        {-1, false, false, false, false, -1},   {0xe9, false, false, false, false, -1},
+    };
+    for (const cls& c : cases) {
+        SCOPED_TRACE(c.c);
+        EXPECT_EQ(is_blank(c.c), c.blank);
+        EXPECT_EQ(is_digit(c.c), c.digit);
+        EXPECT_EQ(is_letter_or_digit(c.c), c.letter_or_digit);
+        EXPECT_EQ(is_ident_char(c.c), c.ident);
+        EXPECT_EQ(digit_value(c.c), c.value);
+    }
+}
+
+}  // namespace
