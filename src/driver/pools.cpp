@@ -30,7 +30,6 @@ struct alignas(std::max_align_t) arena_chunk {
 unsigned char* chunk_space(arena_chunk* chunk) { return reinterpret_cast<unsigned char*>(chunk + 1); }
 
 constexpr size_t arena_chunk_size = 64 * 1024;
-constexpr size_t record_alignment = alignof(std::max_align_t);
 
 struct pool {
     int16_t free_bytes;  // charged bytes still free in the current block
@@ -50,9 +49,10 @@ pool& selected_pool() { return global_alloc_level > 0 ? global_pool : local_pool
     fatal_exit(1);
 }
 
+// Real storage, not cleared: the caller clears or fills it.
 void* arena_alloc(pool& p, size_t real) {
-    size_t size = (real + record_alignment - 1) & ~(record_alignment - 1);
-    if (size == 0) size = record_alignment;
+    size_t size = (real + pool_record_alignment - 1) & ~(pool_record_alignment - 1);
+    if (size == 0) size = pool_record_alignment;
     arena_chunk* chunk = p.chunks;
     if (chunk == nullptr || chunk->capacity - chunk->used < size) {
         size_t capacity = size > arena_chunk_size ? size : arena_chunk_size;
@@ -65,7 +65,6 @@ void* arena_alloc(pool& p, size_t real) {
     }
     void* result = chunk_space(chunk) + chunk->used;
     chunk->used += size;
-    std::memset(result, 0, size);
     return result;
 }
 
@@ -83,9 +82,8 @@ int32_t free_pool(pool& p) {
     return blocks;
 }
 
-}  // namespace
-
-void* pool_reserve(int16_t charged, size_t real) {
+// Charges the request to the selected pool and returns that pool.
+pool& charge_pool(int16_t charged) {
     pool& p = selected_pool();
     int32_t n = charged;
     if (n & 1) ++n;
@@ -102,7 +100,22 @@ void* pool_reserve(int16_t charged, size_t real) {
         p.free_bytes = wrap16(pool_block_size - n);
         p.used_bytes = wrap16(n);
     }
-    return arena_alloc(p, real);
+    return p;
+}
+
+void* cleared(void* space, size_t real) {
+    std::memset(space, 0, real);
+    return space;
+}
+
+}  // namespace
+
+void* pool_reserve(int16_t charged, size_t real) {
+    return cleared(arena_alloc(charge_pool(charged), real), real);
+}
+
+void* pool_reserve_record(int16_t charged, size_t real) {
+    return arena_alloc(charge_pool(charged), real);
 }
 
 namespace {
@@ -119,9 +132,9 @@ bool pool_holds(const pool& p, const void* address) {
 }  // namespace
 
 void* pool_reserve_beside(const void* resident, size_t real) {
-    if (pool_holds(local_pool, resident)) return arena_alloc(local_pool, real);
-    if (pool_holds(global_pool, resident)) return arena_alloc(global_pool, real);
-    return arena_alloc(selected_pool(), real);
+    if (pool_holds(local_pool, resident)) return cleared(arena_alloc(local_pool, real), real);
+    if (pool_holds(global_pool, resident)) return cleared(arena_alloc(global_pool, real), real);
+    return cleared(arena_alloc(selected_pool(), real), real);
 }
 
 void* pool_alloc(int16_t n) { return pool_reserve(n, n > 0 ? static_cast<size_t>(n) : 0); }
