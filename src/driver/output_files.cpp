@@ -37,19 +37,7 @@ bool close_writer(text_writer& out) {
     return ok;
 }
 
-void put_char(text_writer& out, char c) {
-    if (out.used == sizeof(out.buffer)) flush_writer(out);
-    out.buffer[out.used++] = c;
-}
-
-// Most texts are a few characters long and are copied a character at a time; a
-// long one goes through memcpy.
-void put_text(text_writer& out, std::string_view text) {
-    if (text.size() <= 16) {
-        for (char c : text)
-            put_char(out, c);
-        return;
-    }
+void put_long_text(text_writer& out, std::string_view text) {
     while (!text.empty()) {
         size_t room = sizeof(out.buffer) - out.used;
         if (room == 0) {
@@ -101,6 +89,10 @@ void put_padding(text_writer& out, char pad, size_t count) {
 }  // namespace
 
 void put_decimal(text_writer& out, int32_t value) {
+    if (value >= 0 && value <= 9) {
+        put_char(out, static_cast<char>('0' + value));
+        return;
+    }
     char digits[16];
     char* end = digits + sizeof digits;
     char* begin = format_digits(value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value), 10, end);
