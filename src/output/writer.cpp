@@ -4,6 +4,7 @@
 // pooled string literals. What it cannot write it reports with a "DIAG - " message
 // on the console and goes on.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "driver/driver.h"
@@ -27,15 +28,28 @@ void reset_writer_state() {
 
 // ---- Instruction lines ---------------------------------------------------------------
 
-void write_mnemonic(int16_t opc) {
-    for (const opcode_entry* entry = opcode_table; entry->mnemonic != nullptr; ++entry) {
-        if (entry->code == opc) {
-            put_char(asm_file, '\t');
-            put_text(asm_file, entry->mnemonic);
-            return;
+// The mnemonic of an opcode: the first entry of opcode_table with its code, found
+// once for every code rather than searched for every line. Null for none.
+static const char* mnemonic_of(int16_t opc) {
+    static const std::array<const char*, opc_dc + 1> by_code = [] {
+        std::array<const char*, opc_dc + 1> table{};
+        for (const opcode_entry* entry = opcode_table; entry->mnemonic != nullptr; ++entry) {
+            if (entry->code >= 0 && entry->code <= opc_dc && table[entry->code] == nullptr)
+                table[entry->code] = entry->mnemonic;
         }
+        return table;
+    }();
+    return opc >= 0 && opc <= opc_dc ? by_code[opc] : nullptr;
+}
+
+void write_mnemonic(int16_t opc) {
+    const char* mnemonic = mnemonic_of(opc);
+    if (mnemonic == nullptr) {
+        console("DIAG - illegal opcode.\n");
+        return;
     }
-    console("DIAG - illegal opcode.\n");
+    put_char(asm_file, '\t');
+    put_text(asm_file, mnemonic);
 }
 
 void write_length_suffix(int16_t length) {
