@@ -49,20 +49,25 @@ pool& selected_pool() { return global_alloc_level > 0 ? global_pool : local_pool
     fatal_exit(1);
 }
 
+// A fresh chunk with room for at least size bytes becomes the pool's current one.
+// Kept out of line, so that taking a record from the current chunk stays short.
+[[gnu::noinline]] arena_chunk* new_chunk(pool& p, size_t size) {
+    size_t capacity = size > arena_chunk_size ? size : arena_chunk_size;
+    auto* chunk = static_cast<arena_chunk*>(std::malloc(sizeof(arena_chunk) + capacity));
+    if (chunk == nullptr) out_of_memory(p);
+    chunk->link = p.chunks;
+    chunk->capacity = capacity;
+    chunk->used = 0;
+    p.chunks = chunk;
+    return chunk;
+}
+
 // Real storage, not cleared: the caller clears or fills it.
 void* arena_alloc(pool& p, size_t real) {
     size_t size = (real + pool_record_alignment - 1) & ~(pool_record_alignment - 1);
     if (size == 0) size = pool_record_alignment;
     arena_chunk* chunk = p.chunks;
-    if (chunk == nullptr || chunk->capacity - chunk->used < size) {
-        size_t capacity = size > arena_chunk_size ? size : arena_chunk_size;
-        chunk = static_cast<arena_chunk*>(std::malloc(sizeof(arena_chunk) + capacity));
-        if (chunk == nullptr) out_of_memory(p);
-        chunk->link = p.chunks;
-        chunk->capacity = capacity;
-        chunk->used = 0;
-        p.chunks = chunk;
-    }
+    if (chunk == nullptr || chunk->capacity - chunk->used < size) chunk = new_chunk(p, size);
     void* result = chunk_space(chunk) + chunk->used;
     chunk->used += size;
     return result;
@@ -82,15 +87,17 @@ int32_t free_pool(pool& p) {
     return blocks;
 }
 
+[[noreturn]] void refuse_request(int32_t n) {
+    console("DIAG - pool request of %d bytes is larger than a block.\n", static_cast<int>(n));
+    fatal_exit(1);
+}
+
 // Charges the request to the selected pool and returns that pool.
 pool& charge_pool(int16_t charged) {
     pool& p = selected_pool();
     int32_t n = charged;
     if (n & 1) ++n;
-    if (n < 0 || n > pool_block_size) {
-        console("DIAG - pool request of %d bytes is larger than a block.\n", static_cast<int>(n));
-        fatal_exit(1);
-    }
+    if (n < 0 || n > pool_block_size) refuse_request(n);
     if (n <= p.free_bytes) {
         p.used_bytes = wrap16(p.used_bytes + n);
         p.free_bytes = wrap16(p.free_bytes - n);
