@@ -3,6 +3,7 @@
 // hands directive lines to the directive handler and resumes the text that a
 // macro's replacement interrupted.
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "driver/driver.h"
@@ -70,14 +71,15 @@ void list_current_line() {
 // Reads the next piece of a line from source_file: at most line_read_limit
 // characters, ending after its newline. A carriage return right before the
 // newline is dropped, as a text-mode stream would. Returns false at the end of
-// the file.
+// the file. The stream is read a character at a time without locking: only this
+// one thread ever reads it.
 bool read_line_piece() {
     int length = 0;
     while (length < line_read_limit) {
-        int c = std::getc(source_file);
+        int c = getc_unlocked(source_file);
         if (c == EOF) break;
         if (c == '\r') {
-            int after = std::getc(source_file);
+            int after = getc_unlocked(source_file);
             if (after == '\n') {
                 c = '\n';
             } else if (after != EOF) {
