@@ -45,8 +45,9 @@ inline void put_char(text_writer& out, char c) {
 }
 
 void put_format(text_writer& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-// A number in decimal, as "%d" writes it; for the hot lines of the assembly file.
-void put_decimal(text_writer& out, int32_t value);
+// A number in decimal, right-aligned in `width` columns, as "%*d" writes it; for the
+// hot lines of the assembly file and the listing.
+void put_decimal(text_writer& out, int32_t value, int width = 0);
 
 // Everything the compiler says on the console (standard output) goes through here.
 void console(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -74,9 +74,16 @@ void put_remaining_format(text_writer& out, const char* format, va_list args) {
 // end of the room given; returns where they begin.
 char* format_digits(uint32_t value, uint32_t base, char* end) {
     char* p = end;
+    if (base == 10) {
+        do {
+            *--p = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        return p;
+    }
     do {
-        *--p = "0123456789abcdef"[value % base];
-        value /= base;
+        *--p = "0123456789abcdef"[value % 16];
+        value /= 16;
     } while (value != 0);
     return p;
 }
@@ -88,8 +95,8 @@ void put_padding(text_writer& out, char pad, size_t count) {
 
 }  // namespace
 
-void put_decimal(text_writer& out, int32_t value) {
-    if (value >= 0 && value <= 9) {
+void put_decimal(text_writer& out, int32_t value, int width) {
+    if (value >= 0 && value <= 9 && width <= 1) {
         put_char(out, static_cast<char>('0' + value));
         return;
     }
@@ -97,6 +104,7 @@ void put_decimal(text_writer& out, int32_t value) {
     char* end = digits + sizeof digits;
     char* begin = format_digits(value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value), 10, end);
     if (value < 0) *--begin = '-';
+    if (end - begin < width) put_padding(out, ' ', static_cast<size_t>(width - (end - begin)));
     put_text(out, std::string_view(begin, static_cast<size_t>(end - begin)));
 }
 

@@ -58,14 +58,18 @@ std::vector<index_slot> index_slots(64);
 std::vector<uint32_t> taken_slots;
 uint32_t entries_made = 0;
 
+// The fields packed into one word, the name's characters folded in, and the bits
+// mixed so that offsets that differ in a few bits land far apart.
 size_t key_hash(const candidate_key& key) {
-    uint32_t hash = 2166136261u;
+    uint64_t hash = uint64_t{static_cast<uint16_t>(key.kind)} << 48 |
+                    uint64_t{static_cast<uint16_t>(key.address_kind)} << 32 |
+                    static_cast<uint32_t>(key.word);
     for (char c : key.name)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    hash = (hash ^ static_cast<uint16_t>(key.kind)) * 16777619u;
-    hash = (hash ^ static_cast<uint16_t>(key.address_kind)) * 16777619u;
-    hash = (hash ^ static_cast<uint32_t>(key.word)) * 16777619u;
-    return hash ^ (hash >> 15);
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdu;
+    hash ^= hash >> 33;
+    return static_cast<size_t>(hash);
 }
 
 // The slot that holds the key, or the empty slot where it would go.

@@ -72,13 +72,32 @@ TEST(PutFormat, ConversionsFlagsAndWidths) {
 }
 
 TEST(PutDecimal, WritesWhatPercentDWrites) {
-    const std::pair<int32_t, const char*> cases[] = {
-        {0, "0"},         {7, "7"},         {-1, "-1"},
-        {32767, "32767"}, {32768, "32768"}, {-32768, "-32768"},
-        {65536, "65536"}, {INT32_MAX, "2147483647"}, {INT32_MIN, "-2147483648"},
+    struct decimal_case {
+        int32_t value;
+        int width;
+        const char* expected;
     };
-    for (const auto& [value, expected] : cases)
-        EXPECT_EQ(written_by([value](text_writer& w) { put_decimal(w, value); }), expected) << value;
+    const decimal_case cases[] = {
+        {0, 0, "0"},
+        {7, 0, "7"},
+        {-1, 0, "-1"},
+        {32767, 0, "32767"},
+        {32768, 0, "32768"},
+        {-32768, 0, "-32768"},
+        {65536, 0, "65536"},
+        {INT32_MAX, 0, "2147483647"},
+        {INT32_MIN, 0, "-2147483648"},
+        // Right-aligned as the listing's line numbers are; a wider number is whole.
+        {7, 6, "     7"},
+        {12, 6, "    12"},
+        {-5, 3, " -5"},
+        {999999, 6, "999999"},
+        {1000000, 6, "1000000"},
+    };
+    for (const decimal_case& c : cases) {
+        EXPECT_EQ(written_by([&c](text_writer& w) { put_decimal(w, c.value, c.width); }), c.expected)
+            << c.value << " in " << c.width;
+    }
 }
 
 // Text longer than the writer's buffer arrives whole and in order.
