@@ -1,11 +1,17 @@
-// The buffered writer's own formatting, which every line of the assembly file and
-// the listing passes through: each conversion, flag and width the compiler uses,
-// numbers at the edges of their range, and conversions it hands on to the C library.
+// Large inputs: the buffered writer's own formatting, which every line of the
+// assembly file and the listing passes through; label numbers above 32767 and 65535
+// in every place a label is written; listing line numbers of a file of a million
+// lines; and include files longer than 65536 lines, whose lines are never listed.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "driver/driver.h"
@@ -111,6 +117,211 @@ TEST(PutText, TextsLongerThanTheBuffer) {
                   put_format(w, "%s|", big.c_str());
               }),
               "x" + big + big + "|");
+}
+
+}  // namespace
+
+namespace {
+
+// A scratch folder (without dots in its path, since output names are cut at the
+// first dot) in which whole compilations run.
+struct ScaleCompileTest : testing::Test {
+    std::string folder;
+    int32_t saved_label_counter = 0;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/kc68scaleXXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        saved_label_counter = label_counter;
+    }
+
+    void TearDown() override {
+        label_counter = saved_label_counter;
+        std::system(("rm -rf " + folder).c_str());
+    }
+
+    std::string path(const std::string& name) const { return folder + "/" + name; }
+
+    void write_file(const std::string& name, const std::string& text) const {
+        std::ofstream(path(name), std::ios::binary) << text;
+    }
+
+    std::string read_file(const std::string& name) const {
+        std::ifstream in(path(name), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Compiles NAME.c with label numbers starting at first_label; returns the console.
+    std::string compile(const std::string& name, int32_t first_label) {
+        label_counter = first_label;
+        const std::string source = path(name + ".c");
+        const char* argv[] = {"kc68", source.c_str()};
+        std::fflush(stdout);
+        testing::internal::CaptureStdout();
+        run_compiler(2, argv);
+        std::fflush(stdout);
+        return testing::internal::GetCapturedStdout();
+    }
+};
+
+// Static objects and string literals take their labels as they are declared, and
+// the numbers go on past 65535 without wrapping: the data lines, the literals at the
+// end of the file and the value column of the listing all show them whole.
+TEST_F(ScaleCompileTest, DataLabelsPast65535) {
+    write_file("data.c",
+               "static int a;\n"
+               "char *p = \"xy\";\n"
+               "static char *q = \"z\";\n"
+               "static int b;\n");
+    EXPECT_EQ(compile("data", 65534), "\n -- 0 errors found. releasing 2048 bytes global tables.\n");
+    EXPECT_EQ(read_file("data.s"),
+              "\tdata\t2\n"
+              "L%65534:\n"
+              "\tspace\t4\n"
+              "p:\n"
+              "\tlong\tL%65535\n"
+              "L%65536:\n"
+              "\tlong\tL%65537\n"
+              "L%65538:\n"
+              "\tspace\t4\n"
+              "\ttext\n"
+              "L%65537:\n"
+              "\tbyte\t122,0\n"
+              "L%65535:\n"
+              "\tbyte\t120,121,0\n"
+              "\tglobal\tp\n");
+    EXPECT_EQ(read_file("data.lis"),
+              "     1\tstatic int a;\n"
+              "     2\tchar *p = \"xy\";\n"
+              "     3\tstatic char *q = \"z\";\n"
+              "     4\tstatic int b;\n"
+              "\f\n *** global scope symbol table ***\n\n"
+              "a          =00fffe Static      Long\n"
+              "p          =000004 Global      Pointer to Char\n"
+              "q          =010000 Static      Pointer to Char\n"
+              "b          =010002 Static      Long\n"
+              "\n *** structures and unions ***\n\n");
+}
+
+// Every label of a function (loops, conditions, switch tables and clauses, goto
+// targets, undefined labels, local statics, literals, the return label) is a number
+// taken from the one counter, so a compilation that starts counting at B writes
+// exactly what one that starts at 0 writes with every label number raised by B.
+// Starting just below 65536 makes the labels of this file cross it.
+TEST_F(ScaleCompileTest, EveryLabelKindCountsOnPast65535) {
+    write_file("labels.c",
+               "static int s;\n"
+               "char *m = \"mm\";\n"
+               "f(x)\n"
+               "{\n"
+               "\tstatic int t;\n"
+               "\tint i;\n"
+               "\tchar *p;\n"
+               "\tp = \"lit\";\n"
+               "\ti = 0;\n"
+               "\twhile (i < x) {\n"
+               "\t\tif (i == 3)\n"
+               "\t\t\tgoto out;\n"
+               "\t\telse\n"
+               "\t\t\ti = i + 1;\n"
+               "\t\tswitch (i) {\n"
+               "\t\tcase 1:\n"
+               "\t\t\tt = 2;\n"
+               "\t\t\tbreak;\n"
+               "\t\tcase 2:\n"
+               "\t\t\tcontinue;\n"
+               "\t\tdefault:\n"
+               "\t\t\ts = i;\n"
+               "\t\t}\n"
+               "\t}\n"
+               "\tdo i--; while (i > 0);\n"
+               "\tfor (i = 0; i < 2; i++)\n"
+               "\t\tif (i && x || !i) s = *p;\n"
+               "out:\n"
+               "\treturn i ? x : s;\n"
+               "}\n"
+               "g() { goto nowhere; }\n");
+    const std::string console0 = compile("labels", 0);
+    const std::string asm0 = read_file("labels.s");
+    const std::string listing0 = read_file("labels.lis");
+    constexpr int32_t base = 65520;
+    EXPECT_EQ(compile("labels", base), console0);
+    const std::string asm_high = read_file("labels.s");
+    const std::string listing_high = read_file("labels.lis");
+
+    // The labels of this file cross 65535.
+    EXPECT_NE(asm_high.find("L%65535"), std::string::npos);
+    EXPECT_NE(asm_high.find("L%65536"), std::string::npos);
+
+    std::string expected_asm;
+    const std::regex label("L%([0-9]+)");
+    auto last = asm0.cbegin();
+    for (std::sregex_iterator it(asm0.begin(), asm0.end(), label), end; it != end; ++it) {
+        expected_asm.append(last, (*it)[0].first);
+        expected_asm += "L%" + std::to_string(std::stol((*it)[1].str()) + base);
+        last = (*it)[0].second;
+    }
+    expected_asm.append(last, asm0.cend());
+    EXPECT_EQ(asm_high, expected_asm);
+
+    // In the listing, the value column of statics and labels is their label number.
+    std::string expected_listing;
+    const std::regex symbol_line("^(\\s*\\S+\\s*=)([0-9a-f]{6,})( (Static|Label|Undefined label).*)$");
+    std::istringstream lines(listing0);
+    int raised = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch parts;
+        if (std::regex_match(line, parts, symbol_line)) {
+            char value[16];
+            std::snprintf(value, sizeof value, "%06lx", std::stol(parts[2].str(), nullptr, 16) + base);
+            line = parts[1].str() + value + parts[3].str();
+            ++raised;
+        }
+        expected_listing += line + "\n";
+    }
+    EXPECT_GE(raised, 4);  // s, t, out and nowhere
+    EXPECT_EQ(listing_high, expected_listing);
+}
+
+// A source of a million lines and one more: the listing numbers every line of the
+// main file with its own number, the column of six widening for the seventh digit,
+// and an error on the millionth line is listed under it.
+TEST_F(ScaleCompileTest, ListingOfAMillionLines) {
+    std::string source(999999, '\n');
+    source += "@\n";
+    source += "int y;\n";
+    write_file("million.c", source);
+    EXPECT_EQ(compile("million", 0), "\n -- 1 errors found. releasing 2048 bytes global tables.\n");
+    const std::string listing = "\n" + read_file("million.lis");
+    for (const char* line : {"     1\t\n", " 32767\t\n", " 32768\t\n", " 65535\t\n", " 65536\t\n",
+                             " 99999\t\n", "100000\t\n", "999999\t\n"}) {
+        EXPECT_NE(listing.find(std::string("\n") + line), std::string::npos) << line;
+    }
+    EXPECT_EQ(listing.find("\n     0\t"), std::string::npos);
+    EXPECT_EQ(listing.find("\n    -"), std::string::npos);
+    const std::string tail = "999999\t\n1000000\t@\n *** error 1\n1000001\tint y;\n\f\n";
+    EXPECT_NE(listing.find(tail), std::string::npos);
+}
+
+// The lines of an include file are never listed, however many there are: with
+// 16-bit numbers counted up from -32768 its 32769th line would have been line 1.
+// An error inside it is listed after the next listed line of the main file.
+TEST_F(ScaleCompileTest, IncludeFileOfMoreThan65536LinesIsNotListed) {
+    std::string included(70000, '\n');
+    included[40000] = '@';
+    write_file("long.h", included);
+    write_file("main.c", "#include \"" + path("long.h") + "\"\nint z;\n");
+    EXPECT_EQ(compile("main", 0), "\n -- 1 errors found. releasing 2048 bytes global tables.\n");
+    EXPECT_EQ(read_file("main.lis"),
+              "     1\t#include \"" + path("long.h") + "\"\n"
+              "     2\tint z;\n"
+              " *** error 1\n"
+              "\f\n *** global scope symbol table ***\n\n"
+              "z          =000000 Global      Long\n"
+              "\n *** structures and unions ***\n\n");
 }
 
 }  // namespace
