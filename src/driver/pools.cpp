@@ -127,21 +127,41 @@ void* pool_reserve_record(int16_t charged, size_t real) {
 
 namespace {
 
-bool pool_holds(const pool& p, const void* address) {
+bool chunk_holds(const arena_chunk* chunk, const void* address) {
     auto* byte = static_cast<const unsigned char*>(address);
-    for (arena_chunk* chunk = p.chunks; chunk != nullptr; chunk = chunk->link) {
-        unsigned char* space = chunk_space(chunk);
-        if (byte >= space && byte < space + chunk->capacity) return true;
+    auto* space = reinterpret_cast<const unsigned char*>(chunk + 1);
+    return byte >= space && byte < space + chunk->capacity;
+}
+
+// Whether an older chunk of the pool (not its newest one) holds the address.
+bool older_chunk_holds(const pool& p, const void* address) {
+    if (p.chunks == nullptr) return false;
+    for (const arena_chunk* chunk = p.chunks->link; chunk != nullptr; chunk = chunk->link) {
+        if (chunk_holds(chunk, address)) return true;
     }
     return false;
+}
+
+bool newest_chunk_holds(const pool& p, const void* address) {
+    return p.chunks != nullptr && chunk_holds(p.chunks, address);
 }
 
 }  // namespace
 
 void* pool_reserve_beside(const void* resident, size_t real) {
-    if (pool_holds(local_pool, resident)) return cleared(arena_alloc(local_pool, real), real);
-    if (pool_holds(global_pool, resident)) return cleared(arena_alloc(global_pool, real), real);
-    return cleared(arena_alloc(selected_pool(), real), real);
+    // A record made a moment ago lies in the newest chunk of its pool; only an
+    // older record costs a walk over the chunks.
+    pool* home = &selected_pool();
+    if (newest_chunk_holds(local_pool, resident)) {
+        home = &local_pool;
+    } else if (newest_chunk_holds(global_pool, resident)) {
+        home = &global_pool;
+    } else if (older_chunk_holds(local_pool, resident)) {
+        home = &local_pool;
+    } else if (older_chunk_holds(global_pool, resident)) {
+        home = &global_pool;
+    }
+    return cleared(arena_alloc(*home, real), real);
 }
 
 void* pool_alloc(int16_t n) { return pool_reserve(n, n > 0 ? static_cast<size_t>(n) : 0); }
