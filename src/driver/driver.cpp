@@ -3,6 +3,7 @@
 #include "driver/driver.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -23,7 +24,8 @@ std::string source_name;
 std::string asm_name;
 std::string listing_name;
 
-// Set when an output file of some compilation could not be written completely.
+// Set when a source file could not be read to its end or an output file could not
+// be written completely: the run then ends with a non-zero status.
 bool write_failed = false;
 
 // Replaces the name from its first "." (wherever it stands, directory part
@@ -45,6 +47,13 @@ bool open_files(const char* argument) {
     replace_extension(asm_name, ".s");
 
     source_file = std::fopen(source_name.c_str(), "r");
+    struct stat status;
+    if (source_file != nullptr && ::fstat(fileno(source_file), &status) == 0 &&
+        S_ISDIR(status.st_mode)) {
+        // A directory opens, but has no text to read.
+        std::fclose(source_file);
+        source_file = nullptr;
+    }
     if (source_file == nullptr) {
         console(" cant open %s\n", source_name.c_str());
         return false;
@@ -92,9 +101,14 @@ void print_summary() {
     print_symbol_list(tag_table, 0);
 }
 
-// Closes the source, then the assembly file, then the listing. An output file
-// that did not receive every byte is named on the console.
+// Closes the source, then the assembly file, then the listing. A source that could
+// not be read to its end, and an output file that did not receive every byte, are
+// named on the console.
 void close_files() {
+    if (source_file != nullptr && std::ferror(source_file)) {
+        console(" cant read %s\n", source_name.c_str());
+        write_failed = true;
+    }
     if (source_file != nullptr) std::fclose(source_file);
     source_file = nullptr;
     if (!close_writer(asm_file)) {

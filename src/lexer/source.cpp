@@ -2,6 +2,8 @@
 // with its number and the errors found on it, switches to and from include files,
 // hands directive lines to the directive handler and resumes the text that a
 // macro's replacement interrupted.
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstring>
 
@@ -185,6 +187,19 @@ bool push_macro_text(const char* text) {
     macro_stack[macro_depth++] = {line_cursor, current_char};
     line_cursor = text;
     return true;
+}
+
+bool is_source_being_read(uint64_t device, uint64_t inode) {
+    auto same_file = [&](FILE* file) {
+        struct stat status;
+        return file != nullptr && ::fstat(fileno(file), &status) == 0 &&
+               status.st_dev == device && status.st_ino == inode;
+    };
+    if (same_file(source_file)) return true;
+    for (int i = 0; i < include_depth; ++i) {
+        if (same_file(include_stack[i].file)) return true;
+    }
+    return false;
 }
 
 void push_include_file(FILE* file) {

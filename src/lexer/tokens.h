@@ -123,6 +123,10 @@ bool push_macro_text(const char* text);
 // stream the source. The caller checks the nesting limit (include_depth) first.
 void push_include_file(FILE* file);
 
+// True when the file with this device and inode number is the main source file or
+// one of the include files being read.
+bool is_source_being_read(uint64_t device, uint64_t inode);
+
 // ---- Token scanner ---------------------------------------------------------------
 
 extern int16_t current_token;
