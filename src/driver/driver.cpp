@@ -3,6 +3,7 @@
 #include "driver/driver.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -133,16 +134,57 @@ void compile_file(const char* argument) {
     close_files();
 }
 
+// The command line of a run, and its exit status once it is over.
+struct compiler_run {
+    int argc;
+    const char* const* argv;
+    int status;
+};
+
+void compile_arguments(compiler_run& run) {
+    write_failed = false;
+    for (int i = 1; i < run.argc; ++i) {
+        if (run.argv[i][0] == '-') continue;
+        compile_file(run.argv[i]);
+    }
+    std::fflush(stdout);
+    run.status = write_failed ? 2 : 0;
+}
+
+void* compile_on_own_stack(void* run) {
+    compile_arguments(*static_cast<compiler_run*>(run));
+    return nullptr;
+}
+
+// The parsers and the passes over trees recurse as deep as the source nests, and
+// the nesting limits of the parsers bound that depth (statements, parentheses and
+// prefix operators, declarators, structure bodies, initializer braces, and the
+// height of expression trees). In the sanitizer build the deepest input those
+// limits allow needs about 2 MB of stack; the compilation runs on a stack of its
+// own, many times that size, so that it never depends on the stack the process
+// was started with.
+constexpr size_t compiler_stack_size = size_t{64} << 20;
+
 }  // namespace
 
 int run_compiler(int argc, const char* const* argv) {
-    write_failed = false;
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i][0] == '-') continue;
-        compile_file(argv[i]);
+    compiler_run run = {argc, argv, 0};
+    pthread_attr_t attributes;
+    pthread_t thread;
+    bool started = false;
+    if (pthread_attr_init(&attributes) == 0) {
+        started = pthread_attr_setstacksize(&attributes, compiler_stack_size) == 0 &&
+                  pthread_create(&thread, &attributes, compile_on_own_stack, &run) == 0;
+        pthread_attr_destroy(&attributes);
     }
-    std::fflush(stdout);
-    return write_failed ? 2 : 0;
+    if (started) {
+        pthread_join(thread, nullptr);
+    } else {
+        // No thread to be had: the limits still keep the depth well within the
+        // usual stack of a process.
+        compile_arguments(run);
+    }
+    return run.status;
 }
 
 [[noreturn]] void fatal_exit(int status) {

@@ -16,12 +16,19 @@ namespace {
 
 std::string scratch_dir;
 
+// The scratch folder holds the source and the two files written from it.
+void remove_scratch_dir() {
+    for (const char* name : {"input.c", "input.s", "input.lis"}) std::remove(name);
+    rmdir(scratch_dir.c_str());
+}
+
 void make_scratch_dir() {
     char pattern[] = "/tmp/kc68-fuzz-XXXXXX";
     const char* dir = mkdtemp(pattern);
     if (dir == nullptr) std::abort();
     scratch_dir = dir;
     if (chdir(dir) != 0) std::abort();
+    std::atexit(remove_scratch_dir);
     // The console says nothing the fuzzer needs; keep its log readable.
     if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
 }
