@@ -1,4 +1,7 @@
-/* The classic first program, in the C that kc68 accepts. */
+/* hello: the classic first program, in the C that kc68 accepts.
+ *
+ * It prints the line "hello, world".
+ */
 main()
 {
     printf("hello, world\n");

@@ -19,7 +19,20 @@ namespace {
 constexpr int16_t max_statement_nesting = 500;
 int16_t statement_nesting = 0;
 
+// Loops and switches around the statement being read: a break needs one of
+// either, a continue a loop. Checking here lists the error under its own line.
+int16_t loop_nesting = 0;
+int16_t switch_nesting = 0;
+
 stmt_node* parse_one_statement();
+
+// The body of a loop, with the loop counted as open around it.
+stmt_node* parse_loop_body() {
+    ++loop_nesting;
+    stmt_node* body = parse_statement();
+    --loop_nesting;
+    return body;
+}
 
 // A statement list being built: its first node and its last.
 struct statement_chain {
@@ -83,14 +96,14 @@ stmt_node* parse_while() {
     next_token();
     required_expression(statement->expr);
     expect_token(tok_close_paren);
-    statement->body = parse_statement();
+    statement->body = parse_loop_body();
     return statement;
 }
 
 stmt_node* parse_do() {
     stmt_node* statement = new_statement(stmt_do);
     next_token();
-    statement->body = parse_statement();
+    statement->body = parse_loop_body();
     if (current_token != tok_while) {
         report_error(21);
         return statement;
@@ -118,7 +131,7 @@ stmt_node* parse_for() {
     expect_token(tok_semicolon);
     parse_expression(statement->step);
     expect_token(tok_close_paren);
-    statement->body = parse_statement();
+    statement->body = parse_loop_body();
     return statement;
 }
 
@@ -204,6 +217,7 @@ stmt_node* parse_switch() {
     expect_token(tok_close_paren);
     expect_token(tok_open_brace);
     statement_chain clauses{};
+    ++switch_nesting;
     while (!at_list_end()) {
         stmt_node* clause = parse_clause();
         if (clause == nullptr) {
@@ -212,6 +226,7 @@ stmt_node* parse_switch() {
         }
         append_statement(clauses, clause);
     }
+    --switch_nesting;
     statement->body = clauses.first;
     expect_token(tok_close_brace);
     check_duplicate_cases(clauses.first);
@@ -226,11 +241,14 @@ stmt_node* parse_return() {
     return statement;
 }
 
+// break and continue. Without an enclosing loop (or, for break, a switch) the
+// statement has no target: error 24, and it is dropped.
 stmt_node* parse_jump(int16_t kind) {
-    stmt_node* statement = new_statement(kind);
+    bool has_target = loop_nesting > 0 || (kind == stmt_break && switch_nesting > 0);
+    if (!has_target) report_error(24);
     next_token();
     optional_semicolon();
-    return statement;
+    return has_target ? new_statement(kind) : nullptr;
 }
 
 // A label of the function, made at its first appearance in a goto or definition.

@@ -134,6 +134,7 @@ OTHER_LINES = [
     ("\tlong\tbuf+0,buf-4,L%3+8", "\t.long\tbuf+0,buf-4,.L3+8"),
     ("\tlong\t-5,32767,-32768", "\t.long\t-5,32767,-32768"),
     ("\tspace\t40", "\t.skip\t40"),
+    ("\tspace\t0", ""),
     ("", ""),
     ("# a comment in a hand-written file", ""),
     ("\t# an indented comment", ""),

@@ -559,7 +559,14 @@ TEST(StatementTest, EveryKind) {
         // The semicolon before a closing brace may be left out.
         {"i = 1", "expr(assign(load_long(auto(-4)),1))", ""},
         {"return", "return(-)", ""},
-        {"{ break } continue", "break; continue", ""},
+        {"while (1) { { break } continue }", "while(1){break; continue}", ""},
+        // Without a loop there is nothing to leave or to continue: error 24 under
+        // the statement's own line, and no statement. A switch takes a break only.
+        {"{ break } continue", "", "5:24 5:24"},
+        {"switch (i) { case 1: break; continue; }",
+         "switch(load_long(auto(-4))){case(1){break}}", "5:24"},
+        {"do switch (i) { default: continue; } while (i);",
+         "do{switch(load_long(auto(-4))){default{continue}}}while(load_long(auto(-4)))", ""},
         {"do i--; while (i)", "do{expr(post_dec(load_long(auto(-4)),1))}while(load_long(auto(-4)))",
          ""},
     };

@@ -10,7 +10,6 @@ tally:
 L%7:
 	unlk	%a6
 	rts
-	bra	L%7
 calls:
 	link	%a6,&0
 	mov.l	L%6,%d0
@@ -18,7 +17,6 @@ calls:
 L%8:
 	unlk	%a6
 	rts
-	bra	L%8
 greeting:
 	link	%a6,&0
 L%10:
@@ -32,7 +30,6 @@ L%11:
 L%12:
 	unlk	%a6
 	rts
-	bra	L%12
 L%9:
 	byte	108,105,98,0
 	global	shared

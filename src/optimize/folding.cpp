@@ -1,0 +1,464 @@
+// Expression folding: constant subexpressions are computed, multiplications,
+// divisions and remainders by powers of two become shifts and masks, neutral
+// operands disappear, and the constant terms of a sum are gathered into one
+// constant at its top, where the code generator can use it as an immediate or as
+// an address displacement. Trees are rewritten in place; a link is the field that
+// holds the pointer to an expression, so that a node can be replaced.
+#include <cstdint>
+
+#include "driver/word16.h"
+#include "optimize/optimize.h"
+
+namespace {
+
+bool is_constant(const expr_node* node) {
+    return node != nullptr && node->kind == node_const;
+}
+
+// Constants take part in folding by their low 16 bits only.
+int16_t constant_value(const expr_node* node) {
+    return node_value16(node);
+}
+
+void set_constant_value(expr_node* node, int16_t value) {
+    node->value = value;
+}
+
+// Turns an operator node into a constant; its operands are dropped.
+void make_constant(expr_node* node, int16_t value) {
+    node->kind = node_const;
+    node->left = nullptr;
+    node->right = nullptr;
+    node->name = nullptr;
+    node->value = value;
+}
+
+bool shift_count_in_range(int16_t count) {
+    return count >= 0 && count <= 15;
+}
+
+// A 16-bit value shifted left, the bits beyond 16 lost. Computed as a product so
+// that a negative value is shifted without relying on its representation.
+int16_t shift_left16(int16_t value, int16_t count) {
+    return wrap16(int32_t{value} * (int32_t{1} << count));
+}
+
+// Folds a node whose two operands are both constants, in 16-bit two's complement
+// arithmetic. A quotient that the 68000 cannot form (a divisor 0, -32768 / -1) and
+// a shift whose count lies outside 0 to 15 are left as they are, as is every kind
+// without a rule (the remainder in particular).
+void fold_pair(expr_node* node) {
+    const int16_t a = constant_value(node->left);
+    const int16_t b = constant_value(node->right);
+    int16_t result;
+    switch (node->kind) {
+        case node_add:
+            result = wrap16(int32_t{a} + b);
+            break;
+        case node_sub:
+            result = wrap16(int32_t{a} - b);
+            break;
+        case node_mul:
+            result = wrap16(int32_t{a} * b);
+            break;
+        case node_div:
+            if (b == 0 || (a == INT16_MIN && b == -1)) return;
+            result = static_cast<int16_t>(a / b);
+            break;
+        case node_shl:
+            if (!shift_count_in_range(b)) return;
+            result = shift_left16(a, b);
+            break;
+        case node_shr:
+            if (!shift_count_in_range(b)) return;
+            result = static_cast<int16_t>(a >> b);
+            break;
+        case node_and:
+            result = static_cast<int16_t>(a & b);
+            break;
+        case node_or:
+            result = static_cast<int16_t>(a | b);
+            break;
+        case node_xor:
+            result = static_cast<int16_t>(a ^ b);
+            break;
+        default:
+            return;
+    }
+    make_constant(node, result);
+}
+
+// x + 0, x - 0, 0 + x become x; 0 - x becomes -x.
+void fold_additive(expr_node*& link) {
+    expr_node* node = link;
+    fold_constants(node->left);
+    fold_constants(node->right);
+    expr_node* left = node->left;
+    expr_node* right = node->right;
+    if (is_constant(left) && is_constant(right)) {
+        fold_pair(node);
+    } else if (is_constant(left)) {
+        if (constant_value(left) != 0) return;
+        if (node->kind == node_add) {
+            link = right;
+        } else {
+            node->kind = node_neg;
+            node->left = right;
+            node->right = nullptr;
+        }
+    } else if (is_constant(right) && constant_value(right) == 0) {
+        link = left;
+    }
+}
+
+// Products by 0 and 1 disappear, products by a power of two become shifts with
+// the constant as the count on the right.
+void fold_product(expr_node*& link) {
+    expr_node* node = link;
+    fold_constants(node->left);
+    fold_constants(node->right);
+    expr_node* left = node->left;
+    expr_node* right = node->right;
+    if (is_constant(left) && is_constant(right)) {
+        fold_pair(node);
+        return;
+    }
+    if (is_constant(left)) {
+        const int16_t factor = constant_value(left);
+        const int16_t power = exact_log2(factor);
+        if (factor == 0) {
+            link = left;
+        } else if (factor == 1) {
+            link = right;
+        } else if (power != -1) {
+            node->left = right;
+            node->right = left;
+            set_constant_value(left, power);
+            node->kind = node_shl;
+        }
+    } else if (is_constant(right)) {
+        const int16_t factor = constant_value(right);
+        const int16_t power = exact_log2(factor);
+        if (factor == 0) {
+            link = right;
+        } else if (factor == 1) {
+            link = left;
+        } else if (power != -1) {
+            set_constant_value(right, power);
+            node->kind = node_shl;
+        }
+    }
+}
+
+// 0 / x becomes 0, x / 1 becomes x, x / 2^k becomes an arithmetic shift.
+void fold_quotient(expr_node*& link) {
+    expr_node* node = link;
+    fold_constants(node->left);
+    fold_constants(node->right);
+    expr_node* left = node->left;
+    expr_node* right = node->right;
+    if (is_constant(left) && is_constant(right)) {
+        fold_pair(node);
+    } else if (is_constant(left)) {
+        if (constant_value(left) == 0) link = left;
+    } else if (is_constant(right)) {
+        const int16_t divisor = constant_value(right);
+        const int16_t power = exact_log2(divisor);
+        if (divisor == 1) {
+            link = left;
+        } else if (power != -1) {
+            set_constant_value(right, power);
+            node->kind = node_shr;
+        }
+    }
+}
+
+// x % 2^k becomes x & (2^k - 1). Remainders of two constants are not folded.
+void fold_remainder(expr_node* node) {
+    fold_constants(node->left);
+    fold_constants(node->right);
+    if (!is_constant(node->right) || is_constant(node->left)) return;
+    const int16_t power = exact_log2(constant_value(node->right));
+    if (power == -1) return;
+    set_constant_value(node->right, low_bit_mask(power));
+    node->kind = node_and;
+}
+
+// The exact value, as an unbounded integer, of the constant term that
+// extract_constant_term would take out of a node. Gathering a term is only sound
+// when that value fits 16 bits: the code computes the remaining expression in 32
+// bits, so a term that wrapped around would change the value of the expression.
+// Values far outside the range are marked unknown instead of growing further.
+//
+// Both walks follow the chain of operands that a term is scaled through (the left
+// operand of a sum, the other factor of a product by a constant, the operand of a
+// shift or a negation) in a loop, so that the long left-leaning chains a long sum
+// makes cost no stack; only right operands, nested by parentheses, recurse.
+struct exact_term {
+    int64_t value;
+    bool known;
+};
+
+constexpr int64_t exact_term_limit = int64_t{1} << 40;
+constexpr int64_t exact_factor_limit = int64_t{1} << 20;
+
+bool beyond(int64_t value, int64_t limit) {
+    return value > limit || value < -limit;
+}
+
+exact_term exact_constant_term(const expr_node* node) {
+    int64_t total = 0;
+    int64_t factor = 1;  // what the terms found below are multiplied by
+    while (node != nullptr) {
+        const expr_node* next = nullptr;
+        switch (node->kind) {
+            case node_const:
+                total += factor * constant_value(node);
+                break;
+            case node_add:
+            case node_sub: {
+                const exact_term right = exact_constant_term(node->right);
+                if (!right.known) return {0, false};
+                total += (node->kind == node_add ? factor : -factor) * right.value;
+                next = node->left;
+                break;
+            }
+            case node_mul:
+                if (is_constant(node->left)) {
+                    factor *= constant_value(node->left);
+                    next = node->right;
+                } else if (is_constant(node->right)) {
+                    factor *= constant_value(node->right);
+                    next = node->left;
+                }
+                break;
+            case node_shl:
+                if (is_constant(node->right) && shift_count_in_range(constant_value(node->right))) {
+                    factor *= int64_t{1} << constant_value(node->right);
+                    next = node->left;
+                }
+                break;
+            case node_neg:
+                factor = -factor;
+                next = node->left;
+                break;
+            default:
+                break;
+        }
+        if (beyond(total, exact_term_limit) || beyond(factor, exact_factor_limit))
+            return {0, false};
+        node = next;
+    }
+    return {total, true};
+}
+
+bool fits16(exact_term term) {
+    return term.known && term.value >= INT16_MIN && term.value <= INT16_MAX;
+}
+
+}  // namespace
+
+void fold_expression(expr_node*& link) {
+    fold_constants(link);
+    hoist_constant_terms(link);
+    // Hoisting leaves zeros behind in the places it emptied.
+    fold_constants(link);
+}
+
+void fold_constants(expr_node*& link) {
+    expr_node* node = link;
+    if (node == nullptr) return;
+    switch (node->kind) {
+        case node_load_char:
+        case node_load_short:
+        case node_load_long:
+        case node_not:
+        case node_compl:
+        case node_post_inc:
+        case node_post_dec:
+            fold_constants(node->left);
+            break;
+        case node_seq:
+        case node_call:
+        case node_cond:
+        case node_assign:
+        case node_eq:
+        case node_ne:
+        case node_add_assign:
+        case node_sub_assign:
+        case node_mul_assign:
+        case node_div_assign:
+        case node_rem_assign:
+        case node_shr_assign:
+        case node_shl_assign:
+        case node_and_assign:
+        case node_or_assign:
+        case node_lt:
+        case node_le:
+        case node_gt:
+        case node_ge:
+        case node_log_and:
+        case node_log_or:
+            fold_constants(node->left);
+            fold_constants(node->right);
+            break;
+        case node_add:
+        case node_sub:
+            fold_additive(link);
+            break;
+        case node_mul:
+            fold_product(link);
+            break;
+        case node_div:
+            fold_quotient(link);
+            break;
+        case node_rem:
+            fold_remainder(node);
+            break;
+        case node_shl:
+        case node_shr:
+        case node_and:
+        case node_or:
+        case node_xor:
+            fold_constants(node->left);
+            fold_constants(node->right);
+            if (is_constant(node->left) && is_constant(node->right)) fold_pair(node);
+            break;
+        case node_neg:
+            fold_constants(node->left);
+            if (is_constant(node->left))
+                make_constant(node, wrap16(-int32_t{constant_value(node->left)}));
+            break;
+        default:
+            // Leaves, and the unsigned operations, whose operands are not folded at all.
+            break;
+    }
+}
+
+void hoist_constant_terms(expr_node*& link) {
+    expr_node* node = link;
+    if (node == nullptr) return;
+    if (node->kind == node_add || node->kind == node_sub) {
+        const bool adding = node->kind == node_add;
+        expr_node* left = node->left;
+        expr_node* right = node->right;
+        if (is_constant(left) || is_constant(right)) {
+            // The constant operand absorbs the terms of the other one; in a difference
+            // it loses them, on either side: k - (x + c) = (k - c) - x and
+            // (x + c) - k = x - (k - c).
+            expr_node* constant = is_constant(left) ? left : right;
+            expr_node* other = constant == left ? right : left;
+            const bool same_sign = adding;
+            const exact_term term = exact_constant_term(other);
+            if (!term.known) return;
+            const int64_t total = same_sign ? constant_value(constant) + term.value
+                                            : constant_value(constant) - term.value;
+            if (total < INT16_MIN || total > INT16_MAX) return;
+            const int16_t taken = extract_constant_term(other);
+            set_constant_value(constant, same_sign
+                                             ? wrap16(int32_t{constant_value(constant)} + taken)
+                                             : wrap16(int32_t{constant_value(constant)} - taken));
+            return;
+        }
+    }
+    if (!fits16(exact_constant_term(node))) return;
+    const int16_t gathered = extract_constant_term(node);
+    if (gathered != 0) link = new_node(node_add, new_value_node(node_const, gathered), node);
+}
+
+int16_t extract_constant_term(expr_node* node) {
+    // The sum of the terms and the factor they are taken with, both in 16-bit
+    // arithmetic; the walk follows the same chain as exact_constant_term.
+    uint16_t total = 0;
+    uint16_t factor = 1;
+    while (node != nullptr) {
+        expr_node* next = nullptr;
+        switch (node->kind) {
+            case node_const:
+                total = low16(total + uint32_t{factor} * low16(constant_value(node)));
+                set_constant_value(node, 0);
+                break;
+            case node_add:
+            case node_sub: {
+                // The right operand first, then the left one.
+                const uint32_t right = uint32_t{factor} * low16(extract_constant_term(node->right));
+                total = low16(node->kind == node_add ? total + right : total - right);
+                next = node->left;
+                break;
+            }
+            case node_mul:
+                // The constant factor stays; it multiplies what is taken out of the other side.
+                if (is_constant(node->left)) {
+                    factor = low16(uint32_t{factor} * low16(constant_value(node->left)));
+                    next = node->right;
+                } else if (is_constant(node->right)) {
+                    factor = low16(uint32_t{factor} * low16(constant_value(node->right)));
+                    next = node->left;
+                }
+                break;
+            case node_shl:
+                // Nothing is taken out of the count. A count the 16-bit arithmetic cannot
+                // follow leaves the operand alone.
+                if (is_constant(node->right) && shift_count_in_range(constant_value(node->right))) {
+                    factor = low16(uint32_t{factor} << constant_value(node->right));
+                    next = node->left;
+                }
+                break;
+            case node_neg:
+                factor = low16(0u - factor);
+                next = node->left;
+                break;
+            case node_seq:
+            case node_call:
+            case node_rem:
+            case node_div:
+            case node_shr:
+            case node_assign:
+            case node_add_assign:
+            case node_sub_assign:
+            case node_mul_assign:
+            case node_div_assign:
+            case node_rem_assign:
+            case node_and_assign:
+            case node_or_assign:
+            case node_and:
+            case node_or:
+            case node_log_and:
+            case node_log_or:
+            case node_xor:
+                // A boundary: its operands are sums of their own.
+                hoist_constant_terms(node->left);
+                hoist_constant_terms(node->right);
+                break;
+            case node_load_char:
+            case node_load_short:
+            case node_load_long:
+            case node_not:
+            case node_compl:
+                hoist_constant_terms(node->left);
+                break;
+            default:
+                // Addresses, registers, the choice, comparisons, shift assignments, postfix
+                // steps and unsigned operations are not looked into.
+                break;
+        }
+        node = next;
+    }
+    return sign_extend16(total);
+}
+
+int16_t exact_log2(int16_t value) {
+    // Doubling stops when the trial value is no longer positive (16384 * 2 wraps).
+    int16_t power = 1;
+    for (int16_t trial = 2; trial > 0; trial = wrap16(int32_t{trial} * 2), ++power) {
+        if (trial == value) return power;
+    }
+    return -1;
+}
+
+int16_t low_bit_mask(int16_t bits) {
+    uint16_t mask = 0;
+    for (int16_t i = 0; i < bits; ++i)
+        mask = low16(int32_t{mask} * 2 + 1);
+    return sign_extend16(mask);
+}

@@ -1,0 +1,495 @@
+// Register variables: the values used most often in a function live in the
+// registers that the code generator never takes for temporaries, %d3-%d7 and
+// %a2-%a5. The statement tree is folded and its candidate values counted, the
+// candidates are ranked by weight and given registers, the registers are saved and
+// loaded at entry, and every occurrence of a chosen candidate in the tree becomes a
+// node_register.
+//
+// Beside the use list (which keeps its order: newest candidate first, then sorted
+// by weight) an index keyed by the candidate's kind and value finds the entry of a
+// node in constant time, so that counting and rewriting stay linear in the size of
+// the function. Candidates are distinct by construction, so a key names at most one
+// entry, the one a search of the list from its head would find.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "driver/pools.h"
+#include "driver/word16.h"
+#include "optimize/optimize.h"
+
+use_entry* use_list = nullptr;
+uint16_t saved_register_mask = 0;
+
+namespace {
+
+// Candidates get registers from a weight of 3 on.
+constexpr int16_t register_weight_threshold = 3;
+constexpr int16_t first_data_register = 3;   // %d3
+constexpr int16_t data_register_end = 8;     // past %d7
+constexpr int16_t first_addr_register = 10;  // %a2
+constexpr int16_t addr_register_end = 14;    // past %a5
+
+struct candidate_key {
+    int16_t kind;
+    int16_t address_kind;  // for a load, the kind of its address leaf; 0 otherwise
+    int32_t word;          // constant value or frame offset (low 16 bits), label number
+    std::string_view name;
+    bool operator==(const candidate_key&) const = default;
+};
+
+struct candidate_key_hash {
+    size_t operator()(const candidate_key& key) const {
+        size_t hash = std::hash<std::string_view>{}(key.name);
+        hash = hash * 31 + static_cast<uint16_t>(key.kind);
+        hash = hash * 31 + static_cast<uint16_t>(key.address_kind);
+        return hash * 31 + static_cast<uint32_t>(key.word);
+    }
+};
+
+struct indexed_entry {
+    use_entry* entry;
+    uint32_t order;  // creation order: a later entry stands nearer the head before sorting
+};
+
+std::unordered_map<candidate_key, indexed_entry, candidate_key_hash> candidate_index;
+uint32_t entries_made = 0;
+
+bool is_value_leaf(int16_t kind) {
+    return kind == node_const || kind == node_label_addr || kind == node_name_addr ||
+           kind == node_auto_addr;
+}
+
+// Label numbers are compared whole: they do not wrap on a file with many labels.
+int32_t leaf_word(const expr_node* leaf) {
+    return leaf->kind == node_label_addr ? leaf->value : low16(leaf->value);
+}
+
+candidate_key leaf_key(int16_t kind, int16_t address_kind, const expr_node* leaf) {
+    if (leaf->kind == node_name_addr) {
+        return {kind, address_kind, 0,
+                leaf->name != nullptr ? std::string_view{leaf->name} : std::string_view{}};
+    }
+    return {kind, address_kind, leaf_word(leaf), {}};
+}
+
+// The key of a node that can be a candidate: a value leaf, or a load from one.
+bool make_key(const expr_node* node, candidate_key& key) {
+    if (node == nullptr) return false;
+    if (is_value_leaf(node->kind)) {
+        key = leaf_key(node->kind, 0, node);
+        return true;
+    }
+    if (is_load(node) && node->left != nullptr && is_value_leaf(node->left->kind)) {
+        key = leaf_key(node->kind, node->left->kind, node->left);
+        return true;
+    }
+    return false;
+}
+
+// The index describes the use list; an empty list means a new function.
+void sync_index() {
+    if (use_list == nullptr && !candidate_index.empty()) candidate_index.clear();
+}
+
+const indexed_entry* find_indexed(const candidate_key& key) {
+    sync_index();
+    auto found = candidate_index.find(key);
+    return found == candidate_index.end() ? nullptr : &found->second;
+}
+
+use_entry* find_entry(const expr_node* node) {
+    candidate_key key;
+    if (!make_key(node, key)) return nullptr;
+    const indexed_entry* found = find_indexed(key);
+    return found != nullptr ? found->entry : nullptr;
+}
+
+int16_t saturating_add(int16_t a, int16_t b) {
+    const int32_t sum = int32_t{a} + b;
+    return static_cast<int16_t>(std::clamp<int32_t>(sum, INT16_MIN, INT16_MAX));
+}
+
+constexpr int16_t load_kinds[] = {node_load_char, node_load_short, node_load_long};
+
+// The entry of the most recently seen load of the variable at a frame offset.
+use_entry* newest_load_entry(int32_t offset) {
+    const indexed_entry* newest = nullptr;
+    for (int16_t kind : load_kinds) {
+        const indexed_entry* found = find_indexed({kind, node_auto_addr, offset, {}});
+        if (found != nullptr && (newest == nullptr || found->order > newest->order)) newest = found;
+    }
+    return newest != nullptr ? newest->entry : nullptr;
+}
+
+// A variable can live in a register only if nothing else reaches its memory. Its
+// frame address used by itself (at any point of the function) and a load of another
+// width at the same offset (a cast through a pointer, a union) both do; a load of
+// another width is excluded from registers as well.
+bool memory_is_shared(const expr_node* load) {
+    const int32_t offset = low16(load->left->value);
+    bool shared = find_indexed({node_auto_addr, 0, offset, {}}) != nullptr;
+    for (int16_t kind : load_kinds) {
+        if (kind == load->kind) continue;
+        const indexed_entry* other = find_indexed({kind, node_auto_addr, offset, {}});
+        if (other == nullptr) continue;
+        other->entry->excluded = 1;
+        shared = true;
+    }
+    return shared;
+}
+
+// A use of a local variable or parameter as a value.
+void count_variable(expr_node* load, int16_t address_flag) {
+    use_entry* entry = add_use(load, address_flag);
+    if (entry->excluded == 0 && memory_is_shared(load)) entry->excluded = 1;
+    // A variable that stays in memory is reached through its frame address, which
+    // may itself be worth an address register.
+    if (entry->excluded != 0) count_uses(load->left, 1);
+}
+
+// A frame address used by itself: an array, or a variable whose address is taken.
+void count_frame_address(expr_node* address, int16_t address_flag) {
+    use_entry* variable = newest_load_entry(low16(address->value));
+    if (variable == nullptr || variable->excluded != 0) {
+        add_use(address, address_flag);
+        return;
+    }
+    // The variable was used as a value before: it stays in memory, and its uses so
+    // far count as uses of its address.
+    variable->excluded = 1;
+    use_entry* entry = add_use(address, address_flag);
+    entry->address_uses = saturating_add(entry->address_uses, variable->count);
+    entry->count = entry->address_uses;
+}
+
+// A register holds a variable as a long, so storing into a char or short variable
+// held there would keep bits that the variable's width cuts off (c = 200 would make
+// c positive). Such variables stay in memory.
+void note_store(const expr_node* object) {
+    if (object == nullptr || (object->kind != node_load_char && object->kind != node_load_short))
+        return;
+    if (object->left == nullptr || object->left->kind != node_auto_addr) return;
+    use_entry* entry = find_entry(object);
+    if (entry != nullptr) entry->excluded = 1;
+}
+
+void count_both(expr_node* node, int16_t left_flag, int16_t right_flag) {
+    count_uses(node->left, left_flag);
+    count_uses(node->right, right_flag);
+}
+
+void fold_and_count(expr_node*& link) {
+    fold_expression(link);
+    count_uses(link, 0);
+}
+
+void sort_use_list() {
+    std::vector<std::pair<int16_t, use_entry*>> ranked;
+    for (use_entry* entry = use_list; entry != nullptr; entry = entry->next)
+        ranked.emplace_back(entry_weight(entry), entry);
+    // Equal weights keep their order, as exchanging adjacent entries only when the
+    // first is strictly lighter would leave them.
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    use_list = nullptr;
+    for (auto it = ranked.rbegin(); it != ranked.rend(); ++it) {
+        it->second->next = use_list;
+        use_list = it->second;
+    }
+}
+
+operand* register_operand(int16_t reg) {
+    return reg < 8 ? make_data_reg(reg) : make_addr_reg(static_cast<int16_t>(reg - 8));
+}
+
+// Parameters, constants and addresses get their value at entry; a local variable's
+// initial value is undefined, so it is not loaded.
+bool needs_initial_load(const use_entry* entry) {
+    const expr_node* node = entry->node;
+    return !(is_load(node) && node->left != nullptr && node_value16(node->left) <= 0);
+}
+
+void make_register_node(expr_node* node, int16_t reg) {
+    node->kind = node_register;
+    node->left = nullptr;
+    node->right = nullptr;
+    node->name = nullptr;
+    node->value = reg;
+}
+
+}  // namespace
+
+void allocate_register_variables(stmt_node* body) {
+    use_list = nullptr;
+    candidate_index.clear();
+    scan_statements(body);
+    assign_registers();
+    substitute_in_statements(body);
+}
+
+void scan_statements(stmt_node* first) {
+    for (stmt_node* statement = first; statement != nullptr; statement = statement->next) {
+        switch (statement->kind) {
+            case stmt_expr:
+            case stmt_return:
+                fold_and_count(statement->expr);
+                break;
+            case stmt_while:
+            case stmt_do:
+            case stmt_switch:
+                fold_and_count(statement->expr);
+                scan_statements(statement->body);
+                break;
+            case stmt_for:
+                fold_and_count(statement->init);
+                fold_and_count(statement->expr);
+                scan_statements(statement->body);
+                fold_and_count(statement->step);
+                break;
+            case stmt_if:
+                fold_and_count(statement->expr);
+                scan_statements(statement->body);
+                scan_statements(statement->alt);
+                break;
+            case stmt_case:
+                scan_statements(statement->body);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void count_uses(expr_node* node, int16_t address_flag) {
+    if (node == nullptr) return;
+    switch (node->kind) {
+        case node_const:
+        case node_label_addr:
+        case node_name_addr:
+            add_use(node, address_flag);
+            break;
+        case node_auto_addr:
+            count_frame_address(node, address_flag);
+            break;
+        case node_load_char:
+        case node_load_short:
+        case node_load_long:
+            if (node->left != nullptr && node->left->kind == node_auto_addr) {
+                count_variable(node, address_flag);
+            } else {
+                // A load through a computed address: the address is what is used.
+                count_uses(node->left, 1);
+            }
+            break;
+        case node_call:
+            count_both(node, 1, 0);
+            break;
+        case node_add:
+        case node_sub:
+            // An address formed by adding to a pointer passes the flag to the pointer.
+            count_both(node, address_flag, address_flag);
+            break;
+        case node_add_assign:
+        case node_sub_assign:
+            count_both(node, address_flag, address_flag);
+            note_store(node->left);
+            break;
+        case node_neg:
+        case node_not:
+        case node_compl:
+            count_uses(node->left, address_flag);
+            break;
+        case node_post_inc:
+        case node_post_dec:
+            count_uses(node->left, address_flag);
+            note_store(node->left);
+            break;
+        case node_assign:
+        case node_mul_assign:
+        case node_div_assign:
+        case node_rem_assign:
+        case node_shr_assign:
+        case node_shl_assign:
+        case node_and_assign:
+        case node_or_assign:
+            count_both(node, 0, 0);
+            note_store(node->left);
+            break;
+        case node_seq:
+        case node_mul:
+        case node_rem:
+        case node_div:
+        case node_shl:
+        case node_shr:
+        case node_cond:
+        case node_eq:
+        case node_ne:
+        case node_lt:
+        case node_le:
+        case node_gt:
+        case node_ge:
+        case node_and:
+        case node_or:
+        case node_log_and:
+        case node_log_or:
+        case node_xor:
+        case node_mul_unsigned:
+        case node_div_unsigned:
+        case node_rem_unsigned:
+        case node_gt_unsigned:
+        case node_ge_unsigned:
+        case node_le_unsigned:
+        case node_lt_unsigned:
+            count_both(node, 0, 0);
+            break;
+        default:
+            break;
+    }
+}
+
+use_entry* add_use(expr_node* node, int16_t address_flag) {
+    candidate_key key;
+    const bool keyed = make_key(node, key);
+    if (keyed) {
+        if (const indexed_entry* found = find_indexed(key)) {
+            use_entry* entry = found->entry;
+            entry->count = saturating_add(entry->count, 1);
+            if (address_flag == 1) entry->address_uses = saturating_add(entry->address_uses, 1);
+            return entry;
+        }
+    }
+    use_entry* entry = pool_new<use_entry>();
+    expr_node* copy = pool_new<expr_node>();
+    *copy = *node;  // children are shared
+    entry->node = copy;
+    entry->count = 1;
+    entry->address_uses = address_flag;
+    entry->excluded = 0;
+    entry->reg = -1;
+    entry->next = use_list;
+    use_list = entry;
+    if (keyed) candidate_index.emplace(key, indexed_entry{entry, ++entries_made});
+    return entry;
+}
+
+int16_t entry_weight(const use_entry* entry) {
+    if (entry->excluded != 0) return 0;
+    const expr_node* node = entry->node;
+    if (node->kind == node_const) {
+        const int16_t value = node_value16(node);
+        // Small constants have quick forms of their own.
+        if (value >= 0 && value <= 15) return 0;
+    }
+    if (is_load(node)) return saturating_add(entry->count, entry->count);
+    return entry->count;
+}
+
+void assign_registers() {
+    sort_use_list();
+    int16_t next_data = first_data_register;
+    int16_t next_addr = first_addr_register;
+    uint16_t save_mask = 0;
+    uint16_t reversed_mask = 0;  // movm to -(%a7) numbers the registers from %a7 down
+    for (use_entry* entry = use_list; entry != nullptr; entry = entry->next) {
+        entry->reg = -1;
+        if (entry_weight(entry) < register_weight_threshold) continue;
+        if (entry->count / 4 < entry->address_uses && next_addr < addr_register_end) {
+            entry->reg = next_addr++;
+        } else if (next_data < data_register_end) {
+            entry->reg = next_data++;
+        } else {
+            continue;
+        }
+        save_mask = low16(save_mask | (1u << entry->reg));
+        reversed_mask = low16(reversed_mask | (1u << (15 - entry->reg)));
+    }
+    if (save_mask != 0)
+        emit_instruction(opc_movem, 4, make_register_mask(reversed_mask), &push_operand);
+    saved_register_mask = save_mask;
+
+    for (use_entry* entry = use_list; entry != nullptr; entry = entry->next) {
+        if (entry->reg < 0 || !needs_initial_load(entry)) continue;
+        reset_temps();
+        operand* value = gen_expr(entry->node, accept_any, 4);
+        if (value == nullptr) continue;
+        emit_instruction(opc_move, 4, value, register_operand(entry->reg));
+        free_temp(value);
+    }
+}
+
+void substitute_in_statements(stmt_node* first) {
+    for (stmt_node* statement = first; statement != nullptr; statement = statement->next) {
+        switch (statement->kind) {
+            case stmt_expr:
+            case stmt_return:
+                substitute_registers(statement->expr);
+                break;
+            case stmt_while:
+            case stmt_do:
+            case stmt_switch:
+                substitute_registers(statement->expr);
+                substitute_in_statements(statement->body);
+                break;
+            case stmt_for:
+                substitute_registers(statement->init);
+                substitute_registers(statement->expr);
+                substitute_in_statements(statement->body);
+                substitute_registers(statement->step);
+                break;
+            case stmt_if:
+                substitute_registers(statement->expr);
+                substitute_in_statements(statement->body);
+                substitute_in_statements(statement->alt);
+                break;
+            case stmt_case:
+                substitute_in_statements(statement->body);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void substitute_registers(expr_node* node) {
+    if (node == nullptr) return;
+    const int16_t kind = node->kind;
+    if (is_value_leaf(kind) || is_load(node)) {
+        const use_entry* entry = find_entry(node);
+        if (entry != nullptr && entry->reg > 0) {
+            make_register_node(node, entry->reg);
+        } else if (is_load(node)) {
+            substitute_registers(node->left);
+        }
+        return;
+    }
+    if (kind == node_neg || kind == node_not || kind == node_compl || kind == node_post_inc ||
+        kind == node_post_dec) {
+        substitute_registers(node->left);
+        return;
+    }
+    const bool binary = kind == node_seq || kind == node_call ||
+                        (kind >= node_add && kind <= node_or_assign) ||
+                        (kind >= node_lt && kind <= node_xor) ||
+                        (kind >= node_mul_unsigned && kind <= node_lt_unsigned);
+    if (binary) {
+        substitute_registers(node->left);
+        substitute_registers(node->right);
+    }
+}
+
+bool same_expression(const expr_node* a, const expr_node* b) {
+    if (a == nullptr || b == nullptr || a->kind != b->kind) return false;
+    if (a->kind == node_name_addr) {
+        return a->name == b->name ||
+               (a->name != nullptr && b->name != nullptr && std::strcmp(a->name, b->name) == 0);
+    }
+    if (is_value_leaf(a->kind)) return leaf_word(a) == leaf_word(b);
+    if (is_load(a)) return same_expression(a->left, b->left);
+    return false;
+}
