@@ -160,7 +160,7 @@ void* compile_on_own_stack(void* run) {
 // the nesting limits of the parsers bound that depth (statements, parentheses and
 // prefix operators, declarators, structure bodies, initializer braces, and the
 // height of expression trees). In the sanitizer build the deepest input those
-// limits allow needs about 2 MB of stack; the compilation runs on a stack of its
+// limits allow needs less than 2 MB of stack; the compilation runs on a stack of its
 // own, many times that size, so that it never depends on the stack the process
 // was started with.
 constexpr size_t compiler_stack_size = size_t{64} << 20;
