@@ -147,7 +147,9 @@ void compile_arguments(compiler_run& run) {
         if (run.argv[i][0] == '-') continue;
         compile_file(run.argv[i]);
     }
-    std::fflush(stdout);
+    // The console is an output too: the summaries are lost when it cannot be
+    // written, and the run must not look like a success then.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) write_failed = true;
     run.status = write_failed ? 2 : 0;
 }
 

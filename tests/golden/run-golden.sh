@@ -10,6 +10,7 @@
 #   NAME.lis       expected NAME.lis        (compared when present)
 #   NAME.expect.F  expected output file F   (for runs that write other names)
 #   NAME.setup     optional bash snippet run in the scratch folder before kc68
+#                  (sourced: the path of kc68 is in $kc68)
 #   NAME.check     optional bash script run in the scratch folder after kc68, with
 #                  the console text in console.actual; the case fails when it exits
 #                  with a non-zero status. It also makes NAME a case when there is no
