@@ -203,8 +203,8 @@ bool push_macro_text(const char* text) {
 bool is_source_being_read(uint64_t device, uint64_t inode) {
     auto same_file = [&](FILE* file) {
         struct stat status;
-        return file != nullptr && ::fstat(fileno(file), &status) == 0 &&
-               status.st_dev == device && status.st_ino == inode;
+        return file != nullptr && ::fstat(fileno(file), &status) == 0 && status.st_dev == device &&
+               status.st_ino == inode;
     };
     if (same_file(source_file)) return true;
     for (int i = 0; i < include_depth; ++i) {

@@ -18,7 +18,8 @@ std::string scratch_dir;
 
 // The scratch folder holds the source and the two files written from it.
 void remove_scratch_dir() {
-    for (const char* name : {"input.c", "input.s", "input.lis"}) std::remove(name);
+    for (const char* name : {"input.c", "input.s", "input.lis"})
+        std::remove(name);
     rmdir(scratch_dir.c_str());
 }
 
