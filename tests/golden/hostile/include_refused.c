@@ -3,4 +3,6 @@
 #include "/dev/zero"
 #include "fifo.h"
 #include "folder.h"
+#include "include_refused.s"
+#include "include_refused.lis"
 int end;
