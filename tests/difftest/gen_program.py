@@ -1547,7 +1547,9 @@ class ProgramBuilder(Builder):
                     o.addr_taken = True
                     o.memlike = True
                     self.memlike.add(name)
-                decls.append(('register ' if self.chance(0.1) else '') + '%s %s;' % (t, name))
+                # C takes no address of a register variable
+                reg = not o.addr_taken and self.chance(0.1)
+                decls.append(('register ' if reg else '') + '%s %s;' % (t, name))
             elif r < 0.75:
                 t = self.pick(['int', 'char', 'short'])
                 cls = {'int': self.pick(INT_CLASSES), 'char': 'c', 'short': 's'}[t]
