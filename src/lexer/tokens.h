@@ -126,8 +126,8 @@ void push_include_file(FILE* file);
 // ---- Token scanner ---------------------------------------------------------------
 
 extern int16_t current_token;
-extern char token_name[20];     // at most 19 characters
-extern char string_text[122];   // at most 120 characters
+extern char token_name[20];    // at most 19 characters
+extern char string_text[122];  // at most 120 characters
 extern int32_t int_value;
 extern double real_value;
 
