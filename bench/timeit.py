@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""Times commands side by side and prints the median wall time of each.
+
+    timeit.py RUNS LABEL=COMMAND [LABEL=COMMAND ...]
+
+The commands run in turn (A B C A B C ...) after one warm-up round, each in
+the shell, with output thrown away; a command that fails stops the benchmark.
+For every command one line is printed: its label, the median, smallest and
+largest wall time in seconds and the largest peak resident memory (KiB) of a
+run, as the operating system accounts the finished child.
+"""
+import os
+import subprocess
+import sys
+import time
+
+
+def run(command):
+    start = time.monotonic()
+    child = subprocess.Popen(['/bin/sh', '-c', command], stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(child.pid, 0)
+    elapsed = time.monotonic() - start
+    child.returncode = os.waitstatus_to_exitcode(status)
+    if child.returncode != 0:
+        sys.exit('timeit: "%s" ends with status %d' % (command, child.returncode))
+    return elapsed, usage.ru_maxrss
+
+
+def main():
+    if len(sys.argv) < 3 or not sys.argv[1].isdigit():
+        sys.exit(__doc__)
+    runs = int(sys.argv[1])
+    commands = [arg.split('=', 1) for arg in sys.argv[2:]]
+    times = {label: [] for label, _ in commands}
+    peaks = {label: 0 for label, _ in commands}
+    for round_ in range(runs + 1):
+        for label, command in commands:
+            elapsed, peak = run(command)
+            if round_ > 0:
+                times[label].append(elapsed)
+            peaks[label] = max(peaks[label], peak)
+    for label, _ in commands:
+        t = sorted(times[label])
+        print('%s %.4f %.4f %.4f %d' % (label, t[len(t) // 2], t[0], t[-1], peaks[label]))
+
+
+if __name__ == '__main__':
+    main()
