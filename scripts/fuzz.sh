@@ -2,8 +2,9 @@
 # Builds the libFuzzer target (clang++, AddressSanitizer, UndefinedBehaviorSanitizer)
 # and fuzzes the whole compiler for a bounded time, seeded with every C source of
 # the tests and examples plus the saved regression inputs. Fails on any finding:
-# a crash, a sanitizer report, a hang (an input that takes longer than 10 seconds)
-# or an input that makes the compiler use more than 2 GB.
+# a crash, a sanitizer report, a hang (an input that takes longer than 10 seconds),
+# an input that makes the compiler use more than 2 GB, or a console diagnostic of
+# an internal inconsistency (see tests/fuzz/README.md).
 #
 #   bash scripts/fuzz.sh [SECONDS]     (default 120)
 #
@@ -28,14 +29,14 @@ if [[ -e ${regressions[0]} ]]; then
         { cat build/fuzz/replay.log; echo "fuzz: a saved regression fails again"; exit 1; }
 fi
 
-# The seeds: the sources of the golden cases, the execution tests and the examples,
-# under names made unique by their folder.
+# The seeds: the sources of the golden cases, the execution tests, the differential
+# tests' findings and the examples, under names made unique by their folder.
 seeds=$root/build/fuzz/seeds
 rm -rf "$seeds"
 mkdir -p "$seeds" build/fuzz/corpus build/fuzz/artifacts
 while IFS= read -r -d '' source; do
     cp "$source" "$seeds/$(echo "$source" | tr '/' '_')"
-done < <(find tests/golden tests/run examples -name '*.c' -print0)
+done < <(find tests/golden tests/run tests/difftest examples -name '*.c' -print0 2>/dev/null)
 
 nice -n 10 "$fuzzer" \
     -max_total_time="$seconds" \
