@@ -279,7 +279,13 @@ static operand* gen_load(expr_node* node, int16_t set, int16_t s) {
 // ---- Operators ---------------------------------------------------------------------------
 
 static operand* gen_arithmetic(expr_node* node, int16_t opc, int16_t set, int16_t s) {
-    operand* r = gen_expr(node->left, accept_dreg | need_temp | accept_areg, s);
+    // An address register may receive a word or long add or subtract; and, or and
+    // every byte operation need a data register as destination, so a left operand
+    // that arrives in an address register (the word result of a compound
+    // assignment) is copied into a data temporary for them.
+    int16_t left_set = accept_dreg | need_temp;
+    if ((opc == opc_add || opc == opc_sub) && s != 1) left_set |= accept_areg;
+    operand* r = gen_expr(node->left, left_set, s);
     if (r == nullptr) return nullptr;
     operand* q = gen_expr(node->right, accept_any, s);
     if (q == nullptr) return nullptr;
