@@ -168,10 +168,12 @@ static operand* gen_postfix_step(expr_node* node, int16_t opc, int16_t set, int1
     int16_t n = natural_size(node->left);
     operand* step = make_immediate(wrap16(node->value));
     if ((set & value_ignored) != 0) {
+        // The operand is returned still holding its temporary: the caller that
+        // ignores the value gives it back (a sequence frees its left operand), so
+        // freeing it here as well would free it twice.
         operand* r = gen_expr(node->left, accept_any, n);
         if (r == nullptr) return nullptr;
         emit_code(opc, n, step, r);
-        free_temp(r);
         return r;
     }
     operand* t = (set & accept_dreg) != 0 ? alloc_data_temp() : alloc_addr_temp();
