@@ -374,8 +374,10 @@ static operand* gen_divide(expr_node* node, int16_t opc, bool remainder, int16_t
     emit_instruction(opc, 0, q, r);
     if (remainder) emit_instruction(opc_swap, 0, r, nullptr);
     emit_instruction(opc_ext, 4, r, nullptr);
-    make_legal(r, set, 4);
+    // The divisor is given back first: freed after the quotient was made legal,
+    // it would give back the depth the quotient had just moved to.
     free_temp(q);
+    make_legal(r, set, 4);
     return r;
 }
 
