@@ -327,12 +327,19 @@ void emit_shift(int16_t opc, int16_t length, operand* count, operand* target) {
 }
 
 static operand* gen_shift(expr_node* node, int16_t opc, int16_t set, int16_t s) {
-    operand* r = gen_expr(node->left, accept_dreg | need_temp, s);
+    // A right shift brings high-order bits down into the low-order part, so it is
+    // computed in at least the natural size of its operand even when the caller
+    // wants fewer bytes; the caller then uses the register's low-order part.
+    // Computed in the caller's smaller size, the shift would read a truncated
+    // value (a char given (x & 255) >> 4 would receive -1 for x = 250).
+    int16_t w = s;
+    if (opc == opc_asr) w = larger(s, natural_size(node->left));
+    operand* r = gen_expr(node->left, accept_dreg | need_temp, w);
     if (r == nullptr) return nullptr;
     operand* q = gen_expr(node->right, accept_dreg | accept_immediate, 1);
     if (q == nullptr) return nullptr;
     restore_temp(r);
-    emit_shift(opc, s, q, r);
+    emit_shift(opc, w, q, r);
     free_temp(q);
     make_legal(r, set, s);
     return r;
