@@ -54,7 +54,9 @@ void console(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The one source of label numbers; it starts at 0 and is not reset between files.
 extern int32_t label_counter;
-inline int32_t new_label() { return label_counter++; }
+inline int32_t new_label() {
+    return label_counter++;
+}
 
 // Runs the whole compiler over a command line (argv[0] is the program name) and
 // returns the exit status.

@@ -27,7 +27,9 @@ struct alignas(std::max_align_t) arena_chunk {
     size_t used;
 };
 
-unsigned char* chunk_space(arena_chunk* chunk) { return reinterpret_cast<unsigned char*>(chunk + 1); }
+unsigned char* chunk_space(arena_chunk* chunk) {
+    return reinterpret_cast<unsigned char*>(chunk + 1);
+}
 
 constexpr size_t arena_chunk_size = 64 * 1024;
 
@@ -42,7 +44,9 @@ struct pool {
 pool global_pool = {0, 0, 0, nullptr, " not enough memory.\n"};
 pool local_pool = {0, 0, 0, nullptr, " not enough local memory.\n"};
 
-pool& selected_pool() { return global_alloc_level > 0 ? global_pool : local_pool; }
+pool& selected_pool() {
+    return global_alloc_level > 0 ? global_pool : local_pool;
+}
 
 [[noreturn]] void out_of_memory(const pool& p) {
     console("%s", p.exhausted_message);
@@ -164,7 +168,9 @@ void* pool_reserve_beside(const void* resident, size_t real) {
     return cleared(arena_alloc(*home, real), real);
 }
 
-void* pool_alloc(int16_t n) { return pool_reserve(n, n > 0 ? static_cast<size_t>(n) : 0); }
+void* pool_alloc(int16_t n) {
+    return pool_reserve(n, n > 0 ? static_cast<size_t>(n) : 0);
+}
 
 char* save_string(std::string_view text) {
     // A text longer than a block cannot be charged; no caller makes one, since
@@ -181,7 +187,8 @@ char* save_string(std::string_view text) {
 void release_local_pool() {
     int32_t blocks = free_pool(local_pool);
     local_symbols = symbol_list{};
-    console(" releasing %d bytes local tables.\n", static_cast<int>(wrap16(blocks * pool_block_size)));
+    console(" releasing %d bytes local tables.\n",
+            static_cast<int>(wrap16(blocks * pool_block_size)));
 }
 
 void release_global_pool() {
@@ -190,7 +197,8 @@ void release_global_pool() {
     tag_table = symbol_list{};
     macro_table = symbol_list{};
     literal_pool = nullptr;
-    console(" releasing %d bytes global tables.\n", static_cast<int>(wrap16(blocks * pool_block_size)));
+    console(" releasing %d bytes global tables.\n",
+            static_cast<int>(wrap16(blocks * pool_block_size)));
 }
 
 void reset_pools() {
