@@ -109,7 +109,8 @@ void put_decimal(text_writer& out, int32_t value, int width) {
     }
     char digits[16];
     char* end = digits + sizeof digits;
-    char* begin = format_digits(value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value), 10, end);
+    char* begin = format_digits(
+        value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value), 10, end);
     if (value < 0) *--begin = '-';
     if (end - begin < width) put_padding(out, ' ', static_cast<size_t>(width - (end - begin)));
     for (const char* c = begin; c != end; ++c)
@@ -150,7 +151,8 @@ void put_format(text_writer& out, const char* format, ...) {
             case 'd': {
                 int value = va_arg(args, int);
                 negative = value < 0;
-                uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+                uint32_t magnitude =
+                    negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
                 char* begin = format_digits(magnitude, 10, end);
                 text = std::string_view(begin, static_cast<size_t>(end - begin));
                 break;
