@@ -193,8 +193,12 @@ bool memory_is_shared(const expr_node* load) {
 
 // A use of a local variable or parameter as a value.
 void count_variable(expr_node* load, int16_t address_flag) {
+    const use_entry* newest = use_list;
     use_entry* entry = add_use(load, address_flag);
-    if (entry->excluded == 0 && memory_is_shared(load)) entry->excluded = 1;
+    // Only a variable seen for the first time needs to look for sharers: a sharer
+    // that appears later (its frame address, a load of another width) excludes the
+    // variables already counted at its offset as it is counted itself.
+    if (entry->excluded == 0 && use_list != newest && memory_is_shared(load)) entry->excluded = 1;
     // A variable that stays in memory is reached through its frame address, which
     // may itself be worth an address register.
     if (entry->excluded != 0) count_uses(load->left, 1);
