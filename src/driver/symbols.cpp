@@ -12,10 +12,13 @@ symbol_list global_symbols;
 symbol_list local_symbols;
 symbol_list macro_table;
 
-// Slots of symbols by name; capacity is a power of two, at most half full.
+// Slots of symbols by name, with the hash of each slot's name beside it: a probe
+// reads only the hashes until one matches, and 0 marks an empty slot (a name's
+// hash is never 0). The capacity is a power of two; the index is at most half full.
 struct symbol_index {
     uint32_t capacity;
     symbol** slots;
+    uint32_t* hashes;
 };
 
 namespace {
@@ -27,16 +30,25 @@ uint32_t name_hash(const char* name) {
     for (const unsigned char* c = reinterpret_cast<const unsigned char*>(name); *c != 0; ++c) {
         h = (h ^ *c) * 16777619u;
     }
-    return h;
+    return h | 1;
 }
 
-// The slot that holds the name, or the empty slot where it would go.
-symbol** index_slot(const symbol_index* index, const char* name) {
+// The number of the slot that holds the name, or of the empty slot where it would go.
+uint32_t index_slot(const symbol_index* index, const char* name, uint32_t hash) {
     uint32_t mask = index->capacity - 1;
-    for (uint32_t i = name_hash(name) & mask;; i = (i + 1) & mask) {
-        symbol** slot = &index->slots[i];
-        if (*slot == nullptr || std::strcmp((*slot)->name, name) == 0) return slot;
+    for (uint32_t i = hash & mask;; i = (i + 1) & mask) {
+        if (index->hashes[i] == 0) return i;
+        if (index->hashes[i] == hash && std::strcmp(index->slots[i]->name, name) == 0) return i;
     }
+}
+
+// Enters the symbol in its empty slot (a name already present keeps its slot).
+void index_symbol(symbol_index* index, symbol* s) {
+    uint32_t hash = name_hash(s->name);
+    uint32_t i = index_slot(index, s->name, hash);
+    if (index->hashes[i] != 0) return;  // the first of a name wins, as in the walk
+    index->hashes[i] = hash;
+    index->slots[i] = s;
 }
 
 // Builds a fresh index of twice the needed size from the list's entries. It lives
@@ -49,17 +61,20 @@ void rebuild_index(symbol_list& list) {
     index->capacity = capacity;
     index->slots =
         static_cast<symbol**>(pool_reserve_beside(list.tail, capacity * sizeof(symbol*)));
-    for (symbol* s = list.head; s != nullptr; s = s->next) {
-        symbol** slot = index_slot(index, s->name);
-        if (*slot == nullptr) *slot = s;  // the first of a name wins, as in the walk
-    }
+    index->hashes =
+        static_cast<uint32_t*>(pool_reserve_beside(list.tail, capacity * sizeof(uint32_t)));
+    for (symbol* s = list.head; s != nullptr; s = s->next)
+        index_symbol(index, s);
     list.index = index;
 }
 
 }  // namespace
 
 symbol* find_symbol(const char* name, const symbol_list& list) {
-    if (list.index != nullptr) return *index_slot(list.index, name);
+    if (list.index != nullptr) {
+        uint32_t i = index_slot(list.index, name, name_hash(name));
+        return list.index->hashes[i] != 0 ? list.index->slots[i] : nullptr;
+    }
     // Most names of a short list differ in their first character already.
     for (symbol* s = list.head; s != nullptr; s = s->next) {
         if (s->name[0] == name[0] && std::strcmp(s->name, name) == 0) return s;
@@ -88,7 +103,7 @@ bool add_symbol(symbol* s, symbol_list& list) {
     list.tail = s;
     ++list.count;
     if (list.index != nullptr && list.count * 2 <= list.index->capacity) {
-        *index_slot(list.index, s->name) = s;
+        index_symbol(list.index, s);
     } else if (list.count > linear_search_limit) {
         rebuild_index(list);
     }
