@@ -166,7 +166,17 @@ void put_format(text_writer& out, const char* format, ...) {
             }
             case 's': {
                 const char* string = va_arg(args, const char*);
-                text = string != nullptr ? string : "(null)";
+                if (string == nullptr) string = "(null)";
+                if (left || width == 0) {
+                    // A name is copied as it is read, then padded: no separate
+                    // pass to measure it.
+                    size_t length = 0;
+                    for (; string[length] != '\0'; ++length)
+                        put_char(out, string[length]);
+                    if (width > length) put_padding(out, ' ', width - length);
+                    continue;
+                }
+                text = string;
                 break;
             }
             case 'c':
