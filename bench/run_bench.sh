@@ -9,9 +9,11 @@
 # (Debian package tcc, as root), generates the programs with gen_large.py
 # into build/bench/ and prints:
 #   1. for every shape at its base size, the median time of each compiler and
-#      the ratios kc68/tcc and kc68/gcc;
+#      the ratios kc68/tcc and kc68/gcc, of the wall times and of the processor
+#      times (user and system, less sensitive to a busy machine);
 #   2. for every shape, kc68's time at the base size and at ten times it, and
-#      their ratio (linear growth keeps it at 11 or below);
+#      their ratio (linear growth keeps it at 11 or below), for the wall time
+#      and for the processor time;
 #   3. kc68's peak memory (/usr/bin/time -v) for the 200 000-line program and
 #      for ten times as many functions;
 #   4. whether the assembly of the largest program assembles for the 68000.
@@ -58,9 +60,17 @@ median() { # label, from timeit output
 peak() {
   awk -v l="$1" '$1 == l { print $5 }'
 }
+cpu() {
+  awk -v l="$1" '$1 == l { print $6 }'
+}
+ratio() { # a b: a / b, or - when b is 0
+  awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.3f", a / b; else printf "-" }'
+}
 
-echo "== 1. Three compilers on the same file (median of $runs runs, seconds)"
-printf '%-11s %8s %9s %9s %9s %10s %10s\n' shape lines kc68 tcc gcc kc68/tcc kc68/gcc
+echo "== 1. Three compilers on the same file (median of $runs runs, seconds of wall time;"
+echo "      the last two columns are the ratios of the processor times)"
+printf '%-11s %8s %9s %9s %9s %10s %10s %9s %9s\n' shape lines kc68 tcc gcc kc68/tcc kc68/gcc \
+  cpu/tcc cpu/gcc
 for shape in "${shapes[@]}"; do
   file=$shape-${base[$shape]}.c
   generate "$shape" "${base[$shape]}" "$file"
@@ -70,13 +80,15 @@ for shape in "${shapes[@]}"; do
     "tcc=tcc -c $file -o $name.o" \
     "gcc=m68k-linux-gnu-gcc -std=gnu89 -O0 -S $file -o $name.gcc.s")
   k=$(median kc68 <<<"$out"); t=$(median tcc <<<"$out"); g=$(median gcc <<<"$out")
-  printf '%-11s %8d %9.4f %9.4f %9.4f %10.3f %10.4f\n' "$shape" "$(wc -l <"$work/$file")" \
-    "$k" "$t" "$g" "$(echo "$k / $t" | bc -l)" "$(echo "$k / $g" | bc -l)"
+  kc=$(cpu kc68 <<<"$out"); tc=$(cpu tcc <<<"$out"); gc=$(cpu gcc <<<"$out")
+  printf '%-11s %8d %9.4f %9.4f %9.4f %10.3f %10.4f %9s %9s\n' "$shape" "$(wc -l <"$work/$file")" \
+    "$k" "$t" "$g" "$(echo "$k / $t" | bc -l)" "$(echo "$k / $g" | bc -l)" \
+    "$(ratio "$kc" "$tc")" "$(ratio "$kc" "$gc")"
 done
 
 echo
 echo "== 2. Growth: kc68 at one and ten times the size (median of $runs runs, seconds)"
-printf '%-11s %8s %9s %8s %9s %7s\n' shape size time size10 time10 ratio
+printf '%-11s %8s %9s %8s %9s %7s %9s\n' shape size time size10 time10 ratio cpu-ratio
 for shape in "${shapes[@]}"; do
   size=${growth_base[$shape]:-${base[$shape]}}
   generate "$shape" "$size" "$shape-$size.c"
@@ -84,8 +96,8 @@ for shape in "${shapes[@]}"; do
   out=$(cd "$work" && python3 "$here/timeit.py" "$runs" \
     "one=$kc68 $shape-$size.c" "ten=$kc68 $shape-$((size * 10)).c")
   a=$(median one <<<"$out"); b=$(median ten <<<"$out")
-  printf '%-11s %8d %9.4f %8d %9.4f %7.2f\n' "$shape" "$size" "$a" $((size * 10)) "$b" \
-    "$(echo "$b / $a" | bc -l)"
+  printf '%-11s %8d %9.4f %8d %9.4f %7.2f %9s\n' "$shape" "$size" "$a" $((size * 10)) "$b" \
+    "$(echo "$b / $a" | bc -l)" "$(ratio "$(cpu ten <<<"$out")" "$(cpu one <<<"$out")")"
 done
 
 echo

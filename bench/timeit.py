@@ -6,8 +6,10 @@
 The commands run in turn (A B C A B C ...) after one warm-up round, each in
 the shell, with output thrown away; a command that fails stops the benchmark.
 For every command one line is printed: its label, the median, smallest and
-largest wall time in seconds and the largest peak resident memory (KiB) of a
-run, as the operating system accounts the finished child.
+largest wall time in seconds, the largest peak resident memory (KiB) of a
+run, as the operating system accounts the finished child, and the median
+processor time (user and system) in seconds, which depends much less than the
+wall time on what else the machine is running.
 """
 import os
 import subprocess
@@ -24,7 +26,7 @@ def run(command):
     child.returncode = os.waitstatus_to_exitcode(status)
     if child.returncode != 0:
         sys.exit('timeit: "%s" ends with status %d' % (command, child.returncode))
-    return elapsed, usage.ru_maxrss
+    return elapsed, usage.ru_maxrss, usage.ru_utime + usage.ru_stime
 
 
 def main():
@@ -33,16 +35,20 @@ def main():
     runs = int(sys.argv[1])
     commands = [arg.split('=', 1) for arg in sys.argv[2:]]
     times = {label: [] for label, _ in commands}
+    cpu_times = {label: [] for label, _ in commands}
     peaks = {label: 0 for label, _ in commands}
     for round_ in range(runs + 1):
         for label, command in commands:
-            elapsed, peak = run(command)
+            elapsed, peak, cpu = run(command)
             if round_ > 0:
                 times[label].append(elapsed)
+                cpu_times[label].append(cpu)
             peaks[label] = max(peaks[label], peak)
     for label, _ in commands:
         t = sorted(times[label])
-        print('%s %.4f %.4f %.4f %d' % (label, t[len(t) // 2], t[0], t[-1], peaks[label]))
+        c = sorted(cpu_times[label])
+        print('%s %.4f %.4f %.4f %d %.4f' % (label, t[len(t) // 2], t[0], t[-1], peaks[label],
+                                            c[len(c) // 2]))
 
 
 if __name__ == '__main__':
