@@ -30,6 +30,14 @@ static operand* low_order_copy(const operand* op, int16_t size, int16_t used) {
     return c;
 }
 
+// The result of a pattern that computed its value at w bytes, for a caller that
+// wants s: a register is used by its low-order part as it is, a memory operand
+// (the target itself, or the right operand of a plain assignment) is moved to the
+// low-order bytes of its w-byte object.
+static void narrow_result(operand* r, int16_t w, int16_t s) {
+    if (s > 0 && s < w) address_low_order_part(r, w, s);
+}
+
 static operand* gen_plain_assignment(expr_node* node, int16_t set, int16_t s) {
     int16_t b = target_size(node->left);
     int16_t w = larger(s, b);
@@ -43,6 +51,7 @@ static operand* gen_plain_assignment(expr_node* node, int16_t set, int16_t s) {
     emit_code(opc_move, b, low_order_copy(r, w, b), c);
     free_temp(c);
     make_legal(r, set, w);
+    narrow_result(r, w, s);
     return r;
 }
 
@@ -67,6 +76,7 @@ static operand* gen_add_assignment(expr_node* node, int16_t opc, int16_t set, in
     free_temp(q);
     widen_result(r, n, w);
     make_legal(r, set, w);
+    narrow_result(r, w, s);
     return r;
 }
 
@@ -90,6 +100,7 @@ static operand* gen_logical_assignment(expr_node* node, int16_t opc, int16_t set
     free_temp(q);
     widen_result(r, n, w);
     make_legal(r, set, w);
+    narrow_result(r, w, s);
     return r;
 }
 
@@ -116,6 +127,7 @@ static operand* gen_shift_assignment(expr_node* node, int16_t opc, int16_t set, 
     }
     widen_result(r, n, w);
     make_legal(r, set, w);
+    narrow_result(r, w, s);
     return r;
 }
 
@@ -168,10 +180,12 @@ static operand* gen_postfix_step(expr_node* node, int16_t opc, int16_t set, int1
     int16_t n = natural_size(node->left);
     operand* step = make_immediate(wrap16(node->value));
     if ((set & value_ignored) != 0) {
+        // The operand is returned still holding its temporary: the caller that
+        // ignores the value gives it back (a sequence frees its left operand), so
+        // freeing it here as well would free it twice.
         operand* r = gen_expr(node->left, accept_any, n);
         if (r == nullptr) return nullptr;
         emit_code(opc, n, step, r);
-        free_temp(r);
         return r;
     }
     operand* t = (set & accept_dreg) != 0 ? alloc_data_temp() : alloc_addr_temp();

@@ -279,7 +279,13 @@ static operand* gen_load(expr_node* node, int16_t set, int16_t s) {
 // ---- Operators ---------------------------------------------------------------------------
 
 static operand* gen_arithmetic(expr_node* node, int16_t opc, int16_t set, int16_t s) {
-    operand* r = gen_expr(node->left, accept_dreg | need_temp | accept_areg, s);
+    // An address register may receive a word or long add or subtract; and, or and
+    // every byte operation need a data register as destination, so a left operand
+    // that arrives in an address register (the word result of a compound
+    // assignment) is copied into a data temporary for them.
+    int16_t left_set = accept_dreg | need_temp;
+    if ((opc == opc_add || opc == opc_sub) && s != 1) left_set |= accept_areg;
+    operand* r = gen_expr(node->left, left_set, s);
     if (r == nullptr) return nullptr;
     operand* q = gen_expr(node->right, accept_any, s);
     if (q == nullptr) return nullptr;
@@ -321,12 +327,19 @@ void emit_shift(int16_t opc, int16_t length, operand* count, operand* target) {
 }
 
 static operand* gen_shift(expr_node* node, int16_t opc, int16_t set, int16_t s) {
-    operand* r = gen_expr(node->left, accept_dreg | need_temp, s);
+    // A right shift brings high-order bits down into the low-order part, so it is
+    // computed in at least the natural size of its operand even when the caller
+    // wants fewer bytes; the caller then uses the register's low-order part.
+    // Computed in the caller's smaller size, the shift would read a truncated
+    // value (a char given (x & 255) >> 4 would receive -1 for x = 250).
+    int16_t w = s;
+    if (opc == opc_asr) w = larger(s, natural_size(node->left));
+    operand* r = gen_expr(node->left, accept_dreg | need_temp, w);
     if (r == nullptr) return nullptr;
     operand* q = gen_expr(node->right, accept_dreg | accept_immediate, 1);
     if (q == nullptr) return nullptr;
     restore_temp(r);
-    emit_shift(opc, s, q, r);
+    emit_shift(opc, w, q, r);
     free_temp(q);
     make_legal(r, set, s);
     return r;
@@ -368,8 +381,10 @@ static operand* gen_divide(expr_node* node, int16_t opc, bool remainder, int16_t
     emit_instruction(opc, 0, q, r);
     if (remainder) emit_instruction(opc_swap, 0, r, nullptr);
     emit_instruction(opc_ext, 4, r, nullptr);
-    make_legal(r, set, 4);
+    // The divisor is given back first: freed after the quotient was made legal,
+    // it would give back the depth the quotient had just moved to.
     free_temp(q);
+    make_legal(r, set, 4);
     return r;
 }
 

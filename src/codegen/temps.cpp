@@ -3,6 +3,13 @@
 // address stack in %a(k mod 2). A register that is needed again while it still holds
 // a shallower value is pushed onto the machine stack first; the value is popped back
 // only when an instruction is about to use it.
+//
+// Both stacks spill onto the one machine stack, so the values of the two classes
+// may lie there interleaved, and a value may have to come back while a value of
+// the other class was pushed after it. Such a value is then read in place, from
+// its slot below the top; its slot stays on the stack, marked dead, until the
+// values above it have been popped, and is dropped together with every other dead
+// slot that a pop uncovers. Pushes and pops therefore always pair up.
 #include <vector>
 
 #include "codegen/codegen_internal.h"
@@ -25,6 +32,27 @@ struct push_record {
 };
 static std::vector<push_record> push_log;
 
+// The machine stack of the current statement as the emitted code leaves it, bottom
+// first: one slot per pushed value. A dead slot held a value that has been read in
+// place and is dropped when the slots above it are gone.
+struct stack_slot {
+    bool data;
+    int16_t depth;  // the depth of the value pushed
+    bool dead;
+};
+static std::vector<stack_slot> machine_stack;
+
+// The conditional constructs being generated, outermost first. A push of a value
+// that was live before a construct began is moved to the construct's start (see
+// hoist_outer_pushes), so its slot lies below every slot pushed inside the
+// construct: slot_base is where such a slot goes on the machine stack.
+struct open_construct {
+    int16_t data_depth;
+    int16_t addr_depth;
+    size_t slot_base;
+};
+static std::vector<open_construct> open_constructs;
+
 operand* new_operand() {
     return pool_new<operand>();
 }
@@ -44,6 +72,75 @@ void reset_temps() {
     data_window_top = data_temp_count - 1;
     addr_window_top = addr_temp_count - 1;
     push_log.clear();
+    machine_stack.clear();
+    open_constructs.clear();
+}
+
+// Records the slot of a pushed value: on top, or, when the push will be moved to
+// the start of an open construct, at that construct's place (the outermost
+// construct before which the value was live, since each enclosing construct moves
+// it once more).
+static void record_push(bool data, int16_t pushed) {
+    size_t at = machine_stack.size();
+    for (size_t c = 0; c < open_constructs.size(); ++c) {
+        open_construct& oc = open_constructs[c];
+        if (pushed < (data ? oc.data_depth : oc.addr_depth)) {
+            at = oc.slot_base;
+            for (size_t inner = c; inner < open_constructs.size(); ++inner)
+                ++open_constructs[inner].slot_base;
+            break;
+        }
+    }
+    machine_stack.insert(machine_stack.begin() + static_cast<std::ptrdiff_t>(at),
+                         stack_slot{data, pushed, false});
+}
+
+static void remove_slot(size_t index) {
+    machine_stack.erase(machine_stack.begin() + static_cast<std::ptrdiff_t>(index));
+    for (open_construct& oc : open_constructs) {
+        if (oc.slot_base > index) --oc.slot_base;
+    }
+}
+
+// Drops the dead slots that have come to the top, in one add to the stack
+// pointer. Inside a construct only slots pushed within it are dropped, so that
+// every path through the construct leaves the stack alike.
+static void drop_dead_slots() {
+    size_t floor = open_constructs.empty() ? 0 : open_constructs.back().slot_base;
+    int16_t dropped = 0;
+    while (machine_stack.size() > floor && machine_stack.back().dead) {
+        remove_slot(machine_stack.size() - 1);
+        ++dropped;
+    }
+    if (dropped != 0) {
+        emit_instruction(opc_add, 4, make_immediate(static_cast<int16_t>(4 * dropped)),
+                         make_addr_reg(7));
+    }
+}
+
+// Brings the pushed value of the given depth back into its register: a pop when
+// its slot is on top, else a read in place that leaves the slot dead.
+static void bring_back(bool data, int16_t depth, operand* reg) {
+    size_t index = machine_stack.size();
+    bool found = false;
+    while (index > 0 && !found) {
+        --index;
+        const stack_slot& slot = machine_stack[index];
+        found = !slot.dead && slot.data == data && slot.depth == depth;
+    }
+    size_t above = found ? machine_stack.size() - 1 - index : 0;
+    if (above == 0) {
+        emit_instruction(opc_move, 4, &pop_operand, reg);
+        if (found) remove_slot(index);
+        drop_dead_slots();
+        return;
+    }
+    operand* slot = new_operand();
+    slot->mode = mode_displacement;
+    slot->reg = 7;
+    slot->value = new_value_node(node_const, static_cast<int16_t>(4 * above));
+    emit_instruction(opc_move, 4, slot, reg);
+    machine_stack[index].dead = true;
 }
 
 // Takes the next depth of one temporary stack, pushing the value that still sits in
@@ -56,6 +153,7 @@ static operand* alloc_temp(int16_t& depth, int16_t& window_top, int16_t count, i
     if (depth > window_top) {
         instruction* push = emit_instruction(opc_move, 4, t, &push_operand);
         push_log.push_back(push_record{push, depth, mode == mode_data_reg});
+        record_push(mode == mode_data_reg, static_cast<int16_t>(depth - count));
         window_top = depth;
     }
     ++depth;
@@ -82,20 +180,22 @@ void free_temp(const operand* op) {
 void restore_temp(const operand* op) {
     if (occupies_data_temp(op)) {
         if (op->temp_depth <= data_window_top - data_temp_count) {
-            operand* r = make_data_reg(op->reg);
-            emit_instruction(opc_move, 4, &pop_operand, r);
+            bring_back(true, static_cast<int16_t>(data_window_top - data_temp_count),
+                       make_data_reg(op->reg));
             --data_window_top;
         }
     } else if (occupies_addr_temp(op)) {
         if (op->temp_depth <= addr_window_top - addr_temp_count) {
-            operand* r = make_addr_reg(op->reg);
-            emit_instruction(opc_move, 4, &pop_operand, r);
+            bring_back(false, static_cast<int16_t>(addr_window_top - addr_temp_count),
+                       make_addr_reg(op->reg));
             --addr_window_top;
         }
     }
 }
 
 temp_mark mark_temps() {
+    open_constructs.push_back(
+        open_construct{data_temp_depth, addr_temp_depth, machine_stack.size()});
     return temp_mark{instruction_list.tail != nullptr && instruction_list.head != nullptr
                          ? instruction_list.tail
                          : nullptr,
@@ -144,4 +244,6 @@ void hoist_outer_pushes(const temp_mark& mark) {
         }
         place = push.entry;
     }
+    if (!open_constructs.empty()) open_constructs.pop_back();
+    drop_dead_slots();
 }

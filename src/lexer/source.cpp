@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "driver/driver.h"
@@ -69,7 +70,8 @@ constexpr int32_t first_include_line = INT32_MIN;
 // the last listed line, the latest first.
 void list_current_line() {
     if (line_number <= 0) return;
-    put_format(listing_file, "%6d\t", static_cast<int>(line_number));
+    put_decimal(listing_file, line_number, 6);
+    put_char(listing_file, '\t');
     put_text(listing_file, std::string_view(line_buffer, static_cast<size_t>(line_length)));
     for (int i = line_error_count - 1; i >= 0; --i) {
         put_format(listing_file, " *** error %d\n", line_errors[i]);
@@ -80,14 +82,15 @@ void list_current_line() {
 // Reads the next piece of a line from source_file: at most line_read_limit
 // characters, ending after its newline. A carriage return right before the
 // newline is dropped, as a text-mode stream would. Returns false at the end of
-// the file.
+// the file. The stream is read a character at a time without locking: only this
+// one thread ever reads it.
 bool read_line_piece() {
     int length = 0;
     while (length < line_read_limit) {
-        int c = std::getc(source_file);
+        int c = getc_unlocked(source_file);
         if (c == EOF) break;
         if (c == '\r') {
-            int after = std::getc(source_file);
+            int after = getc_unlocked(source_file);
             if (after == '\n') {
                 c = '\n';
             } else if (after != EOF) {

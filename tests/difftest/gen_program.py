@@ -674,6 +674,8 @@ class Builder(Gen):
             return LV(text, ctype, CLASSES[cls], ctype != 'int', loc, R=R, W=W)
         if kind == 'array':
             ix = self.index_expr(ctx, dims[0], depth)
+            # the member's index and the index of the structure are unsequenced
+            need(self.unsequenced_ok(X('', 0, 0, 1, R=R, W=W), ix))
             return LV('%s[%s]' % (text, ix.text), ctype, CLASSES[cls], ctype != 'int', loc,
                       R=R | ix.R, W=W | ix.W)
         # nested structure
@@ -696,10 +698,14 @@ class Builder(Gen):
         if kind == 'array':
             parts = []
             R, W = frozenset(), frozenset()
+            indexes = []
             for n in o.dims:
                 ix = self.index_expr(ctx, n, depth)
                 parts.append('[%s]' % ix.text)
                 R, W = R | ix.R, W | ix.W
+                indexes.append(ix)
+            # the indexes of a two-dimensional element are unsequenced
+            need(self.unsequenced_ok(*indexes) if len(indexes) > 1 else True)
             return LV(o.name + ''.join(parts), o.ctype, o.inv, o.ctype != 'int', o.name, R=R, W=W)
         if kind == 'struct':
             st = self.struct_named(o.sname)
@@ -712,15 +718,19 @@ class Builder(Gen):
         if for_write and o.target_readonly:
             return None
         R = frozenset({o.name})
+        # an index must not write the pointer it is added to
+        ptr = X('', 0, 0, 1, R=R)
         if o.target[0] == 'struct':
             st = self.struct_named(o.target[1])
             if o.window > 1 and self.chance(0.4):
                 ix = self.index_expr(ctx, o.window, depth)
+                need(self.unsequenced_ok(ptr, ix))
                 return self.member_lv(ctx, '%s[%s]' % (o.name, ix.text), st, 'MEM', R | ix.R, ix.W, depth)
             return self.member_lv(ctx, '%s->' % o.name, st, 'MEM', R, frozenset(), depth)
         ctype, cls = o.target
         if o.window > 1 and self.chance(0.6):
             ix = self.index_expr(ctx, o.window, depth)
+            need(self.unsequenced_ok(ptr, ix))
             return LV('%s[%s]' % (o.name, ix.text), ctype, CLASSES[cls], ctype != 'int', 'MEM',
                       R=R | ix.R, W=ix.W)
         return LV('*%s' % o.name, ctype, CLASSES[cls], ctype != 'int', 'MEM', R=R)
@@ -1705,7 +1715,7 @@ class ProgramBuilder(Builder):
         self.prologue(ctx, locs)
         if fn.kind == 'rec':
             d = fn.depth_param
-            self.emit(ctx, 'if (%s <= 0) return %s;' % (d.name, self.return_value(ctx).text))
+            self.emit(ctx, 'if (%s <= 0) return %s;' % (d.name, self.return_value_safe(ctx).text))
             d.cur = (1, fn.depth_max)
         # a forward label at the end of the body, for gotos out of nested statements
         end_label = None
