@@ -388,8 +388,11 @@ static operand* gen_divide(expr_node* node, int16_t opc, bool remainder, int16_t
     return r;
 }
 
-// A comparison or logical operator used as a value: 1 or 0 as a long.
-static operand* gen_condition_value(expr_node* node) {
+// A comparison or logical operator used as a value: 1 or 0 as a long, in a data
+// register, which is where every caller but one that wants an address (the
+// address of a load, as in *(char *)(a == b)) can use it; that one gets the value
+// moved into an address register.
+static operand* gen_condition_value(expr_node* node, int16_t set) {
     temp_mark mark = mark_temps();
     int32_t f = new_label();
     int32_t e = new_label();
@@ -401,6 +404,7 @@ static operand* gen_condition_value(expr_node* node) {
     emit_instruction(opc_clr, 4, r, nullptr);
     emit_label(e);
     hoist_outer_pushes(mark);
+    if ((set & accept_dreg) == 0) make_legal(r, set, 4);
     return r;
 }
 
@@ -560,7 +564,7 @@ operand* gen_expr(expr_node* node, int16_t set, int16_t s) {
         case node_ge_unsigned:
         case node_le_unsigned:
         case node_lt_unsigned:
-            return gen_condition_value(node);
+            return gen_condition_value(node, set);
         case node_cond:
             return gen_choice(node, set, s);
         case node_seq:

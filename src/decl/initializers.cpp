@@ -14,7 +14,8 @@ namespace {
 
 // Tokens consumed by the routines below. A brace list compares it before and after
 // an element to see whether the element used up anything; one that did not is
-// passed over, so that a list of elements nobody can read still ends.
+// passed over, so that a list of elements nobody can read still ends. At the end
+// of the input nothing is consumed, however often it is asked for.
 uint32_t tokens_taken = 0;
 
 // Brace lists are read by recursion along the type; an initializer nested deeper
@@ -23,13 +24,13 @@ constexpr int16_t max_initializer_nesting = 500;
 int16_t initializer_nesting = 0;
 
 void take_token() {
-    ++tokens_taken;
+    if (current_token != tok_eof) ++tokens_taken;
     next_token();
 }
 
 // read_constant always consumes exactly one token.
 int16_t take_constant() {
-    ++tokens_taken;
+    if (current_token != tok_eof) ++tokens_taken;
     return read_constant();
 }
 
@@ -97,7 +98,10 @@ int16_t initialize_array(const type_desc* type) {
 
 // A brace list with one item per member, in member order; the padding between
 // members is written as zero bytes and the members left out at the end are zero
-// space.
+// space. After a member that consumed nothing and is not followed by "," or "}",
+// the next member would find the same token again, and so would every member of
+// every structure nested in it (a structure that contains itself, or a tree of
+// structures, repeats that without end): the list ends there.
 int16_t initialize_struct(const type_desc* type) {
     expect(tok_open_brace);
     int16_t count = 0;
@@ -107,6 +111,7 @@ int16_t initialize_struct(const type_desc* type) {
             write_data_byte(0);
             count = wrap16(count + 1);
         }
+        const uint32_t before = tokens_taken;
         count = wrap16(count + initialize(member->type));
         if (current_token == tok_comma) {
             take_token();
@@ -114,6 +119,7 @@ int16_t initialize_struct(const type_desc* type) {
             break;
         } else {
             report_error(6);
+            if (tokens_taken == before) break;
         }
     }
     if (count < type->size) write_space(type->size - count);

@@ -78,10 +78,18 @@ void print_type(const type_desc* type) {
     }
 }
 
+// The value column: the low 16 bits of the value, except that a label number is
+// shown whole, so that the labels of a large file above 65535 keep their numbers.
+static unsigned listed_value(const symbol* s) {
+    const bool label_number = s->storage == storage_static || s->storage == storage_label ||
+                              s->storage == storage_undefined_label;
+    return label_number ? static_cast<unsigned>(s->value) : low16(s->value);
+}
+
 void print_symbol(const symbol* s, int16_t depth) {
     for (int16_t i = 0; i < depth; ++i)
         put_text(listing_file, "    ");
-    put_format(listing_file, "%-10s =%06x ", s->name, static_cast<unsigned>(low16(s->value)));
+    put_format(listing_file, "%-10s =%06x ", s->name, listed_value(s));
     if (s->storage == storage_external || s->storage == storage_global) {
         put_format(asm_file, "\tglobal\t%s\n", s->name);
     }

@@ -62,7 +62,8 @@ extern int16_t frame_size;   // automatic variables of the function being compil
 
 void parse_external_declarations();
 void parse_declarations(int16_t context);
-int16_t parse_declaration(symbol_list& list, int16_t storage, int16_t offset, int16_t aggregate_kind);
+int16_t parse_declaration(symbol_list& list, int16_t storage, int16_t offset,
+                          int16_t aggregate_kind);
 void parse_specifiers(symbol_list& list);
 void parse_declarator();
 int16_t read_constant();

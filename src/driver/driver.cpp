@@ -3,6 +3,8 @@
 #include "driver/driver.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -23,7 +25,8 @@ std::string source_name;
 std::string asm_name;
 std::string listing_name;
 
-// Set when an output file of some compilation could not be written completely.
+// Set when a source file could not be read to its end or an output file could not
+// be written completely: the run then ends with a non-zero status.
 bool write_failed = false;
 
 // Replaces the name from its first "." (wherever it stands, directory part
@@ -45,6 +48,13 @@ bool open_files(const char* argument) {
     replace_extension(asm_name, ".s");
 
     source_file = std::fopen(source_name.c_str(), "r");
+    struct stat status;
+    if (source_file != nullptr && ::fstat(fileno(source_file), &status) == 0 &&
+        S_ISDIR(status.st_mode)) {
+        // A directory opens, but has no text to read.
+        std::fclose(source_file);
+        source_file = nullptr;
+    }
     if (source_file == nullptr) {
         console(" cant open %s\n", source_name.c_str());
         return false;
@@ -92,9 +102,14 @@ void print_summary() {
     print_symbol_list(tag_table, 0);
 }
 
-// Closes the source, then the assembly file, then the listing. An output file
-// that did not receive every byte is named on the console.
+// Closes the source, then the assembly file, then the listing. A source that could
+// not be read to its end, and an output file that did not receive every byte, are
+// named on the console.
 void close_files() {
+    if (source_file != nullptr && std::ferror(source_file)) {
+        console(" cant read %s\n", source_name.c_str());
+        write_failed = true;
+    }
     if (source_file != nullptr) std::fclose(source_file);
     source_file = nullptr;
     if (!close_writer(asm_file)) {
@@ -119,16 +134,59 @@ void compile_file(const char* argument) {
     close_files();
 }
 
+// The command line of a run, and its exit status once it is over.
+struct compiler_run {
+    int argc;
+    const char* const* argv;
+    int status;
+};
+
+void compile_arguments(compiler_run& run) {
+    write_failed = false;
+    for (int i = 1; i < run.argc; ++i) {
+        if (run.argv[i][0] == '-') continue;
+        compile_file(run.argv[i]);
+    }
+    // The console is an output too: the summaries are lost when it cannot be
+    // written, and the run must not look like a success then.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) write_failed = true;
+    run.status = write_failed ? 2 : 0;
+}
+
+void* compile_on_own_stack(void* run) {
+    compile_arguments(*static_cast<compiler_run*>(run));
+    return nullptr;
+}
+
+// The parsers and the passes over trees recurse as deep as the source nests, and
+// the nesting limits of the parsers bound that depth (statements, parentheses and
+// prefix operators, declarators, structure bodies, initializer braces, and the
+// height of expression trees). In the sanitizer build the deepest input those
+// limits allow needs less than 2 MB of stack; the compilation runs on a stack of its
+// own, many times that size, so that it never depends on the stack the process
+// was started with.
+constexpr size_t compiler_stack_size = size_t{64} << 20;
+
 }  // namespace
 
 int run_compiler(int argc, const char* const* argv) {
-    write_failed = false;
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i][0] == '-') continue;
-        compile_file(argv[i]);
+    compiler_run run = {argc, argv, 0};
+    pthread_attr_t attributes;
+    pthread_t thread;
+    bool started = false;
+    if (pthread_attr_init(&attributes) == 0) {
+        started = pthread_attr_setstacksize(&attributes, compiler_stack_size) == 0 &&
+                  pthread_create(&thread, &attributes, compile_on_own_stack, &run) == 0;
+        pthread_attr_destroy(&attributes);
     }
-    std::fflush(stdout);
-    return write_failed ? 2 : 0;
+    if (started) {
+        pthread_join(thread, nullptr);
+    } else {
+        // No thread to be had: the limits still keep the depth well within the
+        // usual stack of a process.
+        compile_arguments(run);
+    }
+    return run.status;
 }
 
 [[noreturn]] void fatal_exit(int status) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 // A buffered text output file. All assembly and listing output goes through one of
@@ -24,16 +25,38 @@ void attach_writer(text_writer& out, FILE* file);
 void flush_writer(text_writer& out);
 bool close_writer(text_writer& out);
 
-void put_text(text_writer& out, std::string_view text);
-void put_char(text_writer& out, char c);
+// Text that does not fit the room left in the buffer.
+void put_long_text(text_writer& out, std::string_view text);
+
+// Every character of the assembly file and the listing passes through these two,
+// so they are inline: a short constant text becomes a few stores.
+inline void put_text(text_writer& out, std::string_view text) {
+    if (text.size() > sizeof(out.buffer) - out.used) {
+        put_long_text(out, text);
+        return;
+    }
+    std::memcpy(out.buffer + out.used, text.data(), text.size());
+    out.used += text.size();
+}
+
+inline void put_char(text_writer& out, char c) {
+    if (out.used == sizeof(out.buffer)) flush_writer(out);
+    out.buffer[out.used++] = c;
+}
+
 void put_format(text_writer& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// A number in decimal, right-aligned in `width` columns, as "%*d" writes it; for the
+// hot lines of the assembly file and the listing.
+void put_decimal(text_writer& out, int32_t value, int width = 0);
 
 // Everything the compiler says on the console (standard output) goes through here.
 void console(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The one source of label numbers; it starts at 0 and is not reset between files.
 extern int32_t label_counter;
-inline int32_t new_label() { return label_counter++; }
+inline int32_t new_label() {
+    return label_counter++;
+}
 
 // Runs the whole compiler over a command line (argv[0] is the program name) and
 // returns the exit status.

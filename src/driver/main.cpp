@@ -2,4 +2,6 @@
 // 68000 assembly program, and NAME.lis, the listing.
 #include "driver/driver.h"
 
-int main(int argc, char** argv) { return run_compiler(argc, argv); }
+int main(int argc, char** argv) {
+    return run_compiler(argc, argv);
+}

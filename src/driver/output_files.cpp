@@ -1,5 +1,6 @@
 // Buffered text output for the assembly file and the listing, and the console.
 #include <cstdarg>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -36,7 +37,7 @@ bool close_writer(text_writer& out) {
     return ok;
 }
 
-void put_text(text_writer& out, std::string_view text) {
+void put_long_text(text_writer& out, std::string_view text) {
     while (!text.empty()) {
         size_t room = sizeof(out.buffer) - out.used;
         if (room == 0) {
@@ -50,31 +51,135 @@ void put_text(text_writer& out, std::string_view text) {
     }
 }
 
-void put_char(text_writer& out, char c) {
-    if (out.used == sizeof(out.buffer)) flush_writer(out);
-    out.buffer[out.used++] = c;
-}
+namespace {
 
-void put_format(text_writer& out, const char* format, ...) {
+// The rest of a format, from the conversion at `format` on, through vsnprintf: for
+// conversions the writer's own formatting does not know.
+void put_remaining_format(text_writer& out, const char* format, va_list args) {
     char small[512];
-    va_list args;
-    va_start(args, format);
     va_list again;
     va_copy(again, args);
     int n = std::vsnprintf(small, sizeof small, format, args);
-    va_end(args);
-    if (n < 0) {
-        va_end(again);
-        return;
-    }
-    if (static_cast<size_t>(n) < sizeof small) {
+    if (n >= 0 && static_cast<size_t>(n) < sizeof small) {
         put_text(out, std::string_view(small, static_cast<size_t>(n)));
-    } else {
+    } else if (n >= 0) {
         std::string large(static_cast<size_t>(n) + 1, '\0');
         std::vsnprintf(large.data(), large.size(), format, again);
         put_text(out, std::string_view(large.data(), static_cast<size_t>(n)));
     }
     va_end(again);
+}
+
+// The digits of a number in base 10 or 16 (lowercase), written backwards from the
+// end of the room given; returns where they begin.
+char* format_digits(uint32_t value, uint32_t base, char* end) {
+    char* p = end;
+    if (base == 10) {
+        do {
+            *--p = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        return p;
+    }
+    do {
+        *--p = "0123456789abcdef"[value % 16];
+        value /= 16;
+    } while (value != 0);
+    return p;
+}
+
+void put_padding(text_writer& out, char pad, size_t count) {
+    for (; count > 0; --count)
+        put_char(out, pad);
+}
+
+}  // namespace
+
+void put_decimal(text_writer& out, int32_t value, int width) {
+    if (value >= 0 && value <= 9 && width <= 1) {
+        put_char(out, static_cast<char>('0' + value));
+        return;
+    }
+    char digits[16];
+    char* end = digits + sizeof digits;
+    char* begin = format_digits(value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value), 10, end);
+    if (value < 0) *--begin = '-';
+    if (end - begin < width) put_padding(out, ' ', static_cast<size_t>(width - (end - begin)));
+    put_text(out, std::string_view(begin, static_cast<size_t>(end - begin)));
+}
+
+// The assembly file and the listing are written a few characters at a time, so the
+// conversions they use (%d %u %x %s %c %%, with the flags "-" and "0" and a width)
+// are formatted here directly; anything else goes to vsnprintf.
+void put_format(text_writer& out, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    for (const char* p = format; *p != '\0'; ++p) {
+        if (*p != '%') {
+            put_char(out, *p);
+            continue;
+        }
+        const char* conversion = p++;
+        bool left = false;
+        char pad = ' ';
+        for (;; ++p) {
+            if (*p == '-') {
+                left = true;
+            } else if (*p == '0') {
+                pad = '0';
+            } else {
+                break;
+            }
+        }
+        size_t width = 0;
+        while (*p >= '0' && *p <= '9')
+            width = width * 10 + static_cast<size_t>(*p++ - '0');
+        char digits[16];
+        char* end = digits + sizeof digits;
+        std::string_view text;
+        bool negative = false;
+        switch (*p) {
+            case 'd': {
+                int value = va_arg(args, int);
+                negative = value < 0;
+                uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+                char* begin = format_digits(magnitude, 10, end);
+                text = std::string_view(begin, static_cast<size_t>(end - begin));
+                break;
+            }
+            case 'u':
+            case 'x': {
+                unsigned value = va_arg(args, unsigned);
+                char* begin = format_digits(value, *p == 'u' ? 10 : 16, end);
+                text = std::string_view(begin, static_cast<size_t>(end - begin));
+                break;
+            }
+            case 's': {
+                const char* string = va_arg(args, const char*);
+                text = string != nullptr ? string : "(null)";
+                break;
+            }
+            case 'c':
+                digits[0] = static_cast<char>(va_arg(args, int));
+                text = std::string_view(digits, 1);
+                break;
+            case '%':
+                text = "%";
+                break;
+            default:
+                put_remaining_format(out, conversion, args);
+                va_end(args);
+                return;
+        }
+        size_t length = text.size() + (negative ? 1 : 0);
+        size_t fill = width > length ? width - length : 0;
+        if (!left && pad == ' ') put_padding(out, ' ', fill);
+        if (negative) put_char(out, '-');
+        if (!left && pad == '0') put_padding(out, '0', fill);
+        put_text(out, text);
+        if (left) put_padding(out, ' ', fill);
+    }
+    va_end(args);
 }
 
 void console(const char* format, ...) {

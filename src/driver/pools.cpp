@@ -27,10 +27,11 @@ struct alignas(std::max_align_t) arena_chunk {
     size_t used;
 };
 
-unsigned char* chunk_space(arena_chunk* chunk) { return reinterpret_cast<unsigned char*>(chunk + 1); }
+unsigned char* chunk_space(arena_chunk* chunk) {
+    return reinterpret_cast<unsigned char*>(chunk + 1);
+}
 
 constexpr size_t arena_chunk_size = 64 * 1024;
-constexpr size_t record_alignment = alignof(std::max_align_t);
 
 struct pool {
     int16_t free_bytes;  // charged bytes still free in the current block
@@ -43,29 +44,36 @@ struct pool {
 pool global_pool = {0, 0, 0, nullptr, " not enough memory.\n"};
 pool local_pool = {0, 0, 0, nullptr, " not enough local memory.\n"};
 
-pool& selected_pool() { return global_alloc_level > 0 ? global_pool : local_pool; }
+pool& selected_pool() {
+    return global_alloc_level > 0 ? global_pool : local_pool;
+}
 
 [[noreturn]] void out_of_memory(const pool& p) {
     console("%s", p.exhausted_message);
     fatal_exit(1);
 }
 
+// A fresh chunk with room for at least size bytes becomes the pool's current one.
+// Kept out of line, so that taking a record from the current chunk stays short.
+[[gnu::noinline]] arena_chunk* new_chunk(pool& p, size_t size) {
+    size_t capacity = size > arena_chunk_size ? size : arena_chunk_size;
+    auto* chunk = static_cast<arena_chunk*>(std::malloc(sizeof(arena_chunk) + capacity));
+    if (chunk == nullptr) out_of_memory(p);
+    chunk->link = p.chunks;
+    chunk->capacity = capacity;
+    chunk->used = 0;
+    p.chunks = chunk;
+    return chunk;
+}
+
+// Real storage, not cleared: the caller clears or fills it.
 void* arena_alloc(pool& p, size_t real) {
-    size_t size = (real + record_alignment - 1) & ~(record_alignment - 1);
-    if (size == 0) size = record_alignment;
+    size_t size = (real + pool_record_alignment - 1) & ~(pool_record_alignment - 1);
+    if (size == 0) size = pool_record_alignment;
     arena_chunk* chunk = p.chunks;
-    if (chunk == nullptr || chunk->capacity - chunk->used < size) {
-        size_t capacity = size > arena_chunk_size ? size : arena_chunk_size;
-        chunk = static_cast<arena_chunk*>(std::malloc(sizeof(arena_chunk) + capacity));
-        if (chunk == nullptr) out_of_memory(p);
-        chunk->link = p.chunks;
-        chunk->capacity = capacity;
-        chunk->used = 0;
-        p.chunks = chunk;
-    }
+    if (chunk == nullptr || chunk->capacity - chunk->used < size) chunk = new_chunk(p, size);
     void* result = chunk_space(chunk) + chunk->used;
     chunk->used += size;
-    std::memset(result, 0, size);
     return result;
 }
 
@@ -83,16 +91,17 @@ int32_t free_pool(pool& p) {
     return blocks;
 }
 
-}  // namespace
+[[noreturn]] void refuse_request(int32_t n) {
+    console("DIAG - pool request of %d bytes is larger than a block.\n", static_cast<int>(n));
+    fatal_exit(1);
+}
 
-void* pool_reserve(int16_t charged, size_t real) {
+// Charges the request to the selected pool and returns that pool.
+pool& charge_pool(int16_t charged) {
     pool& p = selected_pool();
     int32_t n = charged;
     if (n & 1) ++n;
-    if (n < 0 || n > pool_block_size) {
-        console("DIAG - pool request of %d bytes is larger than a block.\n", static_cast<int>(n));
-        fatal_exit(1);
-    }
+    if (n < 0 || n > pool_block_size) refuse_request(n);
     if (n <= p.free_bytes) {
         p.used_bytes = wrap16(p.used_bytes + n);
         p.free_bytes = wrap16(p.free_bytes - n);
@@ -102,7 +111,22 @@ void* pool_reserve(int16_t charged, size_t real) {
         p.free_bytes = wrap16(pool_block_size - n);
         p.used_bytes = wrap16(n);
     }
-    return arena_alloc(p, real);
+    return p;
+}
+
+void* cleared(void* space, size_t real) {
+    std::memset(space, 0, real);
+    return space;
+}
+
+}  // namespace
+
+void* pool_reserve(int16_t charged, size_t real) {
+    return cleared(arena_alloc(charge_pool(charged), real), real);
+}
+
+void* pool_reserve_record(int16_t charged, size_t real) {
+    return arena_alloc(charge_pool(charged), real);
 }
 
 namespace {
@@ -119,12 +143,14 @@ bool pool_holds(const pool& p, const void* address) {
 }  // namespace
 
 void* pool_reserve_beside(const void* resident, size_t real) {
-    if (pool_holds(local_pool, resident)) return arena_alloc(local_pool, real);
-    if (pool_holds(global_pool, resident)) return arena_alloc(global_pool, real);
-    return arena_alloc(selected_pool(), real);
+    if (pool_holds(local_pool, resident)) return cleared(arena_alloc(local_pool, real), real);
+    if (pool_holds(global_pool, resident)) return cleared(arena_alloc(global_pool, real), real);
+    return cleared(arena_alloc(selected_pool(), real), real);
 }
 
-void* pool_alloc(int16_t n) { return pool_reserve(n, n > 0 ? static_cast<size_t>(n) : 0); }
+void* pool_alloc(int16_t n) {
+    return pool_reserve(n, n > 0 ? static_cast<size_t>(n) : 0);
+}
 
 char* save_string(std::string_view text) {
     // A text longer than a block cannot be charged; no caller makes one, since
@@ -141,7 +167,8 @@ char* save_string(std::string_view text) {
 void release_local_pool() {
     int32_t blocks = free_pool(local_pool);
     local_symbols = symbol_list{};
-    console(" releasing %d bytes local tables.\n", static_cast<int>(wrap16(blocks * pool_block_size)));
+    console(" releasing %d bytes local tables.\n",
+            static_cast<int>(wrap16(blocks * pool_block_size)));
 }
 
 void release_global_pool() {
@@ -150,7 +177,8 @@ void release_global_pool() {
     tag_table = symbol_list{};
     macro_table = symbol_list{};
     literal_pool = nullptr;
-    console(" releasing %d bytes global tables.\n", static_cast<int>(wrap16(blocks * pool_block_size)));
+    console(" releasing %d bytes global tables.\n",
+            static_cast<int>(wrap16(blocks * pool_block_size)));
 }
 
 void reset_pools() {

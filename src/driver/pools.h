@@ -26,10 +26,18 @@ void* pool_alloc(int16_t n);
 // Space for a record: charges `charged` bytes, hands out `real` zero-filled bytes.
 void* pool_reserve(int16_t charged, size_t real);
 
-// A new zero-filled record of type T from the selected pool.
+// The same space not cleared, for a record whose initialization sets every field.
+void* pool_reserve_record(int16_t charged, size_t real);
+
+// Records hold pointers and 32-bit numbers; storage is aligned for them.
+constexpr size_t pool_record_alignment = 8;
+
+// A new zero-filled record of type T from the selected pool (T{} sets every field
+// to zero or null).
 template <class T>
 T* pool_new() {
-    return new (pool_reserve(T::design_size, sizeof(T))) T{};
+    static_assert(alignof(T) <= pool_record_alignment);
+    return new (pool_reserve_record(T::design_size, sizeof(T))) T{};
 }
 
 // Storage that is not charged to the pool accounting (indexes kept beside the

@@ -42,10 +42,12 @@ symbol** index_slot(const symbol_index* index, const char* name) {
 // Builds a fresh index of twice the needed size from the list's entries.
 void rebuild_index(symbol_list& list) {
     uint32_t capacity = 16;
-    while (capacity < list.count * 4) capacity *= 2;
+    while (capacity < list.count * 4)
+        capacity *= 2;
     auto* index = static_cast<symbol_index*>(pool_reserve_beside(list.head, sizeof(symbol_index)));
     index->capacity = capacity;
-    index->slots = static_cast<symbol**>(pool_reserve_beside(list.head, capacity * sizeof(symbol*)));
+    index->slots =
+        static_cast<symbol**>(pool_reserve_beside(list.head, capacity * sizeof(symbol*)));
     for (symbol* s = list.head; s != nullptr; s = s->next) {
         symbol** slot = index_slot(index, s->name);
         if (*slot == nullptr) *slot = s;  // the first of a name wins, as in the walk

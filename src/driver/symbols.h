@@ -18,12 +18,12 @@ enum storage_class : int16_t {
 };
 
 struct symbol {
-    symbol* next;       // next symbol of the same list
-    const char* name;   // zero-terminated pool copy
-    int16_t storage;    // storage_class
-    int32_t value;      // by storage class, see above
-    type_desc* type;    // null for labels and macros
-    const char* text;   // a macro's replacement text
+    symbol* next;      // next symbol of the same list
+    const char* name;  // zero-terminated pool copy
+    int16_t storage;   // storage_class
+    int32_t value;     // by storage class, see above
+    type_desc* type;   // null for labels and macros
+    const char* text;  // a macro's replacement text
     static constexpr int16_t design_size = 12;
 };
 

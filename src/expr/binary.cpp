@@ -201,6 +201,20 @@ type_desc* parse_log_or(expr_node*& result) {
     return parse_binary_level(result, parse_log_and, log_or_operators);
 }
 
+// The right operands of the assignment, conditional and comma operators are read
+// by recursion, one call per operator of a chain such as a = b = c. Every such
+// call adds a level to the tree, so no more may be in progress than a tree may be
+// high; past that the operand is missing and the caller reports it.
+int32_t right_nesting = 0;
+
+type_desc* parse_right_operand(level_parser level, expr_node*& result) {
+    if (right_nesting >= max_expression_height) return nullptr;
+    ++right_nesting;
+    type_desc* type = level(result);
+    --right_nesting;
+    return type;
+}
+
 // "c ? a : b": the two values are read at the conditional level and paired in a
 // node_seq. When a value is missing the condition alone is the result.
 type_desc* parse_conditional(expr_node*& result) {
@@ -211,14 +225,14 @@ type_desc* parse_conditional(expr_node*& result) {
     if (current_token != tok_question) return type;
     next_token();
     expr_node* if_true = nullptr;
-    type_desc* true_type = parse_conditional(if_true);
+    type_desc* true_type = parse_right_operand(parse_conditional, if_true);
     if (true_type == nullptr) {
         report_error(7);
         return type;
     }
     expect_token(tok_colon);
     expr_node* if_false = nullptr;
-    type_desc* false_type = parse_conditional(if_false);
+    type_desc* false_type = parse_right_operand(parse_conditional, if_false);
     if (false_type == nullptr) {
         report_error(7);
         return type;
@@ -245,7 +259,7 @@ type_desc* parse_assignment(expr_node*& result) {
     while (const assignment_operator* op = current_assignment_operator()) {
         next_token();
         expr_node* right = nullptr;
-        type_desc* right_type = parse_assignment(right);
+        type_desc* right_type = parse_right_operand(parse_assignment, right);
         if (right_type == nullptr || !is_lvalue(left)) {
             report_error(17);
             continue;
@@ -273,7 +287,7 @@ type_desc* parse_comma(expr_node*& result) {
     }
     next_token();
     expr_node* right = nullptr;
-    type_desc* right_type = parse_comma(right);
+    type_desc* right_type = parse_right_operand(parse_comma, right);
     if (right_type == nullptr) {
         report_error(7);
         return nullptr;
@@ -315,16 +329,31 @@ type_desc* combine_types(type_desc* left, type_desc* right) {
     return left;
 }
 
+namespace {
+
+// Every tree leaves the expression parser through the two routines below. One
+// higher than max_expression_height (a long chain of left-associative operators,
+// or of arguments, builds one without deep recursion here) is replaced by the
+// constant 0 after error 7, so that the passes that walk trees recursively have a
+// bounded depth to go. The type is kept and parsing goes on as usual.
+expr_node* bounded_tree(expr_node* tree) {
+    if (tree->height <= max_expression_height) return tree;
+    report_error(7);
+    return new_value_node(node_const, 0);
+}
+
+}  // namespace
+
 type_desc* parse_expression(expr_node*& result) {
     expr_node* tree = nullptr;
     type_desc* type = parse_comma(tree);
-    result = type != nullptr ? tree : nullptr;
+    result = type != nullptr ? bounded_tree(tree) : nullptr;
     return type;
 }
 
 type_desc* parse_assignment_expr(expr_node*& result) {
     expr_node* tree = nullptr;
     type_desc* type = parse_assignment(tree);
-    result = type != nullptr ? tree : nullptr;
+    result = type != nullptr ? bounded_tree(tree) : nullptr;
     return type;
 }

@@ -66,14 +66,20 @@ enum node_kind : int16_t {
 // (node_register); node_name_addr refers to the symbol's name text in `name`.
 // Postfix steps (node_post_inc, node_post_dec) keep the step count in `value`.
 // Only the low 16 bits of a constant take part in code generation.
+// `height` counts the nodes on the longest path from this node down to a leaf (1 for
+// a leaf); the parser keeps every tree it hands on within max_expression_height,
+// so that the routines that walk trees recursively need a bounded stack.
 struct expr_node {
     int16_t kind;
     expr_node* left;
     expr_node* right;
     int32_t value;
     const char* name;
+    int32_t height;
     static constexpr int16_t design_size = 6;
 };
+
+constexpr int32_t max_expression_height = 2000;
 
 expr_node* new_node(int16_t kind, expr_node* left, expr_node* right);
 expr_node* new_value_node(int16_t kind, int32_t value);

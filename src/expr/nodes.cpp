@@ -1,5 +1,7 @@
 // Expression nodes: the constructors of the untyped tree that the expression parser
 // builds and the optimizer and code generator walk.
+#include <climits>
+
 #include "driver/pools.h"
 #include "driver/word16.h"
 #include "expr/expr_nodes.h"
@@ -11,6 +13,10 @@ expr_node* new_node(int16_t kind, expr_node* left, expr_node* right) {
     node->kind = kind;
     node->left = left;
     node->right = right;
+    int32_t below = 0;
+    if (left != nullptr) below = left->height;
+    if (right != nullptr && right->height > below) below = right->height;
+    node->height = below < INT32_MAX ? below + 1 : below;
     return node;
 }
 
@@ -20,6 +26,7 @@ expr_node* new_value_node(int16_t kind, int32_t value) {
     expr_node* node = pool_new<expr_node>();
     node->kind = kind;
     node->value = value;
+    node->height = 1;
     return node;
 }
 
@@ -29,6 +36,7 @@ expr_node* new_name_node(const char* name) {
     expr_node* node = pool_new<expr_node>();
     node->kind = node_name_addr;
     node->name = name;
+    node->height = 1;
     return node;
 }
 

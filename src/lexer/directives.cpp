@@ -1,11 +1,50 @@
 // The include and define directives, handled by the line reader as it meets a line
 // that begins with "#". The directive is read with the ordinary scanner.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string_view>
 
+#include "driver/driver.h"
 #include "driver/pools.h"
 #include "driver/symbols.h"
 #include "lexer/tokens.h"
+
+namespace {
+
+// True when the writer's file is the file with this device and inode number.
+bool is_written_to(const text_writer& out, const struct stat& file) {
+    struct stat status;
+    return out.file != nullptr && ::fstat(fileno(out.file), &status) == 0 &&
+           status.st_dev == file.st_dev && status.st_ino == file.st_ino;
+}
+
+// Opens an include file for reading. Only a regular file that is not already being
+// read is taken: a device such as /dev/zero or a pipe could never end or could
+// block, and since there are no conditional directives, a file that includes
+// itself (directly or through others) would only repeat itself up to the nesting
+// limit. Nor are the assembly file and the listing being written taken, which
+// would feed the compiler its own output. The file is opened without waiting, so
+// that a pipe with no writer cannot hold the compiler before it is refused.
+FILE* open_include_file(const char* name) {
+    int fd = ::open(name, O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return nullptr;
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        is_source_being_read(status.st_dev, status.st_ino) || is_written_to(asm_file, status) ||
+        is_written_to(listing_file, status)) {
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* file = ::fdopen(fd, "r");
+    if (file == nullptr) ::close(fd);
+    return file;
+}
+
+}  // namespace
 
 int handle_directive() {
     // The scanner begins with the character after the "#", so blanks may stand
@@ -38,7 +77,7 @@ void include_file() {
         report_error(27);
         return;
     }
-    FILE* file = std::fopen(string_text, "r");
+    FILE* file = open_include_file(string_text);
     if (file == nullptr) {
         report_error(27);
         return;

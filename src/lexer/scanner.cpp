@@ -2,6 +2,7 @@
 // lookahead in current_token and its attribute variables, and replaces macro
 // names by their text.
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "driver/symbols.h"
@@ -57,13 +58,58 @@ constexpr keyword keyword_table[] = {
     {"void", tok_void},
 };
 
+// keyword_table by a hash of the text, built at compile time, so that an
+// identifier is compared with one keyword or two instead of all of them. Each slot
+// holds an index into keyword_table, or -1.
+constexpr size_t keyword_slot_count = 64;
+
+constexpr size_t keyword_hash(std::string_view text) {
+    size_t hash = text.size();
+    for (char c : text)
+        hash = hash * 31 + static_cast<unsigned char>(c);
+    return hash & (keyword_slot_count - 1);
+}
+
+struct keyword_index {
+    int8_t slots[keyword_slot_count];
+};
+
+constexpr keyword_index make_keyword_index() {
+    keyword_index index{};
+    for (int8_t& slot : index.slots)
+        slot = -1;
+    for (size_t k = 0; k < std::size(keyword_table); ++k) {
+        size_t i = keyword_hash(keyword_table[k].text);
+        while (index.slots[i] != -1)
+            i = (i + 1) & (keyword_slot_count - 1);
+        index.slots[i] = static_cast<int8_t>(k);
+    }
+    return index;
+}
+
+constexpr keyword_index keyword_slots = make_keyword_index();
+
 // The keyword code of the identifier in token_name, or tok_ident.
 int16_t keyword_token() {
     std::string_view name(token_name);
-    for (const keyword& k : keyword_table) {
+    for (size_t i = keyword_hash(name); keyword_slots.slots[i] != -1;
+         i = (i + 1) & (keyword_slot_count - 1)) {
+        const keyword& k = keyword_table[keyword_slots.slots[i]];
         if (k.text == name) return k.token;
     }
     return tok_ident;
+}
+
+// next_char for the common case, a character of the text being read; the end of
+// that text is left to next_char itself.
+inline void take_char() {
+    auto c = static_cast<unsigned char>(*line_cursor);
+    if (c == 0) {
+        next_char();
+        return;
+    }
+    ++line_cursor;
+    current_char = c;
 }
 
 // Digits of the given base as a 16-bit number; overflow wraps. A letter or digit
@@ -72,7 +118,7 @@ int16_t read_digits(int16_t base) {
     int16_t value = 0;
     while (is_letter_or_digit(current_char) && digit_value(current_char) < base) {
         value = wrap16(value * base + digit_value(current_char));
-        next_char();
+        take_char();
     }
     return value;
 }
@@ -137,7 +183,7 @@ void scan_identifier() {
     int length = 0;
     while (is_ident_char(current_char)) {
         if (length < max_name_length) token_name[length++] = static_cast<char>(current_char);
-        next_char();
+        take_char();
     }
     token_name[length] = '\0';
     current_token = tok_ident;
@@ -226,16 +272,16 @@ void scan_string_constant() {
 // Skips a comment whose "/*" has been read, up to and including the first "*/";
 // the end of input also ends it.
 void skip_comment() {
-    next_char();
+    take_char();
     while (current_char != -1) {
         if (current_char == '*') {
-            next_char();
+            take_char();
             if (current_char == '/') {
-                next_char();
+                take_char();
                 return;
             }
         } else {
-            next_char();
+            take_char();
         }
     }
 }
@@ -405,7 +451,7 @@ int16_t digit_value(int16_t c) {
 void next_token() {
     for (;;) {
         while (is_blank(current_char))
-            next_char();
+            take_char();
         if (current_char == -1) {
             current_token = tok_eof;
             return;

@@ -2,7 +2,10 @@
 // with its number and the errors found on it, switches to and from include files,
 // hands directive lines to the directive handler and resumes the text that a
 // macro's replacement interrupted.
+#include <sys/stat.h>
+
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "driver/driver.h"
@@ -13,7 +16,7 @@ char line_buffer[line_buffer_size];
 const char* line_cursor = line_buffer;
 int16_t current_char = 0;
 int32_t line_number = 0;
-int16_t error_count = 0;
+int32_t error_count = 0;
 int16_t include_depth = 0;
 int16_t macro_depth = 0;
 
@@ -43,6 +46,14 @@ struct macro_entry {
 };
 macro_entry macro_stack[max_macro_depth];
 
+// Replacements made since the last line was read from a file. Macros whose texts
+// name other macros several times multiply with every level of nesting (eight
+// names at each of twenty levels would mean 8 to the 20th replacements for one
+// line); past this budget, as past the nesting limit, a macro name stands for
+// itself, so that the work for one line stays bounded.
+constexpr int32_t max_line_expansions = 10000;
+int32_t line_expansions = 0;
+
 // Directive lines read while another directive is being read (a "#" alone on
 // its line makes the scanner read on into the next line, which may itself be a
 // directive). Past this depth such a line is refused with error 25 instead of
@@ -59,7 +70,8 @@ constexpr int32_t first_include_line = INT32_MIN;
 // the last listed line, the latest first.
 void list_current_line() {
     if (line_number <= 0) return;
-    put_format(listing_file, "%6d\t", static_cast<int>(line_number));
+    put_decimal(listing_file, line_number, 6);
+    put_char(listing_file, '\t');
     put_text(listing_file, std::string_view(line_buffer, static_cast<size_t>(line_length)));
     for (int i = line_error_count - 1; i >= 0; --i) {
         put_format(listing_file, " *** error %d\n", line_errors[i]);
@@ -70,14 +82,15 @@ void list_current_line() {
 // Reads the next piece of a line from source_file: at most line_read_limit
 // characters, ending after its newline. A carriage return right before the
 // newline is dropped, as a text-mode stream would. Returns false at the end of
-// the file.
+// the file. The stream is read a character at a time without locking: only this
+// one thread ever reads it.
 bool read_line_piece() {
     int length = 0;
     while (length < line_read_limit) {
-        int c = std::getc(source_file);
+        int c = getc_unlocked(source_file);
         if (c == EOF) break;
         if (c == '\r') {
-            int after = std::getc(source_file);
+            int after = getc_unlocked(source_file);
             if (after == '\n') {
                 c = '\n';
             } else if (after != EOF) {
@@ -90,6 +103,7 @@ bool read_line_piece() {
     line_buffer[length] = '\0';
     line_length = length;
     line_cursor = line_buffer;
+    line_expansions = 0;
     return length > 0;
 }
 
@@ -125,11 +139,12 @@ void reset_source_state() {
     macro_depth = 0;
     input_ended = false;
     directive_nesting = 0;
+    line_expansions = 0;
 }
 
 void report_error(int16_t number) {
     if (line_error_count < max_line_errors) line_errors[line_error_count++] = number;
-    error_count = wrap16(error_count + 1);
+    if (error_count < INT32_MAX) ++error_count;
 }
 
 int advance_line(bool list_line) {
@@ -181,10 +196,24 @@ int16_t next_char() {
 }
 
 bool push_macro_text(const char* text) {
-    if (macro_depth >= max_macro_depth) return false;
+    if (macro_depth >= max_macro_depth || line_expansions >= max_line_expansions) return false;
+    ++line_expansions;
     macro_stack[macro_depth++] = {line_cursor, current_char};
     line_cursor = text;
     return true;
+}
+
+bool is_source_being_read(uint64_t device, uint64_t inode) {
+    auto same_file = [&](FILE* file) {
+        struct stat status;
+        return file != nullptr && ::fstat(fileno(file), &status) == 0 && status.st_dev == device &&
+               status.st_ino == inode;
+    };
+    if (same_file(source_file)) return true;
+    for (int i = 0; i < include_depth; ++i) {
+        if (same_file(include_stack[i].file)) return true;
+    }
+    return false;
 }
 
 void push_include_file(FILE* file) {

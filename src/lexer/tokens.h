@@ -97,7 +97,7 @@ extern char line_buffer[line_buffer_size];
 extern const char* line_cursor;  // into line_buffer or a macro's replacement text
 extern int16_t current_char;     // the lookahead byte, 0 to 255; -1 at the end of input
 extern int32_t line_number;      // number of the line in line_buffer; 0 before line 1
-extern int16_t error_count;      // errors reported for the current file
+extern int32_t error_count;      // errors reported for the current file (never wraps)
 extern int16_t include_depth;
 extern int16_t macro_depth;
 
@@ -115,7 +115,8 @@ void report_error(int16_t number);
 void reset_source_state();
 
 // Pushes the current text position when a macro name is replaced by its text;
-// false (nothing pushed) when the macro nesting limit is reached.
+// false (nothing pushed) when the macro nesting limit is reached or when the line
+// being read has already had 10000 replacements.
 bool push_macro_text(const char* text);
 
 // Switches reading to an include file: lists the include line when it stands in the
@@ -123,11 +124,15 @@ bool push_macro_text(const char* text);
 // stream the source. The caller checks the nesting limit (include_depth) first.
 void push_include_file(FILE* file);
 
+// True when the file with this device and inode number is the main source file or
+// one of the include files being read.
+bool is_source_being_read(uint64_t device, uint64_t inode);
+
 // ---- Token scanner ---------------------------------------------------------------
 
 extern int16_t current_token;
-extern char token_name[20];     // at most 19 characters
-extern char string_text[122];   // at most 120 characters
+extern char token_name[20];    // at most 19 characters
+extern char string_text[122];  // at most 120 characters
 extern int32_t int_value;
 extern double real_value;
 

@@ -24,7 +24,7 @@ struct use_entry {
     int16_t count;
     int16_t address_uses;
     int16_t excluded;
-    int16_t reg;      // 3-7 for %d3-%d7, 10-13 for %a2-%a5, -1 for none
+    int16_t reg;  // 3-7 for %d3-%d7, 10-13 for %a2-%a5, -1 for none
     static constexpr int16_t design_size = 12;
 };
 

@@ -13,9 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -43,22 +41,71 @@ struct candidate_key {
     bool operator==(const candidate_key&) const = default;
 };
 
-struct candidate_key_hash {
-    size_t operator()(const candidate_key& key) const {
-        size_t hash = std::hash<std::string_view>{}(key.name);
-        hash = hash * 31 + static_cast<uint16_t>(key.kind);
-        hash = hash * 31 + static_cast<uint16_t>(key.address_kind);
-        return hash * 31 + static_cast<uint32_t>(key.word);
-    }
-};
-
 struct indexed_entry {
     use_entry* entry;
     uint32_t order;  // creation order: a later entry stands nearer the head before sorting
 };
 
-std::unordered_map<candidate_key, indexed_entry, candidate_key_hash> candidate_index;
+// Open addressing over a power-of-two number of slots, at most half full; a slot
+// without an entry is empty. The slots taken are remembered, so that making the
+// index empty for the next function costs what the last one put in.
+struct index_slot {
+    candidate_key key;
+    indexed_entry value;
+};
+
+std::vector<index_slot> index_slots(64);
+std::vector<uint32_t> taken_slots;
 uint32_t entries_made = 0;
+
+// The fields packed into one word, the name's characters folded in, and the bits
+// mixed so that offsets that differ in a few bits land far apart.
+size_t key_hash(const candidate_key& key) {
+    uint64_t hash = uint64_t{static_cast<uint16_t>(key.kind)} << 48 |
+                    uint64_t{static_cast<uint16_t>(key.address_kind)} << 32 |
+                    static_cast<uint32_t>(key.word);
+    for (char c : key.name)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdu;
+    hash ^= hash >> 33;
+    return static_cast<size_t>(hash);
+}
+
+// The slot that holds the key, or the empty slot where it would go.
+index_slot& slot_of(const candidate_key& key) {
+    const size_t mask = index_slots.size() - 1;
+    for (size_t i = key_hash(key) & mask;; i = (i + 1) & mask) {
+        index_slot& slot = index_slots[i];
+        if (slot.value.entry == nullptr || slot.key == key) return slot;
+    }
+}
+
+void clear_index() {
+    for (uint32_t i : taken_slots)
+        index_slots[i] = index_slot{};
+    taken_slots.clear();
+}
+
+void grow_index() {
+    std::vector<index_slot> old(index_slots.size() * 2);
+    old.swap(index_slots);
+    std::vector<uint32_t> old_taken;
+    old_taken.swap(taken_slots);
+    for (uint32_t i : old_taken) {
+        index_slot& slot = slot_of(old[i].key);
+        slot = old[i];
+        taken_slots.push_back(static_cast<uint32_t>(&slot - index_slots.data()));
+    }
+}
+
+void index_entry(const candidate_key& key, use_entry* entry) {
+    if ((taken_slots.size() + 1) * 2 > index_slots.size()) grow_index();
+    index_slot& slot = slot_of(key);
+    slot.key = key;
+    slot.value = indexed_entry{entry, ++entries_made};
+    taken_slots.push_back(static_cast<uint32_t>(&slot - index_slots.data()));
+}
 
 bool is_value_leaf(int16_t kind) {
     return kind == node_const || kind == node_label_addr || kind == node_name_addr ||
@@ -94,13 +141,13 @@ bool make_key(const expr_node* node, candidate_key& key) {
 
 // The index describes the use list; an empty list means a new function.
 void sync_index() {
-    if (use_list == nullptr && !candidate_index.empty()) candidate_index.clear();
+    if (use_list == nullptr && !taken_slots.empty()) clear_index();
 }
 
 const indexed_entry* find_indexed(const candidate_key& key) {
     sync_index();
-    auto found = candidate_index.find(key);
-    return found == candidate_index.end() ? nullptr : &found->second;
+    const index_slot& slot = slot_of(key);
+    return slot.value.entry != nullptr ? &slot.value : nullptr;
 }
 
 use_entry* find_entry(const expr_node* node) {
@@ -227,7 +274,7 @@ void make_register_node(expr_node* node, int16_t reg) {
 
 void allocate_register_variables(stmt_node* body) {
     use_list = nullptr;
-    candidate_index.clear();
+    clear_index();
     scan_statements(body);
     assign_registers();
     substitute_in_statements(body);
@@ -374,7 +421,7 @@ use_entry* add_use(expr_node* node, int16_t address_flag) {
     entry->reg = -1;
     entry->next = use_list;
     use_list = entry;
-    if (keyed) candidate_index.emplace(key, indexed_entry{entry, ++entries_made});
+    if (keyed) index_entry(key, entry);
     return entry;
 }
 

@@ -4,6 +4,7 @@
 // pooled string literals. What it cannot write it reports with a "DIAG - " message
 // on the console and goes on.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "driver/driver.h"
@@ -27,14 +28,28 @@ void reset_writer_state() {
 
 // ---- Instruction lines ---------------------------------------------------------------
 
-void write_mnemonic(int16_t opc) {
-    for (const opcode_entry* entry = opcode_table; entry->mnemonic != nullptr; ++entry) {
-        if (entry->code == opc) {
-            put_format(asm_file, "\t%s", entry->mnemonic);
-            return;
+// The mnemonic of an opcode: the first entry of opcode_table with its code, found
+// once for every code rather than searched for every line. Null for none.
+static const char* mnemonic_of(int16_t opc) {
+    static const std::array<const char*, opc_dc + 1> by_code = [] {
+        std::array<const char*, opc_dc + 1> table{};
+        for (const opcode_entry* entry = opcode_table; entry->mnemonic != nullptr; ++entry) {
+            if (entry->code >= 0 && entry->code <= opc_dc && table[entry->code] == nullptr)
+                table[entry->code] = entry->mnemonic;
         }
+        return table;
+    }();
+    return opc >= 0 && opc <= opc_dc ? by_code[opc] : nullptr;
+}
+
+void write_mnemonic(int16_t opc) {
+    const char* mnemonic = mnemonic_of(opc);
+    if (mnemonic == nullptr) {
+        console("DIAG - illegal opcode.\n");
+        return;
     }
-    console("DIAG - illegal opcode.\n");
+    put_char(asm_file, '\t');
+    put_text(asm_file, mnemonic);
 }
 
 void write_length_suffix(int16_t length) {
@@ -94,27 +109,37 @@ void write_instruction(int16_t opc, int16_t length, const operand* first, const 
     put_char(asm_file, '\n');
 }
 
+// A register of the class the prefix names ("%d", "%a", "(%a", "-(%a").
+static void write_register(std::string_view prefix, int8_t reg) {
+    put_text(asm_file, prefix);
+    put_decimal(asm_file, reg);
+}
+
 void write_operand(const operand* op) {
     if (op == nullptr) return;
     switch (op->mode) {
         case mode_data_reg:
-            put_format(asm_file, "%%d%d", op->reg);
+            write_register("%d", op->reg);
             return;
         case mode_addr_reg:
-            put_format(asm_file, "%%a%d", op->reg);
+            write_register("%a", op->reg);
             return;
         case mode_addr_indirect:
-            put_format(asm_file, "(%%a%d)", op->reg);
+            write_register("(%a", op->reg);
+            put_char(asm_file, ')');
             return;
         case mode_post_increment:
-            put_format(asm_file, "(%%a%d)+", op->reg);
+            write_register("(%a", op->reg);
+            put_text(asm_file, ")+");
             return;
         case mode_pre_decrement:
-            put_format(asm_file, "-(%%a%d)", op->reg);
+            write_register("-(%a", op->reg);
+            put_char(asm_file, ')');
             return;
         case mode_displacement:
             write_constant(op->value);
-            put_format(asm_file, "(%%a%d)", op->reg);
+            write_register("(%a", op->reg);
+            put_char(asm_file, ')');
             return;
         case mode_index_data:
             write_constant(op->value);
@@ -155,10 +180,11 @@ void write_constant(const expr_node* node) {
     switch (node->kind) {
         case node_const:
         case node_auto_addr:
-            put_format(asm_file, "%d", node_value16(node));
+            put_decimal(asm_file, node_value16(node));
             return;
         case node_label_addr:
-            put_format(asm_file, "L%%%d", node->value);
+            put_text(asm_file, "L%");
+            put_decimal(asm_file, node->value);
             return;
         case node_name_addr:
             put_text(asm_file, node->name);
@@ -191,7 +217,9 @@ void write_named_label(const char* name) {
 }
 
 void write_numbered_label(int32_t label) {
-    put_format(asm_file, "L%%%d:\n", label);
+    put_text(asm_file, "L%");
+    put_decimal(asm_file, label);
+    put_text(asm_file, ":\n");
 }
 
 // ---- Data lines ----------------------------------------------------------------------------
@@ -223,7 +251,8 @@ static void begin_data_line(int16_t kind, int16_t column) {
 void write_data_byte(int16_t value) {
     const unsigned byte = low16(value) & 0xFFu;
     if (continues_data_line(line_byte, 60)) {
-        put_format(asm_file, ",%u", byte);
+        put_char(asm_file, ',');
+        put_decimal(asm_file, static_cast<int32_t>(byte));
         data_line_column += 4;
     } else {
         begin_data_line(line_byte, 19);

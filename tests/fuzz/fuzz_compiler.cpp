@@ -2,11 +2,17 @@
 // in a scratch folder and compiled in process, exactly as from the command line.
 // Every compilation starts from fresh per-file state; the pools are reset between
 // inputs so that nothing one input leaves behind can influence the next.
+//
+// Besides crashes, sanitizer reports, hangs and memory blow-ups, the target counts
+// as a finding every console diagnostic of an internal inconsistency ("DIAG - ")
+// other than the null node of an expression statement whose expression could not
+// be parsed, which follows an error in the source by design.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "driver/driver.h"
@@ -16,14 +22,49 @@ namespace {
 
 std::string scratch_dir;
 
+constexpr const char* console_name = "console.txt";
+
+// The scratch folder holds the source, the two files written from it and the
+// console text.
+void remove_scratch_dir() {
+    for (const char* name : {"input.c", "input.s", "input.lis", console_name})
+        std::remove(name);
+    rmdir(scratch_dir.c_str());
+}
+
 void make_scratch_dir() {
     char pattern[] = "/tmp/kc68-fuzz-XXXXXX";
     const char* dir = mkdtemp(pattern);
     if (dir == nullptr) std::abort();
     scratch_dir = dir;
     if (chdir(dir) != 0) std::abort();
-    // The console says nothing the fuzzer needs; keep its log readable.
-    if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
+    std::atexit(remove_scratch_dir);
+    // The console goes to a file, which is read after each compilation.
+    if (std::freopen(console_name, "w", stdout) == nullptr) std::abort();
+}
+
+// Empties the console file before a compilation.
+void clear_console() {
+    std::fflush(stdout);
+    if (ftruncate(fileno(stdout), 0) != 0) std::abort();
+    std::rewind(stdout);
+}
+
+// Aborts, as a finding, when the console holds a diagnostic that no input may
+// cause.
+void check_console() {
+    std::fflush(stdout);
+    FILE* console_text = std::fopen(console_name, "r");
+    if (console_text == nullptr) std::abort();
+    char line[512];
+    while (std::fgets(line, sizeof line, console_text) != nullptr) {
+        if (std::strncmp(line, "DIAG - ", 7) == 0 &&
+            std::strcmp(line, "DIAG - null node in gen_expr.\n") != 0) {
+            std::fprintf(stderr, "kc68 reported an internal inconsistency: %s", line);
+            std::abort();
+        }
+    }
+    std::fclose(console_text);
 }
 
 }  // namespace
@@ -34,8 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (source == nullptr) std::abort();
     if (size != 0 && std::fwrite(data, 1, size, source) != size) std::abort();
     std::fclose(source);
+    clear_console();
     const char* argv[] = {"kc68", "input.c"};
     run_compiler(2, argv);
     reset_pools();
+    check_console();
     return 0;
 }

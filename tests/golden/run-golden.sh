@@ -10,6 +10,13 @@
 #   NAME.lis       expected NAME.lis        (compared when present)
 #   NAME.expect.F  expected output file F   (for runs that write other names)
 #   NAME.setup     optional bash snippet run in the scratch folder before kc68
+#                  (sourced: the path of kc68 is in $kc68)
+#   NAME.check     optional bash script run in the scratch folder after kc68, with
+#                  the console text in console.actual; the case fails when it exits
+#                  with a non-zero status. It also makes NAME a case when there is no
+#                  NAME.console (for consoles too large to keep, such as those of
+#                  generated sources), and then the console is left to it.
+#   NAME.maxrss    the most memory (peak resident kilobytes) kc68 may use
 set -u
 kc68=$1 dir=$2 name=$3
 work=$(mktemp -d)
@@ -20,8 +27,18 @@ args="$name.c"
 [[ -f $dir/$name.args ]] && args=$(<"$dir/$name.args")
 cd "$work" || exit 2
 [[ -f $dir/$name.setup ]] && source "$dir/$name.setup"
+# The peak memory of the run is measured when the case bounds it.
+measure=()
+if [[ -f $dir/$name.maxrss ]]; then
+  measure=(python3 -c '
+import resource, subprocess, sys
+status = subprocess.call(sys.argv[2:])
+with open(sys.argv[1], "w") as out:
+    print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss, file=out)
+sys.exit(status)' "$work/maxrss.actual")
+fi
 # shellcheck disable=SC2086
-timeout 60 "$kc68" $args >"$work/console.actual" 2>"$work/stderr.actual"
+timeout 60 "${measure[@]}" "$kc68" $args >"$work/console.actual" 2>"$work/stderr.actual"
 status=$?
 fail=0
 expect_status=0
@@ -45,11 +62,23 @@ compare() { # expected-file produced-file label
     fail=1
   fi
 }
-compare "$dir/$name.console" "$work/console.actual" console
+[[ -f $dir/$name.console ]] && compare "$dir/$name.console" "$work/console.actual" console
 [[ -f $dir/$name.s ]] && compare "$dir/$name.s" "$work/$name.s" "$name.s"
 [[ -f $dir/$name.lis ]] && compare "$dir/$name.lis" "$work/$name.lis" "$name.lis"
 for e in "$dir/$name".expect.*; do
   produced=${e##*/$name.expect.}
   compare "$e" "$work/$produced" "$produced"
 done
+if [[ -f $dir/$name.maxrss ]]; then
+  limit=$(<"$dir/$name.maxrss") used=$(<"$work/maxrss.actual")
+  if ((used > limit)); then
+    echo "kc68 used $used kB at its peak, more than $limit kB"
+    fail=1
+  fi
+fi
+if [[ -f $dir/$name.check ]] && ! (cd "$work" && bash "$dir/$name.check") >"$work/check.out" 2>&1; then
+  echo "$name.check failed:"
+  head -n 60 "$work/check.out"
+  fail=1
+fi
 exit $fail

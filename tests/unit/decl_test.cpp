@@ -601,7 +601,8 @@ TEST_F(DeclTest, SymbolLines) {
         {"ext", storage_external, 0, &implicit_function_type, 0,
          "ext        =000000 External    Function returning Long\n", "\tglobal\text\n"},
         {"loc", storage_auto, -4, &int_type, 0, "loc        =00fffc Auto        Long\n", ""},
-        {"st", storage_static, 70000, &int_type, 0, "st         =001170 Static      Long\n", ""},
+        // A label number is shown whole: it does not wrap above 65535.
+        {"st", storage_static, 70000, &int_type, 0, "st         =011170 Static      Long\n", ""},
         {"m", storage_member, 6, &char_type, 1, "    m          =000006 Member      Char\n", ""},
         {"a_rather_long_name", storage_global, 2, &int_type, 0,
          "a_rather_long_name =000002 Global      Long\n", "\tglobal\ta_rather_long_name\n"},

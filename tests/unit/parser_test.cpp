@@ -563,8 +563,8 @@ TEST(StatementTest, EveryKind) {
         // Without a loop there is nothing to leave or to continue: error 24 under
         // the statement's own line, and no statement. A switch takes a break only.
         {"{ break } continue", "", "5:24 5:24"},
-        {"switch (i) { case 1: break; continue; }",
-         "switch(load_long(auto(-4))){case(1){break}}", "5:24"},
+        {"switch (i) { case 1: break; continue; }", "switch(load_long(auto(-4))){case(1){break}}",
+         "5:24"},
         {"do switch (i) { default: continue; } while (i);",
          "do{switch(load_long(auto(-4))){default{continue}}}while(load_long(auto(-4)))", ""},
         {"do i--; while (i)", "do{expr(post_dec(load_long(auto(-4)),1))}while(load_long(auto(-4)))",

@@ -1,12 +1,13 @@
 // The pools' accounting: even rounding, block changes, the release reports, and
 // zero-filled records.
+#include "driver/pools.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "driver/pools.h"
 #include "driver/symbols.h"
 #include "expr/expr_nodes.h"
 
@@ -45,7 +46,8 @@ TEST_F(PoolTest, ReleaseReportsChargedBlocks) {
         {{2048, 2048, 2048}, " releasing 6144 bytes global tables.\n"},
     };
     for (const Case& c : cases) {
-        for (int16_t n : c.requests) pool_alloc(n);
+        for (int16_t n : c.requests)
+            pool_alloc(n);
         EXPECT_EQ(release_report(false), c.report);
     }
 }
@@ -53,9 +55,11 @@ TEST_F(PoolTest, ReleaseReportsChargedBlocks) {
 TEST_F(PoolTest, OddRequestsTakeEvenSpace) {
     // 1023 requests of 1 byte take 2 bytes each: 2046 bytes, one block; the next one
     // (2 more bytes) still fits, the one after needs a second block.
-    for (int i = 0; i < 1024; ++i) pool_alloc(1);
+    for (int i = 0; i < 1024; ++i)
+        pool_alloc(1);
     EXPECT_EQ(release_report(false), " releasing 2048 bytes global tables.\n");
-    for (int i = 0; i < 1025; ++i) pool_alloc(1);
+    for (int i = 0; i < 1025; ++i)
+        pool_alloc(1);
     EXPECT_EQ(release_report(false), " releasing 4096 bytes global tables.\n");
 }
 
@@ -72,7 +76,8 @@ TEST_F(PoolTest, LevelSelectsThePool) {
 
 TEST_F(PoolTest, ReportWrapsAtSixteenBits) {
     // Sixteen blocks are 32768 bytes, which a 16-bit count shows as -32768.
-    for (int i = 0; i < 16; ++i) pool_alloc(2048);
+    for (int i = 0; i < 16; ++i)
+        pool_alloc(2048);
     EXPECT_EQ(release_report(false), " releasing -32768 bytes global tables.\n");
 }
 
@@ -87,10 +92,13 @@ TEST_F(PoolTest, RecordsChargeTheirOriginalSizeAndStartZeroed) {
         n->kind = node_add;
         n->value = -1;
     }
-    for (int i = 0; i < 85; ++i) pool_new<symbol>();
+    for (int i = 0; i < 85; ++i)
+        pool_new<symbol>();
     EXPECT_EQ(release_report(false), " releasing 2048 bytes global tables.\n");
-    for (int i = 0; i < 86; ++i) pool_new<symbol>();
-    for (int i = 0; i < 170; ++i) pool_new<expr_node>();
+    for (int i = 0; i < 86; ++i)
+        pool_new<symbol>();
+    for (int i = 0; i < 170; ++i)
+        pool_new<expr_node>();
     EXPECT_EQ(release_report(false), " releasing 4096 bytes global tables.\n");
 }
 

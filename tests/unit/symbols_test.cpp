@@ -1,10 +1,11 @@
 // Symbol lists: order of entries, local names hiding global ones, duplicates.
+#include "driver/symbols.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "driver/pools.h"
-#include "driver/symbols.h"
 
 namespace {
 
@@ -22,9 +23,11 @@ struct SymbolTest : testing::Test {
 
 TEST_F(SymbolTest, ListsKeepAppendOrder) {
     symbol_list list{};
-    for (const char* name : {"c", "a", "b"}) EXPECT_TRUE(add_symbol(make(name, 0), list));
+    for (const char* name : {"c", "a", "b"})
+        EXPECT_TRUE(add_symbol(make(name, 0), list));
     std::string order;
-    for (symbol* s = list.head; s != nullptr; s = s->next) order += s->name;
+    for (symbol* s = list.head; s != nullptr; s = s->next)
+        order += s->name;
     EXPECT_EQ(order, "cab");
     EXPECT_STREQ(list.tail->name, "b");
 }
@@ -75,7 +78,8 @@ TEST_F(SymbolTest, LargeListsFindEveryNameAndKeepOrder) {
     EXPECT_EQ(find_symbol("name5000", list), nullptr);
     EXPECT_EQ(find_symbol("nam", list), nullptr);
     int expected = 0;
-    for (symbol* s = list.head; s != nullptr; s = s->next) EXPECT_EQ(s->value, expected++);
+    for (symbol* s = list.head; s != nullptr; s = s->next)
+        EXPECT_EQ(s->value, expected++);
     EXPECT_EQ(expected, n);
 }
 
@@ -83,7 +87,8 @@ TEST_F(SymbolTest, ReleasedLocalTableStartsAfresh) {
     // A local table that grew an index in one function must not carry it into the
     // next: the index lives in the local pool and goes with it.
     global_alloc_level = 0;
-    for (int i = 0; i < 100; ++i) add_symbol(make(("v" + std::to_string(i)).c_str(), i), local_symbols);
+    for (int i = 0; i < 100; ++i)
+        add_symbol(make(("v" + std::to_string(i)).c_str(), i), local_symbols);
     global_alloc_level = 1;
     release_local_pool();
     global_alloc_level = 0;

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Replays one saved fuzzing input through kc68, as the fuzz target compiles it: in a
+# scratch folder, under the name input.c. The input passes when kc68 ends within
+# 10 seconds with status 0 or 2 (2: an output file could not be written), says
+# nothing on standard error, where the sanitizers report, and prints no console
+# diagnostic of an internal inconsistency ("DIAG - ") other than the null node that
+# follows an expression statement without expression.
+#
+#   replay.sh KC68 INPUT
+set -u
+kc68=$1 input=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$input" "$work/input.c"
+cd "$work" || exit 1
+timeout 10 "$kc68" input.c >console.txt 2>stderr.txt
+status=$?
+if [[ $status != 0 && $status != 2 ]]; then
+  echo "kc68 ended with status $status (124: it did not end within 10 seconds)"
+  head -n 40 stderr.txt
+  exit 1
+fi
+if grep '^DIAG - ' console.txt | grep -v -x -F 'DIAG - null node in gen_expr.' | head -n 5 | grep .; then
+  echo "kc68 reported an internal inconsistency"
+  exit 1
+fi
+if [[ -s stderr.txt ]]; then
+  echo "kc68 wrote to standard error:"
+  head -n 40 stderr.txt
+  exit 1
+fi

@@ -1,0 +1,5 @@
+int a;
+intb;
+char *p = "xy";
+int c;
+int d;

@@ -1,0 +1,4 @@
+	data	2
+x:
+	space	4
+	global	x

@@ -1,0 +1,4 @@
+	data	2
+a:
+	space	4
+	global	a

@@ -1,0 +1,3 @@
+#define A 1+A
+int x = A;
+f() { return A; }

@@ -1,0 +1,3 @@
+	data	2
+v:
+	global	v

@@ -1,0 +1,4 @@
+	data	2
+g:
+	space	4
+	global	g
