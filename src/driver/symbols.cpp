@@ -60,8 +60,9 @@ void rebuild_index(symbol_list& list) {
 
 symbol* find_symbol(const char* name, const symbol_list& list) {
     if (list.index != nullptr) return *index_slot(list.index, name);
+    // Most names of a short list differ in their first character already.
     for (symbol* s = list.head; s != nullptr; s = s->next) {
-        if (std::strcmp(s->name, name) == 0) return s;
+        if (s->name[0] == name[0] && std::strcmp(s->name, name) == 0) return s;
     }
     return nullptr;
 }

@@ -1,6 +1,7 @@
 // The token scanner: turns the character stream into tokens, one token of
 // lookahead in current_token and its attribute variables, and replaces macro
 // names by their text.
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -425,20 +426,48 @@ bool scan_operator() {
 
 }  // namespace
 
+namespace {
+
+// The character classes, one bit each, for the 256 byte values; the end of input
+// (-1) is in none.
+constexpr uint8_t class_blank = 1;
+constexpr uint8_t class_digit = 2;
+constexpr uint8_t class_letter = 4;
+constexpr uint8_t class_ident_extra = 8;  // "_" and "$"
+
+constexpr std::array<uint8_t, 256> make_character_classes() {
+    std::array<uint8_t, 256> classes{};
+    classes[' '] = classes['\t'] = classes['\n'] = class_blank;
+    for (int c = '0'; c <= '9'; ++c)
+        classes[c] = class_digit;
+    for (int c = 'a'; c <= 'z'; ++c)
+        classes[c] = classes[c - 'a' + 'A'] = class_letter;
+    classes['_'] = classes['$'] = class_ident_extra;
+    return classes;
+}
+
+constexpr std::array<uint8_t, 256> character_classes = make_character_classes();
+
+bool in_class(int16_t c, uint8_t classes) {
+    return c >= 0 && c <= 255 && (character_classes[c] & classes) != 0;
+}
+
+}  // namespace
+
 bool is_blank(int16_t c) {
-    return c == ' ' || c == '\t' || c == '\n';
+    return in_class(c, class_blank);
 }
 
 bool is_digit(int16_t c) {
-    return c >= '0' && c <= '9';
+    return in_class(c, class_digit);
 }
 
 bool is_letter_or_digit(int16_t c) {
-    return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return in_class(c, class_digit | class_letter);
 }
 
 bool is_ident_char(int16_t c) {
-    return is_letter_or_digit(c) || c == '_' || c == '$';
+    return in_class(c, class_digit | class_letter | class_ident_extra);
 }
 
 int16_t digit_value(int16_t c) {
