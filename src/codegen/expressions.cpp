@@ -248,6 +248,13 @@ static operand* gen_indexed_address(expr_node* sum) {
         return r;
     }
     restore_temp(b);
+    // A base that already sits in an address temporary of its own (a frame
+    // address, a call's result) may be changed where it is. Copied as
+    // make_legal copies it, into the depth above its own, it would land on the
+    // register of an index that holds the next address temporary.
+    if (occupies_addr_temp(b) && occupies_addr_temp(r) && r->temp_depth > b->temp_depth) {
+        b->is_temp = 1;
+    }
     make_legal(b, accept_areg | need_temp, 4);
     emit_instruction(opc_add, 4, r, b);
     b->mode = mode_addr_indirect;
