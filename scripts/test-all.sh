@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what the tests need (when missing), builds kc68 with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test.
+# UndefinedBehaviorSanitizer, runs every test, and fuzzes the whole compiler for two
+# minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-test-deps.sh
 cmake --preset test
 cmake --build --preset test -j "$(nproc)"
 ctest --preset test -j "$(nproc)"
+bash scripts/fuzz.sh 120

@@ -96,16 +96,25 @@ void put_padding(text_writer& out, char pad, size_t count) {
 }  // namespace
 
 void put_decimal(text_writer& out, int32_t value, int width) {
+    // Registers, small constants and data bytes: the common numbers, digit by digit.
     if (value >= 0 && value <= 9 && width <= 1) {
         put_char(out, static_cast<char>('0' + value));
         return;
     }
+    if (value >= 10 && value <= 999 && width == 0) {
+        if (value >= 100) put_char(out, static_cast<char>('0' + value / 100));
+        put_char(out, static_cast<char>('0' + value / 10 % 10));
+        put_char(out, static_cast<char>('0' + value % 10));
+        return;
+    }
     char digits[16];
     char* end = digits + sizeof digits;
-    char* begin = format_digits(value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value), 10, end);
+    char* begin = format_digits(
+        value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value), 10, end);
     if (value < 0) *--begin = '-';
     if (end - begin < width) put_padding(out, ' ', static_cast<size_t>(width - (end - begin)));
-    put_text(out, std::string_view(begin, static_cast<size_t>(end - begin)));
+    for (const char* c = begin; c != end; ++c)
+        put_char(out, *c);
 }
 
 // The assembly file and the listing are written a few characters at a time, so the
@@ -142,7 +151,8 @@ void put_format(text_writer& out, const char* format, ...) {
             case 'd': {
                 int value = va_arg(args, int);
                 negative = value < 0;
-                uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+                uint32_t magnitude =
+                    negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
                 char* begin = format_digits(magnitude, 10, end);
                 text = std::string_view(begin, static_cast<size_t>(end - begin));
                 break;

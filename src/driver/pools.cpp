@@ -17,15 +17,17 @@
 
 int16_t global_alloc_level = 1;
 
-namespace {
-
 // One chunk of real storage; records are carved from the space behind the header
 // one after another.
 struct alignas(std::max_align_t) arena_chunk {
     arena_chunk* link;
     size_t capacity;
-    size_t used;
 };
+
+memory_pool global_pool = {0, 0, 0, nullptr, nullptr, nullptr, " not enough memory.\n"};
+memory_pool local_pool = {0, 0, 0, nullptr, nullptr, nullptr, " not enough local memory.\n"};
+
+namespace {
 
 unsigned char* chunk_space(arena_chunk* chunk) {
     return reinterpret_cast<unsigned char*>(chunk + 1);
@@ -33,57 +35,48 @@ unsigned char* chunk_space(arena_chunk* chunk) {
 
 constexpr size_t arena_chunk_size = 64 * 1024;
 
-struct pool {
-    int16_t free_bytes;  // charged bytes still free in the current block
-    int16_t used_bytes;  // charged bytes used in the current block
-    int32_t blocks;      // blocks taken since the pool was last released
-    arena_chunk* chunks;
-    const char* exhausted_message;
-};
-
-pool global_pool = {0, 0, 0, nullptr, " not enough memory.\n"};
-pool local_pool = {0, 0, 0, nullptr, " not enough local memory.\n"};
-
-pool& selected_pool() {
+memory_pool& selected_pool() {
     return global_alloc_level > 0 ? global_pool : local_pool;
 }
 
-[[noreturn]] void out_of_memory(const pool& p) {
+[[noreturn]] void out_of_memory(const memory_pool& p) {
     console("%s", p.exhausted_message);
     fatal_exit(1);
 }
 
 // A fresh chunk with room for at least size bytes becomes the pool's current one.
 // Kept out of line, so that taking a record from the current chunk stays short.
-[[gnu::noinline]] arena_chunk* new_chunk(pool& p, size_t size) {
+[[gnu::noinline]] arena_chunk* new_chunk(memory_pool& p, size_t size) {
     size_t capacity = size > arena_chunk_size ? size : arena_chunk_size;
     auto* chunk = static_cast<arena_chunk*>(std::malloc(sizeof(arena_chunk) + capacity));
     if (chunk == nullptr) out_of_memory(p);
     chunk->link = p.chunks;
     chunk->capacity = capacity;
-    chunk->used = 0;
     p.chunks = chunk;
+    p.free_space = chunk_space(chunk);
+    p.space_end = p.free_space + capacity;
     return chunk;
 }
 
 // Real storage, not cleared: the caller clears or fills it.
-void* arena_alloc(pool& p, size_t real) {
+void* arena_alloc(memory_pool& p, size_t real) {
     size_t size = (real + pool_record_alignment - 1) & ~(pool_record_alignment - 1);
     if (size == 0) size = pool_record_alignment;
-    arena_chunk* chunk = p.chunks;
-    if (chunk == nullptr || chunk->capacity - chunk->used < size) chunk = new_chunk(p, size);
-    void* result = chunk_space(chunk) + chunk->used;
-    chunk->used += size;
+    if (static_cast<size_t>(p.space_end - p.free_space) < size) new_chunk(p, size);
+    void* result = p.free_space;
+    p.free_space += size;
     return result;
 }
 
 // Frees the pool's storage and returns the number of blocks it had charged.
-int32_t free_pool(pool& p) {
+int32_t free_pool(memory_pool& p) {
     while (p.chunks != nullptr) {
         arena_chunk* link = p.chunks->link;
         std::free(p.chunks);
         p.chunks = link;
     }
+    p.free_space = nullptr;
+    p.space_end = nullptr;
     int32_t blocks = p.blocks;
     p.blocks = 0;
     p.free_bytes = 0;
@@ -97,8 +90,8 @@ int32_t free_pool(pool& p) {
 }
 
 // Charges the request to the selected pool and returns that pool.
-pool& charge_pool(int16_t charged) {
-    pool& p = selected_pool();
+memory_pool& charge_pool(int16_t charged) {
+    memory_pool& p = selected_pool();
     int32_t n = charged;
     if (n & 1) ++n;
     if (n < 0 || n > pool_block_size) refuse_request(n);
@@ -131,21 +124,41 @@ void* pool_reserve_record(int16_t charged, size_t real) {
 
 namespace {
 
-bool pool_holds(const pool& p, const void* address) {
+bool chunk_holds(const arena_chunk* chunk, const void* address) {
     auto* byte = static_cast<const unsigned char*>(address);
-    for (arena_chunk* chunk = p.chunks; chunk != nullptr; chunk = chunk->link) {
-        unsigned char* space = chunk_space(chunk);
-        if (byte >= space && byte < space + chunk->capacity) return true;
+    auto* space = reinterpret_cast<const unsigned char*>(chunk + 1);
+    return byte >= space && byte < space + chunk->capacity;
+}
+
+// Whether an older chunk of the pool (not its newest one) holds the address.
+bool older_chunk_holds(const memory_pool& p, const void* address) {
+    if (p.chunks == nullptr) return false;
+    for (const arena_chunk* chunk = p.chunks->link; chunk != nullptr; chunk = chunk->link) {
+        if (chunk_holds(chunk, address)) return true;
     }
     return false;
+}
+
+bool newest_chunk_holds(const memory_pool& p, const void* address) {
+    return p.chunks != nullptr && chunk_holds(p.chunks, address);
 }
 
 }  // namespace
 
 void* pool_reserve_beside(const void* resident, size_t real) {
-    if (pool_holds(local_pool, resident)) return cleared(arena_alloc(local_pool, real), real);
-    if (pool_holds(global_pool, resident)) return cleared(arena_alloc(global_pool, real), real);
-    return cleared(arena_alloc(selected_pool(), real), real);
+    // A record made a moment ago lies in the newest chunk of its pool; only an
+    // older record costs a walk over the chunks.
+    memory_pool* home = &selected_pool();
+    if (newest_chunk_holds(local_pool, resident)) {
+        home = &local_pool;
+    } else if (newest_chunk_holds(global_pool, resident)) {
+        home = &global_pool;
+    } else if (older_chunk_holds(local_pool, resident)) {
+        home = &local_pool;
+    } else if (older_chunk_holds(global_pool, resident)) {
+        home = &global_pool;
+    }
+    return cleared(arena_alloc(*home, real), real);
 }
 
 void* pool_alloc(int16_t n) {

@@ -32,11 +32,39 @@ void* pool_reserve_record(int16_t charged, size_t real);
 // Records hold pointers and 32-bit numbers; storage is aligned for them.
 constexpr size_t pool_record_alignment = 8;
 
+struct arena_chunk;
+
+// One pool: the charged accounting of its blocks and the chunks of real storage
+// its records live in, the newest first.
+struct memory_pool {
+    int16_t free_bytes;         // charged bytes still free in the current block
+    int16_t used_bytes;         // charged bytes used in the current block
+    int32_t blocks;             // blocks taken since the pool was last released
+    arena_chunk* chunks;        // newest first
+    unsigned char* free_space;  // the unused space of the newest chunk
+    unsigned char* space_end;
+    const char* exhausted_message;
+};
+
+extern memory_pool global_pool;
+extern memory_pool local_pool;
+
 // A new zero-filled record of type T from the selected pool (T{} sets every field
-// to zero or null).
+// to zero or null). Nearly every record fits the current block and the newest
+// chunk; that case is taken here, inline, and the rest by pool_reserve_record.
 template <class T>
 T* pool_new() {
     static_assert(alignof(T) <= pool_record_alignment);
+    constexpr int16_t charged = (T::design_size + 1) & ~1;
+    constexpr size_t real = (sizeof(T) + pool_record_alignment - 1) & ~(pool_record_alignment - 1);
+    memory_pool& p = global_alloc_level > 0 ? global_pool : local_pool;
+    if (charged <= p.free_bytes && real <= static_cast<size_t>(p.space_end - p.free_space)) {
+        p.free_bytes = static_cast<int16_t>(p.free_bytes - charged);
+        p.used_bytes = static_cast<int16_t>(p.used_bytes + charged);
+        void* space = p.free_space;
+        p.free_space += real;
+        return new (space) T{};
+    }
     return new (pool_reserve_record(T::design_size, sizeof(T))) T{};
 }
 

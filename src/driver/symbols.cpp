@@ -39,15 +39,16 @@ symbol** index_slot(const symbol_index* index, const char* name) {
     }
 }
 
-// Builds a fresh index of twice the needed size from the list's entries.
+// Builds a fresh index of twice the needed size from the list's entries. It lives
+// beside the newest entry, which was made a moment ago and is found at once.
 void rebuild_index(symbol_list& list) {
     uint32_t capacity = 16;
     while (capacity < list.count * 4)
         capacity *= 2;
-    auto* index = static_cast<symbol_index*>(pool_reserve_beside(list.head, sizeof(symbol_index)));
+    auto* index = static_cast<symbol_index*>(pool_reserve_beside(list.tail, sizeof(symbol_index)));
     index->capacity = capacity;
     index->slots =
-        static_cast<symbol**>(pool_reserve_beside(list.head, capacity * sizeof(symbol*)));
+        static_cast<symbol**>(pool_reserve_beside(list.tail, capacity * sizeof(symbol*)));
     for (symbol* s = list.head; s != nullptr; s = s->next) {
         symbol** slot = index_slot(index, s->name);
         if (*slot == nullptr) *slot = s;  // the first of a name wins, as in the walk
@@ -59,8 +60,9 @@ void rebuild_index(symbol_list& list) {
 
 symbol* find_symbol(const char* name, const symbol_list& list) {
     if (list.index != nullptr) return *index_slot(list.index, name);
+    // Most names of a short list differ in their first character already.
     for (symbol* s = list.head; s != nullptr; s = s->next) {
-        if (std::strcmp(s->name, name) == 0) return s;
+        if (s->name[0] == name[0] && std::strcmp(s->name, name) == 0) return s;
     }
     return nullptr;
 }

@@ -1,6 +1,7 @@
 // The token scanner: turns the character stream into tokens, one token of
 // lookahead in current_token and its attribute variables, and replaces macro
 // names by their text.
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -127,7 +128,7 @@ void read_fraction() {
     double scale = 0.1;
     while (is_digit(current_char)) {
         real_value = real_value + digit_value(current_char) * scale;
-        next_char();
+        take_char();
         scale = 0.1 * scale;
     }
 }
@@ -139,7 +140,7 @@ void read_exponent() {
     double factor = 10.0;
     if (current_char == '-') {
         factor = 0.1;
-        next_char();
+        take_char();
     }
     double multiplier = 1.0;
     int16_t n = read_digits(10);
@@ -155,10 +156,10 @@ void read_exponent() {
 
 void scan_number() {
     if (current_char == '0') {
-        next_char();
+        take_char();
         int16_t base = 8;
         if (current_char == 'x' || current_char == 'X') {
-            next_char();
+            take_char();
             base = 16;
         }
         int_value = read_digits(base);
@@ -168,13 +169,13 @@ void scan_number() {
     int_value = read_digits(10);
     current_token = tok_int_const;
     if (current_char == '.') {
-        next_char();
+        take_char();
         real_value = int_value;
         read_fraction();
         current_token = tok_real_const;
     }
     if (current_char == 'e' || current_char == 'E') {
-        next_char();
+        take_char();
         read_exponent();
     }
 }
@@ -197,23 +198,23 @@ bool read_constant_char(int16_t& value) {
         if (current_char == '\n' || current_char == -1) return false;
         if (current_char != '\\') {
             value = sign_extend8(static_cast<uint8_t>(current_char));
-            next_char();
+            take_char();
             return true;
         }
-        next_char();
+        take_char();
         if (is_digit(current_char)) {
             int16_t octal = 0;
             for (int digits = 0; digits < 3 && current_char >= '0' && current_char <= '7';
                  ++digits) {
                 octal = wrap16(octal * 8 + (current_char - '0'));
-                next_char();
+                take_char();
             }
             value = octal;
             return true;
         }
         int16_t c = current_char;
         if (c == -1) return false;
-        next_char();
+        take_char();
         switch (c) {
             case 'n':
                 value = 10;
@@ -240,12 +241,12 @@ bool read_constant_char(int16_t& value) {
 }
 
 void scan_char_constant() {
-    next_char();
+    take_char();
     int16_t value = -1;
     read_constant_char(value);
     int_value = value;
     if (current_char == '\'') {
-        next_char();
+        take_char();
     } else {
         report_error(0);
     }
@@ -253,7 +254,7 @@ void scan_char_constant() {
 }
 
 void scan_string_constant() {
-    next_char();
+    take_char();
     int count = 0;
     while (count < max_string_length && current_char != '"') {
         int16_t value;
@@ -263,7 +264,7 @@ void scan_string_constant() {
     string_text[count] = '\0';
     current_token = tok_string_const;
     if (current_char == '"') {
-        next_char();
+        take_char();
     } else {
         report_error(0);
     }
@@ -289,7 +290,7 @@ void skip_comment() {
 // The token of a one-character operator followed by an optional "=" form.
 int16_t with_assign(int16_t plain, int16_t assign) {
     if (current_char != '=') return plain;
-    next_char();
+    take_char();
     return assign;
 }
 
@@ -306,11 +307,11 @@ bool scan_operator() {
         scan_string_constant();
         return true;
     }
-    next_char();
+    take_char();
     switch (first) {
         case '+':
             if (current_char == '+') {
-                next_char();
+                take_char();
                 current_token = tok_increment;
             } else {
                 current_token = with_assign(tok_plus, tok_plus_assign);
@@ -318,10 +319,10 @@ bool scan_operator() {
             return true;
         case '-':
             if (current_char == '-') {
-                next_char();
+                take_char();
                 current_token = tok_decrement;
             } else if (current_char == '>') {
-                next_char();
+                take_char();
                 current_token = tok_arrow;
             } else {
                 current_token = with_assign(tok_minus, tok_minus_assign);
@@ -348,7 +349,7 @@ bool scan_operator() {
             return true;
         case '<':
             if (current_char == '<') {
-                next_char();
+                take_char();
                 current_token = with_assign(tok_shift_left, tok_shift_left_assign);
             } else {
                 current_token = with_assign(tok_less, tok_less_equal);
@@ -356,7 +357,7 @@ bool scan_operator() {
             return true;
         case '>':
             if (current_char == '>') {
-                next_char();
+                take_char();
                 current_token = with_assign(tok_shift_right, tok_shift_right_assign);
             } else {
                 current_token = with_assign(tok_greater, tok_greater_equal);
@@ -364,7 +365,7 @@ bool scan_operator() {
             return true;
         case '&':
             if (current_char == '&') {
-                next_char();
+                take_char();
                 current_token = tok_and_and;
             } else {
                 current_token = with_assign(tok_ampersand, tok_and_assign);
@@ -372,7 +373,7 @@ bool scan_operator() {
             return true;
         case '|':
             if (current_char == '|') {
-                next_char();
+                take_char();
                 current_token = tok_or_or;
             } else {
                 current_token = with_assign(tok_bar, tok_or_assign);
@@ -425,20 +426,48 @@ bool scan_operator() {
 
 }  // namespace
 
+namespace {
+
+// The character classes, one bit each, for the 256 byte values; the end of input
+// (-1) is in none.
+constexpr uint8_t class_blank = 1;
+constexpr uint8_t class_digit = 2;
+constexpr uint8_t class_letter = 4;
+constexpr uint8_t class_ident_extra = 8;  // "_" and "$"
+
+constexpr std::array<uint8_t, 256> make_character_classes() {
+    std::array<uint8_t, 256> classes{};
+    classes[' '] = classes['\t'] = classes['\n'] = class_blank;
+    for (int c = '0'; c <= '9'; ++c)
+        classes[c] = class_digit;
+    for (int c = 'a'; c <= 'z'; ++c)
+        classes[c] = classes[c - 'a' + 'A'] = class_letter;
+    classes['_'] = classes['$'] = class_ident_extra;
+    return classes;
+}
+
+constexpr std::array<uint8_t, 256> character_classes = make_character_classes();
+
+bool in_class(int16_t c, uint8_t classes) {
+    return c >= 0 && c <= 255 && (character_classes[c] & classes) != 0;
+}
+
+}  // namespace
+
 bool is_blank(int16_t c) {
-    return c == ' ' || c == '\t' || c == '\n';
+    return in_class(c, class_blank);
 }
 
 bool is_digit(int16_t c) {
-    return c >= '0' && c <= '9';
+    return in_class(c, class_digit);
 }
 
 bool is_letter_or_digit(int16_t c) {
-    return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return in_class(c, class_digit | class_letter);
 }
 
 bool is_ident_char(int16_t c) {
-    return is_letter_or_digit(c) || c == '_' || c == '$';
+    return in_class(c, class_digit | class_letter | class_ident_extra);
 }
 
 int16_t digit_value(int16_t c) {
@@ -468,7 +497,7 @@ void next_token() {
             if (expand_macros) {
                 const symbol* macro = find_symbol(token_name, macro_table);
                 if (macro != nullptr && push_macro_text(macro->text)) {
-                    next_char();
+                    take_char();
                     continue;
                 }
             }

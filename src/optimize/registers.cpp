@@ -54,28 +54,28 @@ struct index_slot {
     indexed_entry value;
 };
 
-std::vector<index_slot> index_slots(64);
+constexpr unsigned first_index_bits = 6;
+std::vector<index_slot> index_slots(size_t{1} << first_index_bits);
+unsigned index_shift = 64 - first_index_bits;  // 64 minus the bits of a slot number
 std::vector<uint32_t> taken_slots;
 uint32_t entries_made = 0;
 
-// The fields packed into one word, the name's characters folded in, and the bits
-// mixed so that offsets that differ in a few bits land far apart.
-size_t key_hash(const candidate_key& key) {
+// The slot number of a key: its fields packed into one word with the name's
+// characters folded in, multiplied by a large odd constant; the top bits of the
+// product are the slot number (offsets that differ in a few bits land far apart).
+size_t key_slot(const candidate_key& key) {
     uint64_t hash = uint64_t{static_cast<uint16_t>(key.kind)} << 48 |
                     uint64_t{static_cast<uint16_t>(key.address_kind)} << 32 |
                     static_cast<uint32_t>(key.word);
     for (char c : key.name)
         hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
-    hash ^= hash >> 33;
-    hash *= 0xff51afd7ed558ccdu;
-    hash ^= hash >> 33;
-    return static_cast<size_t>(hash);
+    return static_cast<size_t>((hash * 0x9e3779b97f4a7c15u) >> index_shift);
 }
 
 // The slot that holds the key, or the empty slot where it would go.
 index_slot& slot_of(const candidate_key& key) {
     const size_t mask = index_slots.size() - 1;
-    for (size_t i = key_hash(key) & mask;; i = (i + 1) & mask) {
+    for (size_t i = key_slot(key);; i = (i + 1) & mask) {
         index_slot& slot = index_slots[i];
         if (slot.value.entry == nullptr || slot.key == key) return slot;
     }
@@ -90,6 +90,7 @@ void clear_index() {
 void grow_index() {
     std::vector<index_slot> old(index_slots.size() * 2);
     old.swap(index_slots);
+    --index_shift;
     std::vector<uint32_t> old_taken;
     old_taken.swap(taken_slots);
     for (uint32_t i : old_taken) {
@@ -193,8 +194,12 @@ bool memory_is_shared(const expr_node* load) {
 
 // A use of a local variable or parameter as a value.
 void count_variable(expr_node* load, int16_t address_flag) {
+    const use_entry* newest = use_list;
     use_entry* entry = add_use(load, address_flag);
-    if (entry->excluded == 0 && memory_is_shared(load)) entry->excluded = 1;
+    // Only a variable seen for the first time needs to look for sharers: a sharer
+    // that appears later (its frame address, a load of another width) excludes the
+    // variables already counted at its offset as it is counted itself.
+    if (entry->excluded == 0 && use_list != newest && memory_is_shared(load)) entry->excluded = 1;
     // A variable that stays in memory is reached through its frame address, which
     // may itself be worth an address register.
     if (entry->excluded != 0) count_uses(load->left, 1);

@@ -76,6 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size != 0 && std::fwrite(data, 1, size, source) != size) std::abort();
     std::fclose(source);
     clear_console();
+    // Label numbers start at 0 in every run of kc68; millions of runs in one process
+    // must not carry them on towards overflow.
+    label_counter = 0;
     const char* argv[] = {"kc68", "input.c"};
     run_compiler(2, argv);
     reset_pools();

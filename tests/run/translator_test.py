@@ -103,18 +103,18 @@ INSTRUCTIONS = [
     ("\tmovm.l\t&0x1c00,-(%a7)", "\tmovem.l\t#0x1c00,-(%a7)"),
     ("\tmovm.l\t(%a7)+,&0x0038", "\tmovem.l\t(%a7)+,#0x0038"),
     ("\tmovm.l\t&0x0020,-(%a7)", "\tmovem.l\t#0x0020,-(%a7)"),
-    # every branch
-    ("\tbra\tL%4", "\tbra\t.L4"),
-    ("\tbeq\tL%5", "\tbeq\t.L5"),
-    ("\tbne\tL%5", "\tbne\t.L5"),
-    ("\tblt\tL%5", "\tblt\t.L5"),
-    ("\tble\tL%5", "\tble\t.L5"),
-    ("\tbgt\tL%5", "\tbgt\t.L5"),
-    ("\tbge\tL%5", "\tbge\t.L5"),
-    ("\tbhi\tL%5", "\tbhi\t.L5"),
-    ("\tbhs\tL%5", "\tbhs\t.L5"),
-    ("\tblo\tL%5", "\tblo\t.L5"),
-    ("\tbls\tL%5", "\tbls\t.L5"),
+    # every branch, in the span-dependent form the assembler sizes by distance
+    ("\tbra\tL%4", "\tjbra\t.L4"),
+    ("\tbeq\tL%5", "\tjbeq\t.L5"),
+    ("\tbne\tL%5", "\tjbne\t.L5"),
+    ("\tblt\tL%5", "\tjblt\t.L5"),
+    ("\tble\tL%5", "\tjble\t.L5"),
+    ("\tbgt\tL%5", "\tjbgt\t.L5"),
+    ("\tbge\tL%5", "\tjbge\t.L5"),
+    ("\tbhi\tL%5", "\tjbhi\t.L5"),
+    ("\tbhs\tL%5", "\tjbcc\t.L5"),
+    ("\tblo\tL%5", "\tjbcs\t.L5"),
+    ("\tbls\tL%5", "\tjbls\t.L5"),
 ]
 
 # Label, section, data and comment lines: (kc68, GNU).
@@ -274,6 +274,19 @@ class Assembles(unittest.TestCase):
         lines += ["L%3:", "L%4:", "L%5:", "L%7:", "L%9:"]
         with tempfile.TemporaryDirectory() as folder:
             self.assemble(lines, folder, "table")
+
+    def test_branches_reach_past_32_kilobytes(self):
+        # A function of more than 32 KB (one switch of 30 000 cases makes one):
+        # a 68000 branch has a 16-bit displacement, so the far ones become jumps.
+        lines = ["\ttext", "f:", "L%1:"]
+        for branch in ("bra", "beq", "bne", "blt", "ble", "bgt", "bge", "bhi", "bhs", "blo", "bls"):
+            lines += ["\t%s\tL%%2" % branch, "\t%s\tL%%1" % branch]
+        lines += ["\tspace\t40000", "L%2:"]
+        for branch in ("bra", "beq", "bls"):
+            lines.append("\t%s\tL%%1" % branch)
+        lines.append("\trts")
+        with tempfile.TemporaryDirectory() as folder:
+            self.assemble(lines, folder, "far")
 
     def test_numbered_labels_stay_in_their_file(self):
         # Two separate compilations may both use L%1; only names are global.

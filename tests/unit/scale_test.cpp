@@ -101,7 +101,8 @@ TEST(PutDecimal, WritesWhatPercentDWrites) {
         {1000000, 6, "1000000"},
     };
     for (const decimal_case& c : cases) {
-        EXPECT_EQ(written_by([&c](text_writer& w) { put_decimal(w, c.value, c.width); }), c.expected)
+        EXPECT_EQ(written_by([&c](text_writer& w) { put_decimal(w, c.value, c.width); }),
+                  c.expected)
             << c.value << " in " << c.width;
     }
 }
@@ -176,7 +177,8 @@ TEST_F(ScaleCompileTest, DataLabelsPast65535) {
                "char *p = \"xy\";\n"
                "static char *q = \"z\";\n"
                "static int b;\n");
-    EXPECT_EQ(compile("data", 65534), "\n -- 0 errors found. releasing 2048 bytes global tables.\n");
+    EXPECT_EQ(compile("data", 65534),
+              "\n -- 0 errors found. releasing 2048 bytes global tables.\n");
     EXPECT_EQ(read_file("data.s"),
               "\tdata\t2\n"
               "L%65534:\n"
@@ -269,14 +271,16 @@ TEST_F(ScaleCompileTest, EveryLabelKindCountsOnPast65535) {
 
     // In the listing, the value column of statics and labels is their label number.
     std::string expected_listing;
-    const std::regex symbol_line("^(\\s*\\S+\\s*=)([0-9a-f]{6,})( (Static|Label|Undefined label).*)$");
+    const std::regex symbol_line(
+        "^(\\s*\\S+\\s*=)([0-9a-f]{6,})( (Static|Label|Undefined label).*)$");
     std::istringstream lines(listing0);
     int raised = 0;
     for (std::string line; std::getline(lines, line);) {
         std::smatch parts;
         if (std::regex_match(line, parts, symbol_line)) {
             char value[16];
-            std::snprintf(value, sizeof value, "%06lx", std::stol(parts[2].str(), nullptr, 16) + base);
+            std::snprintf(value, sizeof value, "%06lx",
+                          std::stol(parts[2].str(), nullptr, 16) + base);
             line = parts[1].str() + value + parts[3].str();
             ++raised;
         }
@@ -315,13 +319,13 @@ TEST_F(ScaleCompileTest, IncludeFileOfMoreThan65536LinesIsNotListed) {
     write_file("long.h", included);
     write_file("main.c", "#include \"" + path("long.h") + "\"\nint z;\n");
     EXPECT_EQ(compile("main", 0), "\n -- 1 errors found. releasing 2048 bytes global tables.\n");
-    EXPECT_EQ(read_file("main.lis"),
-              "     1\t#include \"" + path("long.h") + "\"\n"
-              "     2\tint z;\n"
-              " *** error 1\n"
-              "\f\n *** global scope symbol table ***\n\n"
-              "z          =000000 Global      Long\n"
-              "\n *** structures and unions ***\n\n");
+    EXPECT_EQ(read_file("main.lis"), "     1\t#include \"" + path("long.h") +
+                                         "\"\n"
+                                         "     2\tint z;\n"
+                                         " *** error 1\n"
+                                         "\f\n *** global scope symbol table ***\n\n"
+                                         "z          =000000 Global      Long\n"
+                                         "\n *** structures and unions ***\n\n");
 }
 
 }  // namespace
