@@ -248,12 +248,19 @@ static operand* gen_indexed_address(expr_node* sum) {
         return r;
     }
     restore_temp(b);
-    // A base that already sits in an address temporary of its own (a frame
-    // address, a call's result) may be changed where it is. Copied as
-    // make_legal copies it, into the depth above its own, it would land on the
-    // register of an index that holds the next address temporary.
-    if (occupies_addr_temp(b) && occupies_addr_temp(r) && r->temp_depth > b->temp_depth) {
-        b->is_temp = 1;
+    // The base is copied into a new address temporary unless it is one already,
+    // and r is given back after the add. When r holds an address temporary
+    // itself, the copy would take the depth above r, which r's release then
+    // counts as free while the sum still lives there. So a base that sits in an
+    // address temporary of its own below r (a frame address, a call's result)
+    // is added to where it is, and any other base leaves r to a data temporary
+    // first, taken from the top of the address stack.
+    if (occupies_addr_temp(r)) {
+        if (occupies_addr_temp(b) && b->temp_depth < r->temp_depth) {
+            b->is_temp = 1;
+        } else {
+            make_legal(r, accept_dreg, 4);
+        }
     }
     make_legal(b, accept_areg | need_temp, 4);
     emit_instruction(opc_add, 4, r, b);
