@@ -11,6 +11,10 @@
 
 namespace {
 
+// Set when hoisting rewrites a tree; fold_expression folds again only then, since
+// folding a tree it has just folded changes nothing.
+bool hoisting_changed = false;
+
 bool is_constant(const expr_node* node) {
     return node != nullptr && node->kind == node_const;
 }
@@ -256,13 +260,25 @@ bool fits16(exact_term term) {
     return term.known && term.value >= INT16_MIN && term.value <= INT16_MAX;
 }
 
+// An address, a register, or a load from an address: no constant term to gather
+// and no operand to look into, so hoisting leaves it as it is.
+bool holds_no_term(const expr_node* node) {
+    auto is_address_leaf = [](int16_t kind) {
+        return kind == node_auto_addr || kind == node_name_addr || kind == node_label_addr ||
+               kind == node_register;
+    };
+    if (is_address_leaf(node->kind)) return true;
+    return is_load(node) && node->left != nullptr && is_address_leaf(node->left->kind);
+}
+
 }  // namespace
 
 void fold_expression(expr_node*& link) {
     fold_constants(link);
+    hoisting_changed = false;
     hoist_constant_terms(link);
     // Hoisting leaves zeros behind in the places it emptied.
-    fold_constants(link);
+    if (hoisting_changed) fold_constants(link);
 }
 
 void fold_constants(expr_node*& link) {
@@ -337,7 +353,7 @@ void fold_constants(expr_node*& link) {
 
 void hoist_constant_terms(expr_node*& link) {
     expr_node* node = link;
-    if (node == nullptr) return;
+    if (node == nullptr || holds_no_term(node)) return;
     if (node->kind == node_add || node->kind == node_sub) {
         const bool adding = node->kind == node_add;
         expr_node* left = node->left;
@@ -355,6 +371,7 @@ void hoist_constant_terms(expr_node*& link) {
                                             : constant_value(constant) - term.value;
             if (total < INT16_MIN || total > INT16_MAX) return;
             const int16_t taken = extract_constant_term(other);
+            if (taken != 0) hoisting_changed = true;
             set_constant_value(constant, same_sign
                                              ? wrap16(int32_t{constant_value(constant)} + taken)
                                              : wrap16(int32_t{constant_value(constant)} - taken));
@@ -363,7 +380,10 @@ void hoist_constant_terms(expr_node*& link) {
     }
     if (!fits16(exact_constant_term(node))) return;
     const int16_t gathered = extract_constant_term(node);
-    if (gathered != 0) link = new_node(node_add, new_value_node(node_const, gathered), node);
+    if (gathered != 0) {
+        link = new_node(node_add, new_value_node(node_const, gathered), node);
+        hoisting_changed = true;
+    }
 }
 
 int16_t extract_constant_term(expr_node* node) {
@@ -376,6 +396,7 @@ int16_t extract_constant_term(expr_node* node) {
         switch (node->kind) {
             case node_const:
                 total = low16(total + uint32_t{factor} * low16(constant_value(node)));
+                if (node->value != 0) hoisting_changed = true;
                 set_constant_value(node, 0);
                 break;
             case node_add:
