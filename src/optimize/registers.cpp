@@ -12,7 +12,10 @@
 // entry, the one a search of the list from its head would find.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -81,10 +84,56 @@ index_slot& slot_of(const candidate_key& key) {
     }
 }
 
+// Frame addresses, loads from them and constants are most of the candidates; they
+// are found by their 16-bit word in tables indexed directly, without hashing. The
+// tables come zeroed from calloc, so only the pages a program's offsets and
+// constants reach are ever touched.
+constexpr size_t frame_columns = 4;  // the frame address, then its char, short and long loads
+constexpr size_t word_count = size_t{1} << 16;
+
+struct free_deleter {
+    void operator()(indexed_entry* table) const { std::free(table); }
+};
+using direct_table = std::unique_ptr<indexed_entry[], free_deleter>;
+direct_table frame_table;
+direct_table constant_table;
+std::vector<indexed_entry*> taken_direct;
+
+indexed_entry* zeroed_table(direct_table& table, size_t count) {
+    if (table == nullptr) {
+        table.reset(static_cast<indexed_entry*>(std::calloc(count, sizeof(indexed_entry))));
+        if (table == nullptr) {
+            std::fputs("kc68: out of memory\n", stderr);
+            std::exit(2);
+        }
+    }
+    return table.get();
+}
+
+// The directly indexed place of a key, or nullptr for a key that is hashed.
+indexed_entry* direct_slot(const candidate_key& key) {
+    const auto word = static_cast<uint16_t>(key.word);
+    if (key.kind == node_const && key.address_kind == 0)
+        return zeroed_table(constant_table, word_count) + word;
+    size_t column;
+    if (key.kind == node_auto_addr && key.address_kind == 0) {
+        column = 0;
+    } else if (key.address_kind == node_auto_addr && key.kind >= node_load_char &&
+               key.kind <= node_load_long) {
+        column = static_cast<size_t>(key.kind - node_load_char) + 1;
+    } else {
+        return nullptr;
+    }
+    return zeroed_table(frame_table, word_count * frame_columns) + word * frame_columns + column;
+}
+
 void clear_index() {
     for (uint32_t i : taken_slots)
         index_slots[i] = index_slot{};
     taken_slots.clear();
+    for (indexed_entry* place : taken_direct)
+        *place = indexed_entry{};
+    taken_direct.clear();
 }
 
 void grow_index() {
@@ -101,10 +150,16 @@ void grow_index() {
 }
 
 void index_entry(const candidate_key& key, use_entry* entry) {
+    const indexed_entry value{entry, ++entries_made};
+    if (indexed_entry* place = direct_slot(key)) {
+        *place = value;
+        taken_direct.push_back(place);
+        return;
+    }
     if ((taken_slots.size() + 1) * 2 > index_slots.size()) grow_index();
     index_slot& slot = slot_of(key);
     slot.key = key;
-    slot.value = indexed_entry{entry, ++entries_made};
+    slot.value = value;
     taken_slots.push_back(static_cast<uint32_t>(&slot - index_slots.data()));
 }
 
@@ -142,11 +197,13 @@ bool make_key(const expr_node* node, candidate_key& key) {
 
 // The index describes the use list; an empty list means a new function.
 void sync_index() {
-    if (use_list == nullptr && !taken_slots.empty()) clear_index();
+    if (use_list == nullptr && (!taken_slots.empty() || !taken_direct.empty())) clear_index();
 }
 
 const indexed_entry* find_indexed(const candidate_key& key) {
     sync_index();
+    if (const indexed_entry* place = direct_slot(key))
+        return place->entry != nullptr ? place : nullptr;
     const index_slot& slot = slot_of(key);
     return slot.value.entry != nullptr ? &slot.value : nullptr;
 }
@@ -241,14 +298,29 @@ void fold_and_count(expr_node*& link) {
     count_uses(link, 0);
 }
 
+constexpr size_t small_list = 32;
+
 void sort_use_list() {
-    std::vector<std::pair<int16_t, use_entry*>> ranked;
+    // Kept from function to function, so that ranking allocates nothing in the end.
+    static std::vector<std::pair<int16_t, use_entry*>> ranked;
+    ranked.clear();
     for (use_entry* entry = use_list; entry != nullptr; entry = entry->next)
         ranked.emplace_back(entry_weight(entry), entry);
     // Equal weights keep their order, as exchanging adjacent entries only when the
     // first is strictly lighter would leave them.
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    const auto heavier = [](const auto& a, const auto& b) { return a.first > b.first; };
+    if (ranked.size() <= small_list) {
+        // A short list is sorted in place by insertion, with no buffer to allocate.
+        for (size_t i = 1; i < ranked.size(); ++i) {
+            const auto moving = ranked[i];
+            size_t j = i;
+            for (; j > 0 && heavier(moving, ranked[j - 1]); --j)
+                ranked[j] = ranked[j - 1];
+            ranked[j] = moving;
+        }
+    } else {
+        std::stable_sort(ranked.begin(), ranked.end(), heavier);
+    }
     use_list = nullptr;
     for (auto it = ranked.rbegin(); it != ranked.rend(); ++it) {
         it->second->next = use_list;
