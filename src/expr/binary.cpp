@@ -91,6 +91,20 @@ constexpr assignment_operator assignment_operators[] = {
     {tok_or_assign, node_or_assign},
 };
 
+// The assignment node kind of every token code, or no_assignment.
+constexpr int16_t no_assignment = -1;
+
+constexpr std::array<int16_t, tok_eof + 1> make_assignment_kinds() {
+    std::array<int16_t, tok_eof + 1> table{};
+    for (int16_t& kind : table)
+        kind = no_assignment;
+    for (const assignment_operator& op : assignment_operators)
+        table[op.token] = op.kind;
+    return table;
+}
+
+constexpr std::array<int16_t, tok_eof + 1> assignment_kinds = make_assignment_kinds();
+
 int16_t unsigned_choice(const binary_operator& op, const type_desc* type) {
     return type->kind == ty_unsigned ? op.unsigned_kind : op.signed_kind;
 }
@@ -220,13 +234,6 @@ type_desc* parse_conditional(expr_node*& result) {
     return type;
 }
 
-const assignment_operator* current_assignment_operator() {
-    for (const assignment_operator& op : assignment_operators) {
-        if (op.token == current_token) return &op;
-    }
-    return nullptr;
-}
-
 // The assignment operators, right-associative: the right operand is read at this
 // level, so a = b = c stores c into b first. The object assigned to must be a load,
 // whose kind gives the width of the store.
@@ -234,7 +241,8 @@ type_desc* parse_assignment(expr_node*& result) {
     expr_node* left = nullptr;
     type_desc* type = parse_conditional(left);
     if (type == nullptr) return nullptr;
-    while (const assignment_operator* op = current_assignment_operator()) {
+    while (assignment_kinds[current_token] != no_assignment) {
+        int16_t kind = assignment_kinds[current_token];
         next_token();
         expr_node* right = nullptr;
         type_desc* right_type = parse_right_operand(parse_assignment, right);
@@ -242,13 +250,12 @@ type_desc* parse_assignment(expr_node*& result) {
             report_error(17);
             continue;
         }
-        if ((op->kind == node_add_assign || op->kind == node_sub_assign) &&
-            type->kind == ty_pointer) {
+        if ((kind == node_add_assign || kind == node_sub_assign) && type->kind == ty_pointer) {
             int32_t size = type->target != nullptr ? type->target->size : 0;
             right = new_node(node_mul, right, new_value_node(node_const, size));
         }
         type = combine_types(type, right_type);
-        left = new_node(op->kind, left, right);
+        left = new_node(kind, left, right);
     }
     result = left;
     return type;

@@ -43,8 +43,3 @@ expr_node* new_name_node(const char* name) {
 int16_t node_value16(const expr_node* node) {
     return wrap16(node->value);
 }
-
-bool is_load(const expr_node* node) {
-    return node != nullptr && (node->kind == node_load_char || node->kind == node_load_short ||
-                               node->kind == node_load_long);
-}
