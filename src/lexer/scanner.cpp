@@ -229,30 +229,29 @@ void scan_number() {
     }
 }
 
-// The characters of a name, of which the first max_name_length are kept, with
-// their hash. Most of a name lies in the text being read and is taken from it in
-// place; only at the end of that text does next_char decide how the name goes on.
+// The characters of a name, of which the first max_name_length are kept, and
+// the hash of what was kept. Most of a name lies in the text being read and is
+// taken from it in place; only at the end of that text does next_char decide how
+// the name goes on. The hash is taken from token_name at the end, because a
+// directive line read on the way (the line after the end of an include file) is
+// scanned into token_name as well.
 void scan_identifier() {
     int length = 0;
-    uint32_t hash = name_hash_start;
-    auto keep = [&](unsigned char c) {
-        if (length < max_name_length) {
-            token_name[length++] = static_cast<char>(c);
-            hash = name_hash_step(hash, c);
-        }
-    };
     while (is_ident_char(current_char)) {
-        keep(static_cast<unsigned char>(current_char));
+        if (length < max_name_length) token_name[length++] = static_cast<char>(current_char);
         const char* p = line_cursor;
-        while (is_ident_byte(static_cast<unsigned char>(*p))) {
-            keep(static_cast<unsigned char>(*p));
-            ++p;
+        for (; is_ident_byte(static_cast<unsigned char>(*p)); ++p) {
+            if (length < max_name_length) token_name[length++] = *p;
         }
         line_cursor = p;
         take_char();
     }
     token_name[length] = '\0';
-    token_name_length = length;
+    uint32_t hash = name_hash_start;
+    int i = 0;
+    for (; token_name[i] != '\0'; ++i)
+        hash = name_hash_step(hash, static_cast<unsigned char>(token_name[i]));
+    token_name_length = i;
     token_name_hash = hash;
     current_token = tok_ident;
 }
@@ -320,10 +319,27 @@ void scan_char_constant() {
     current_token = tok_int_const;
 }
 
+// A byte that stands for itself in a string constant: no quote, escape or line
+// end, and not the zero that may end the text being read.
+bool is_plain_string_byte(unsigned char c) {
+    return c != '"' && c != '\\' && c != '\n' && c != 0;
+}
+
 void scan_string_constant() {
     take_char();
     int count = 0;
     while (count < max_string_length && current_char != '"') {
+        if (current_char >= 0 && is_plain_string_byte(static_cast<unsigned char>(current_char))) {
+            // A run of plain characters is copied from the text in place.
+            string_text[count++] = static_cast<char>(current_char);
+            const char* p = line_cursor;
+            while (count < max_string_length &&
+                   is_plain_string_byte(static_cast<unsigned char>(*p)))
+                string_text[count++] = *p++;
+            line_cursor = p;
+            take_char();
+            continue;
+        }
         int16_t value;
         if (!read_constant_char(value)) break;
         string_text[count++] = static_cast<char>(low16(value) & 0xFF);
@@ -349,6 +365,11 @@ void skip_comment() {
                 return;
             }
         } else {
+            // Up to the next star, or to the end of the text being read.
+            const char* p = line_cursor;
+            while (*p != '*' && *p != 0)
+                ++p;
+            line_cursor = p;
             take_char();
         }
     }
