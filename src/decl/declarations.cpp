@@ -134,7 +134,7 @@ type_desc* parse_struct_or_union(int16_t kind) {
         read_members(type);
         return type;
     }
-    if (symbol* known = find_symbol(token_name, tag_table)) {
+    if (symbol* known = find_symbol_hashed(token_name, token_name_hash, tag_table)) {
         next_token();
         return known->type;
     }
@@ -160,7 +160,7 @@ type_desc* parse_struct_or_union(int16_t kind) {
 type_desc* parse_enum(symbol_list& list) {
     type_desc* type;
     if (current_token == tok_ident) {
-        if (symbol* known = find_symbol(token_name, tag_table)) {
+        if (symbol* known = find_symbol_hashed(token_name, token_name_hash, tag_table)) {
             next_token();
             return known->type;
         }
@@ -561,7 +561,7 @@ void parse_declarator() {
 
 int16_t read_constant() {
     if (current_token == tok_ident) {
-        const symbol* s = lookup_symbol(token_name);
+        const symbol* s = lookup_symbol_hashed(token_name, token_name_hash);
         if (s != nullptr && s->storage == storage_constant) {
             next_token();
             return wrap16(s->value);

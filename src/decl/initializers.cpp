@@ -134,7 +134,8 @@ int16_t initialize_pointer() {
         take_token();
         if (current_token != tok_ident) {
             report_error(7);
-        } else if (const symbol* object = lookup_symbol(token_name); object == nullptr) {
+        } else if (const symbol* object = lookup_symbol_hashed(token_name, token_name_hash);
+                   object == nullptr) {
             report_error(4);
         } else {
             take_token();

@@ -168,10 +168,11 @@ void* pool_alloc(int16_t n) {
 char* save_string(std::string_view text) {
     // A text longer than a block cannot be charged; no caller makes one, since
     // names, lines and string constants are bounded far below it.
+    // Every byte of the copy is written, so the space is not cleared first.
     int32_t charged = static_cast<int32_t>(text.size()) + 1;
-    char* copy = static_cast<char*>(
-        pool_reserve(charged > pool_block_size ? pool_block_size : static_cast<int16_t>(charged),
-                     text.size() + 1));
+    char* copy = static_cast<char*>(pool_reserve_record(
+        charged > pool_block_size ? pool_block_size : static_cast<int16_t>(charged),
+        text.size() + 1));
     std::memcpy(copy, text.data(), text.size());
     copy[text.size()] = '\0';
     return copy;

@@ -25,12 +25,9 @@ namespace {
 
 constexpr uint32_t linear_search_limit = 8;
 
-uint32_t name_hash(const char* name) {
-    uint32_t h = 2166136261u;
-    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(name); *c != 0; ++c) {
-        h = (h ^ *c) * 16777619u;
-    }
-    return h | 1;
+// The hash as an index slot keeps it: never 0, which marks an empty slot.
+uint32_t slot_hash(uint32_t hash) {
+    return hash | 1;
 }
 
 // The number of the slot that holds the name, or of the empty slot where it would go.
@@ -44,7 +41,7 @@ uint32_t index_slot(const symbol_index* index, const char* name, uint32_t hash) 
 
 // Enters the symbol in its empty slot (a name already present keeps its slot).
 void index_symbol(symbol_index* index, symbol* s) {
-    uint32_t hash = name_hash(s->name);
+    uint32_t hash = slot_hash(s->hash);
     uint32_t i = index_slot(index, s->name, hash);
     if (index->hashes[i] != 0) return;  // the first of a name wins, as in the walk
     index->hashes[i] = hash;
@@ -70,25 +67,41 @@ void rebuild_index(symbol_list& list) {
 
 }  // namespace
 
-symbol* find_symbol(const char* name, const symbol_list& list) {
+uint32_t name_hash(const char* name) {
+    uint32_t hash = name_hash_start;
+    for (const char* c = name; *c != 0; ++c)
+        hash = name_hash_step(hash, static_cast<unsigned char>(*c));
+    return hash;
+}
+
+symbol* find_symbol_hashed(const char* name, uint32_t hash, const symbol_list& list) {
     if (list.index != nullptr) {
-        uint32_t i = index_slot(list.index, name, name_hash(name));
+        uint32_t i = index_slot(list.index, name, slot_hash(hash));
         return list.index->hashes[i] != 0 ? list.index->slots[i] : nullptr;
     }
-    // Most names of a short list differ in their first character already.
+    // The names of a short list are compared only where their hashes agree.
     for (symbol* s = list.head; s != nullptr; s = s->next) {
-        if (s->name[0] == name[0] && std::strcmp(s->name, name) == 0) return s;
+        if (s->hash == hash && std::strcmp(s->name, name) == 0) return s;
     }
     return nullptr;
 }
 
+symbol* find_symbol(const char* name, const symbol_list& list) {
+    return find_symbol_hashed(name, name_hash(name), list);
+}
+
+symbol* lookup_symbol_hashed(const char* name, uint32_t hash) {
+    symbol* s = find_symbol_hashed(name, hash, local_symbols);
+    return s != nullptr ? s : find_symbol_hashed(name, hash, global_symbols);
+}
+
 symbol* lookup_symbol(const char* name) {
-    symbol* s = find_symbol(name, local_symbols);
-    return s != nullptr ? s : find_symbol(name, global_symbols);
+    return lookup_symbol_hashed(name, name_hash(name));
 }
 
 bool add_symbol(symbol* s, symbol_list& list) {
-    if (find_symbol(s->name, list) != nullptr) {
+    s->hash = name_hash(s->name);
+    if (find_symbol_hashed(s->name, s->hash, list) != nullptr) {
         report_error(5);
         return false;
     }

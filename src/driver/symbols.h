@@ -24,6 +24,7 @@ struct symbol {
     int32_t value;     // by storage class, see above
     type_desc* type;   // null for labels and macros
     const char* text;  // a macro's replacement text
+    uint32_t hash = 0;  // name_hash of the name, set by add_symbol
     static constexpr int16_t design_size = 12;
 };
 
@@ -46,11 +47,24 @@ extern symbol_list local_symbols;
 extern symbol_list macro_table;
 // tag_table is declared with the type descriptors (decl/types.h).
 
+// The hash by which names are looked up, taken one character at a time so that
+// the scanner can compute it while it reads a name: name_hash_start, then
+// name_hash_step for every character.
+constexpr uint32_t name_hash_start = 2166136261u;
+constexpr uint32_t name_hash_step(uint32_t hash, unsigned char c) {
+    return (hash ^ c) * 16777619u;
+}
+uint32_t name_hash(const char* name);
+
 // First symbol of the list whose name equals the given name, or null.
 symbol* find_symbol(const char* name, const symbol_list& list);
 
+// The same, for a name whose name_hash is known already.
+symbol* find_symbol_hashed(const char* name, uint32_t hash, const symbol_list& list);
+
 // The local table first, then the global table.
 symbol* lookup_symbol(const char* name);
+symbol* lookup_symbol_hashed(const char* name, uint32_t hash);
 
 // Appends the symbol; a name already in the list reports error 5 and leaves the
 // list unchanged. Returns true when the symbol was appended.

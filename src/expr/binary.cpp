@@ -1,7 +1,10 @@
-// Binary and assignment expressions: one routine per precedence level, from the
-// comma operator down to the multiplicative operators, each reading its operands
-// with the next level. The operand types, combined by one rule, choose between the
-// signed and unsigned node kinds and decide the scaling of pointer arithmetic.
+// Binary and assignment expressions. The binary operators, from "||" up to the
+// multiplicative ones, are read by one routine that climbs their precedence levels;
+// the conditional, assignment and comma operators have a routine each. The operand
+// types, combined by one rule, choose between the signed and unsigned node kinds
+// and decide the scaling of pointer arithmetic.
+#include <array>
+
 #include "decl/types.h"
 #include "expr/expr_nodes.h"
 #include "lexer/tokens.h"
@@ -10,42 +13,65 @@ namespace {
 
 using level_parser = type_desc* (*)(expr_node*&);
 
-// An operator of a binary level with the node kinds it makes for signed and for
+// The precedence levels of the binary operators, loosest first; 0 is no binary
+// operator.
+enum binary_level : int16_t {
+    level_none = 0,
+    level_log_or = 1,
+    level_log_and = 2,
+    level_bit_or = 3,
+    level_xor = 4,
+    level_bit_and = 5,
+    level_equality = 6,
+    level_relational = 7,
+    level_shift = 8,
+    level_additive = 9,
+    level_multiplicative = 10,
+};
+
+// A binary operator: its level and the node kinds it makes for signed and for
 // unsigned operands (the same kind where signedness does not matter).
 struct binary_operator {
-    int16_t token;
+    int16_t level;
     int16_t signed_kind;
     int16_t unsigned_kind;
 };
 
-constexpr binary_operator log_or_operators[] = {{tok_or_or, node_log_or, node_log_or}};
-constexpr binary_operator log_and_operators[] = {{tok_and_and, node_log_and, node_log_and}};
-constexpr binary_operator bit_or_operators[] = {{tok_bar, node_or, node_or}};
-constexpr binary_operator xor_operators[] = {{tok_caret, node_xor, node_xor}};
-constexpr binary_operator bit_and_operators[] = {{tok_ampersand, node_and, node_and}};
-constexpr binary_operator equality_operators[] = {
-    {tok_equal, node_eq, node_eq},
-    {tok_not_equal, node_ne, node_ne},
+struct binary_operator_entry {
+    int16_t token;
+    binary_operator op;
 };
-constexpr binary_operator relational_operators[] = {
-    {tok_less, node_lt, node_lt_unsigned},
-    {tok_less_equal, node_le, node_le_unsigned},
-    {tok_greater, node_gt, node_gt_unsigned},
-    {tok_greater_equal, node_ge, node_ge_unsigned},
+
+constexpr binary_operator_entry binary_operator_list[] = {
+    {tok_or_or, {level_log_or, node_log_or, node_log_or}},
+    {tok_and_and, {level_log_and, node_log_and, node_log_and}},
+    {tok_bar, {level_bit_or, node_or, node_or}},
+    {tok_caret, {level_xor, node_xor, node_xor}},
+    {tok_ampersand, {level_bit_and, node_and, node_and}},
+    {tok_equal, {level_equality, node_eq, node_eq}},
+    {tok_not_equal, {level_equality, node_ne, node_ne}},
+    {tok_less, {level_relational, node_lt, node_lt_unsigned}},
+    {tok_less_equal, {level_relational, node_le, node_le_unsigned}},
+    {tok_greater, {level_relational, node_gt, node_gt_unsigned}},
+    {tok_greater_equal, {level_relational, node_ge, node_ge_unsigned}},
+    {tok_shift_left, {level_shift, node_shl, node_shl}},
+    {tok_shift_right, {level_shift, node_shr, node_shr}},  // also for unsigned operands
+    {tok_plus, {level_additive, node_add, node_add}},
+    {tok_minus, {level_additive, node_sub, node_sub}},
+    {tok_star, {level_multiplicative, node_mul, node_mul_unsigned}},
+    {tok_slash, {level_multiplicative, node_div, node_div_unsigned}},
+    {tok_percent, {level_multiplicative, node_rem, node_rem_unsigned}},
 };
-constexpr binary_operator shift_operators[] = {
-    {tok_shift_left, node_shl, node_shl},
-    {tok_shift_right, node_shr, node_shr},  // also for unsigned operands
-};
-constexpr binary_operator additive_operators[] = {
-    {tok_plus, node_add, node_add},
-    {tok_minus, node_sub, node_sub},
-};
-constexpr binary_operator multiplicative_operators[] = {
-    {tok_star, node_mul, node_mul_unsigned},
-    {tok_slash, node_div, node_div_unsigned},
-    {tok_percent, node_rem, node_rem_unsigned},
-};
+
+// The operator of every token code, so that the current token is looked up once.
+constexpr std::array<binary_operator, tok_eof + 1> make_binary_operators() {
+    std::array<binary_operator, tok_eof + 1> table{};
+    for (const binary_operator_entry& entry : binary_operator_list)
+        table[entry.token] = entry.op;
+    return table;
+}
+
+constexpr std::array<binary_operator, tok_eof + 1> binary_operators = make_binary_operators();
 
 struct assignment_operator {
     int16_t token;
@@ -65,64 +91,22 @@ constexpr assignment_operator assignment_operators[] = {
     {tok_or_assign, node_or_assign},
 };
 
-// The operator of the table that the current token is, or null.
-template <size_t n>
-const binary_operator* current_operator(const binary_operator (&table)[n]) {
-    for (const binary_operator& op : table) {
-        if (op.token == current_token) return &op;
-    }
-    return nullptr;
+// The assignment node kind of every token code, or no_assignment.
+constexpr int16_t no_assignment = -1;
+
+constexpr std::array<int16_t, tok_eof + 1> make_assignment_kinds() {
+    std::array<int16_t, tok_eof + 1> table{};
+    for (int16_t& kind : table)
+        kind = no_assignment;
+    for (const assignment_operator& op : assignment_operators)
+        table[op.token] = op.kind;
+    return table;
 }
+
+constexpr std::array<int16_t, tok_eof + 1> assignment_kinds = make_assignment_kinds();
 
 int16_t unsigned_choice(const binary_operator& op, const type_desc* type) {
     return type->kind == ty_unsigned ? op.unsigned_kind : op.signed_kind;
-}
-
-// The shared loop of the left-associative levels whose node kind is known when the
-// operator is read: for the relational operators the left operand's type at that
-// moment chooses the unsigned comparison. A missing right operand is reported and
-// the loop goes on with the left tree as it was.
-template <size_t n>
-type_desc* parse_binary_level(expr_node*& result, level_parser next,
-                              const binary_operator (&table)[n]) {
-    expr_node* left = nullptr;
-    type_desc* type = next(left);
-    if (type == nullptr) return nullptr;
-    while (const binary_operator* op = current_operator(table)) {
-        int16_t kind = unsigned_choice(*op, type);
-        next_token();
-        expr_node* right = nullptr;
-        type_desc* right_type = next(right);
-        if (right_type == nullptr) {
-            report_error(7);
-            continue;
-        }
-        type = combine_types(type, right_type);
-        left = new_node(kind, left, right);
-    }
-    result = left;
-    return type;
-}
-
-// "*", "/" and "%": the combined type chooses the unsigned kinds. A missing right
-// operand ends the level at once.
-type_desc* parse_multiplicative(expr_node*& result) {
-    expr_node* left = nullptr;
-    type_desc* type = parse_unary(left);
-    if (type == nullptr) return nullptr;
-    while (const binary_operator* op = current_operator(multiplicative_operators)) {
-        next_token();
-        expr_node* right = nullptr;
-        type_desc* right_type = parse_unary(right);
-        if (right_type == nullptr) {
-            report_error(7);
-            break;
-        }
-        type = combine_types(type, right_type);
-        left = new_node(unsigned_choice(*op, type), left, right);
-    }
-    result = left;
-    return type;
 }
 
 // The integer operand of pointer arithmetic, multiplied by the element size.
@@ -143,62 +127,70 @@ expr_node* pointer_distance(expr_node* left, expr_node* right, const type_desc* 
 }
 
 // "+" and "-": an integer added to or subtracted from a pointer is scaled by the
-// pointer's element size, on whichever side the pointer stands. A missing right
-// operand ends the level at once.
-type_desc* parse_additive(expr_node*& result) {
+// pointer's element size, on whichever side the pointer stands. Returns the type
+// of the sum or difference, which replaces left.
+type_desc* join_additive(const binary_operator& op, expr_node*& left, type_desc* type,
+                         expr_node* right, type_desc* right_type) {
+    if (op.signed_kind == node_sub && type->kind == ty_pointer && right_type->kind == ty_pointer) {
+        left = pointer_distance(left, right, type);
+        return &int_type;
+    }
+    if (type->kind == ty_pointer) {
+        right_type = combine_types(&int_type, right_type);
+        right = scale_operand(right, type);
+    } else if (right_type->kind == ty_pointer) {
+        type = combine_types(&int_type, type);
+        left = scale_operand(left, right_type);
+    }
+    type = combine_types(type, right_type);
+    left = new_node(op.signed_kind, left, right);
+    return type;
+}
+
+// The binary operators of the levels from `lowest` up, left-associative: an
+// operator's right operand is read with the levels above its own, so tighter
+// operators bind first. For the relational operators the left operand's type when
+// the operator is read chooses the unsigned comparison; for the multiplicative
+// ones the combined type does.
+//
+// A missing right operand is reported and the left tree is kept as it was. After
+// it, the level of that operator may go on, except the additive and
+// multiplicative levels, which end there; no tighter operator may follow until
+// the next operator is taken. The same holds after a complete operation: only
+// operators of its level or looser ones go on with the tree.
+type_desc* parse_binary(expr_node*& result, int16_t lowest) {
     expr_node* left = nullptr;
-    type_desc* type = parse_multiplicative(left);
+    type_desc* type = parse_unary(left);
     if (type == nullptr) return nullptr;
-    while (const binary_operator* op = current_operator(additive_operators)) {
+    int16_t highest = level_multiplicative;
+    for (;;) {
+        const binary_operator& op = binary_operators[current_token];
+        if (op.level == level_none || op.level < lowest || op.level > highest) break;
+        int16_t kind = unsigned_choice(op, type);
         next_token();
         expr_node* right = nullptr;
-        type_desc* right_type = parse_multiplicative(right);
+        type_desc* right_type = parse_binary(right, static_cast<int16_t>(op.level + 1));
         if (right_type == nullptr) {
             report_error(7);
-            break;
-        }
-        if (op->token == tok_minus && type->kind == ty_pointer && right_type->kind == ty_pointer) {
-            left = pointer_distance(left, right, type);
-            type = &int_type;
+            bool ends_level = op.level == level_additive || op.level == level_multiplicative;
+            highest = ends_level ? static_cast<int16_t>(op.level - 1) : op.level;
             continue;
         }
-        if (type->kind == ty_pointer) {
-            right_type = combine_types(&int_type, right_type);
-            right = scale_operand(right, type);
-        } else if (right_type->kind == ty_pointer) {
-            type = combine_types(&int_type, type);
-            left = scale_operand(left, right_type);
+        highest = op.level;
+        if (op.level == level_additive) {
+            type = join_additive(op, left, type, right, right_type);
+            continue;
         }
         type = combine_types(type, right_type);
-        left = new_node(op->signed_kind, left, right);
+        if (op.level == level_multiplicative) kind = unsigned_choice(op, type);
+        left = new_node(kind, left, right);
     }
     result = left;
     return type;
 }
 
-type_desc* parse_shift(expr_node*& result) {
-    return parse_binary_level(result, parse_additive, shift_operators);
-}
-type_desc* parse_relational(expr_node*& result) {
-    return parse_binary_level(result, parse_shift, relational_operators);
-}
-type_desc* parse_equality(expr_node*& result) {
-    return parse_binary_level(result, parse_relational, equality_operators);
-}
-type_desc* parse_bit_and(expr_node*& result) {
-    return parse_binary_level(result, parse_equality, bit_and_operators);
-}
-type_desc* parse_xor(expr_node*& result) {
-    return parse_binary_level(result, parse_bit_and, xor_operators);
-}
-type_desc* parse_bit_or(expr_node*& result) {
-    return parse_binary_level(result, parse_xor, bit_or_operators);
-}
-type_desc* parse_log_and(expr_node*& result) {
-    return parse_binary_level(result, parse_bit_or, log_and_operators);
-}
 type_desc* parse_log_or(expr_node*& result) {
-    return parse_binary_level(result, parse_log_and, log_or_operators);
+    return parse_binary(result, level_log_or);
 }
 
 // The right operands of the assignment, conditional and comma operators are read
@@ -242,13 +234,6 @@ type_desc* parse_conditional(expr_node*& result) {
     return type;
 }
 
-const assignment_operator* current_assignment_operator() {
-    for (const assignment_operator& op : assignment_operators) {
-        if (op.token == current_token) return &op;
-    }
-    return nullptr;
-}
-
 // The assignment operators, right-associative: the right operand is read at this
 // level, so a = b = c stores c into b first. The object assigned to must be a load,
 // whose kind gives the width of the store.
@@ -256,7 +241,8 @@ type_desc* parse_assignment(expr_node*& result) {
     expr_node* left = nullptr;
     type_desc* type = parse_conditional(left);
     if (type == nullptr) return nullptr;
-    while (const assignment_operator* op = current_assignment_operator()) {
+    while (assignment_kinds[current_token] != no_assignment) {
+        int16_t kind = assignment_kinds[current_token];
         next_token();
         expr_node* right = nullptr;
         type_desc* right_type = parse_right_operand(parse_assignment, right);
@@ -264,13 +250,12 @@ type_desc* parse_assignment(expr_node*& result) {
             report_error(17);
             continue;
         }
-        if ((op->kind == node_add_assign || op->kind == node_sub_assign) &&
-            type->kind == ty_pointer) {
+        if ((kind == node_add_assign || kind == node_sub_assign) && type->kind == ty_pointer) {
             int32_t size = type->target != nullptr ? type->target->size : 0;
             right = new_node(node_mul, right, new_value_node(node_const, size));
         }
         type = combine_types(type, right_type);
-        left = new_node(op->kind, left, right);
+        left = new_node(kind, left, right);
     }
     result = left;
     return type;

@@ -88,7 +88,8 @@ expr_node* new_name_node(const char* name);
 // The low 16 bits of a leaf's value, as a signed number.
 int16_t node_value16(const expr_node* node);
 
-// node_load_char, node_load_short, node_load_long
+// node_load_char, node_load_short or node_load_long. Kept inline: the optimizer
+// asks it of nearly every node it visits.
 inline bool is_load(const expr_node* node) {
     return node != nullptr && (node->kind == node_load_char || node->kind == node_load_short ||
                                node->kind == node_load_long);

@@ -43,4 +43,3 @@ expr_node* new_name_node(const char* name) {
 int16_t node_value16(const expr_node* node) {
     return wrap16(node->value);
 }
-

@@ -60,7 +60,7 @@ expr_node* name_leaf(const symbol* s) {
 // is a call of an undeclared function: the blanks and line ends after the name are
 // skipped by hand, since the scanner has not read past them yet.
 type_desc* parse_name(expr_node*& result) {
-    symbol* s = lookup_symbol(token_name);
+    symbol* s = lookup_symbol_hashed(token_name, token_name_hash);
     if (s == nullptr) {
         while (is_blank(current_char))
             next_char();
@@ -177,7 +177,7 @@ type_desc* parse_member(expr_node*& tree, type_desc* type) {
         report_error(7);
         return type;
     }
-    symbol* member = find_symbol(token_name, type->members);
+    symbol* member = find_symbol_hashed(token_name, token_name_hash, type->members);
     if (member == nullptr || member->type == nullptr) {
         report_error(16);
         next_token();

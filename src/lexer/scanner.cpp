@@ -12,12 +12,46 @@
 
 int16_t current_token = tok_eof;
 char token_name[20];
+uint32_t token_name_hash = 0;
 char string_text[122];
 int32_t int_value = 0;
 double real_value = 0.0;
 bool expand_macros = true;
 
 namespace {
+
+// The character classes, one bit each, for the 256 byte values; the end of input
+// (-1) is in none.
+constexpr uint8_t class_blank = 1;
+constexpr uint8_t class_digit = 2;
+constexpr uint8_t class_letter = 4;
+constexpr uint8_t class_ident_extra = 8;  // "_" and "$"
+
+constexpr std::array<uint8_t, 256> make_character_classes() {
+    std::array<uint8_t, 256> classes{};
+    classes[' '] = classes['\t'] = classes['\n'] = class_blank;
+    for (int c = '0'; c <= '9'; ++c)
+        classes[c] = class_digit;
+    for (int c = 'a'; c <= 'z'; ++c)
+        classes[c] = classes[c - 'a' + 'A'] = class_letter;
+    classes['_'] = classes['$'] = class_ident_extra;
+    return classes;
+}
+
+constexpr std::array<uint8_t, 256> character_classes = make_character_classes();
+
+bool in_class(int16_t c, uint8_t classes) {
+    return c >= 0 && c <= 255 && (character_classes[c] & classes) != 0;
+}
+
+// The same classes for a byte of the text itself, which is never the end of input.
+bool is_blank_byte(unsigned char c) {
+    return (character_classes[c] & class_blank) != 0;
+}
+
+bool is_ident_byte(unsigned char c) {
+    return (character_classes[c] & (class_digit | class_letter | class_ident_extra)) != 0;
+}
 
 constexpr int max_name_length = 19;
 constexpr int max_string_length = 120;
@@ -59,15 +93,12 @@ constexpr keyword keyword_table[] = {
     {"void", tok_void},
 };
 
-// keyword_table by a hash of the text, built at compile time, so that an
-// identifier is compared with one keyword or two instead of all of them. Each slot
-// holds an index into keyword_table, or -1.
+// keyword_table by the hash of the text that names are looked up by, built at
+// compile time, so that an identifier is compared with one keyword or two instead
+// of all of them. Each slot holds an index into keyword_table, or -1.
 constexpr size_t keyword_slot_count = 64;
 
-constexpr size_t keyword_hash(std::string_view text) {
-    size_t hash = text.size();
-    for (char c : text)
-        hash = hash * 31 + static_cast<unsigned char>(c);
+constexpr size_t keyword_slot(uint32_t hash) {
     return hash & (keyword_slot_count - 1);
 }
 
@@ -80,7 +111,10 @@ constexpr keyword_index make_keyword_index() {
     for (int8_t& slot : index.slots)
         slot = -1;
     for (size_t k = 0; k < std::size(keyword_table); ++k) {
-        size_t i = keyword_hash(keyword_table[k].text);
+        uint32_t hash = name_hash_start;
+        for (char c : keyword_table[k].text)
+            hash = name_hash_step(hash, static_cast<unsigned char>(c));
+        size_t i = keyword_slot(hash);
         while (index.slots[i] != -1)
             i = (i + 1) & (keyword_slot_count - 1);
         index.slots[i] = static_cast<int8_t>(k);
@@ -90,10 +124,13 @@ constexpr keyword_index make_keyword_index() {
 
 constexpr keyword_index keyword_slots = make_keyword_index();
 
+// Length of the name in token_name, kept by scan_identifier beside its hash.
+int token_name_length = 0;
+
 // The keyword code of the identifier in token_name, or tok_ident.
 int16_t keyword_token() {
-    std::string_view name(token_name);
-    for (size_t i = keyword_hash(name); keyword_slots.slots[i] != -1;
+    std::string_view name(token_name, static_cast<size_t>(token_name_length));
+    for (size_t i = keyword_slot(token_name_hash); keyword_slots.slots[i] != -1;
          i = (i + 1) & (keyword_slot_count - 1)) {
         const keyword& k = keyword_table[keyword_slots.slots[i]];
         if (k.text == name) return k.token;
@@ -111,6 +148,18 @@ inline void take_char() {
     }
     ++line_cursor;
     current_char = c;
+}
+
+// Skips the blanks from current_char on: those of the text being read in place,
+// the rest through next_char, which also moves on to the next line.
+void skip_blanks() {
+    while (is_blank(current_char)) {
+        const char* p = line_cursor;
+        while (is_blank_byte(static_cast<unsigned char>(*p)))
+            ++p;
+        line_cursor = p;
+        take_char();
+    }
 }
 
 // Digits of the given base as a 16-bit number; overflow wraps. A letter or digit
@@ -180,13 +229,30 @@ void scan_number() {
     }
 }
 
+// The characters of a name, of which the first max_name_length are kept, and
+// the hash of what was kept. Most of a name lies in the text being read and is
+// taken from it in place; only at the end of that text does next_char decide how
+// the name goes on. The hash is taken from token_name at the end, because a
+// directive line read on the way (the line after the end of an include file) is
+// scanned into token_name as well.
 void scan_identifier() {
     int length = 0;
     while (is_ident_char(current_char)) {
         if (length < max_name_length) token_name[length++] = static_cast<char>(current_char);
+        const char* p = line_cursor;
+        for (; is_ident_byte(static_cast<unsigned char>(*p)); ++p) {
+            if (length < max_name_length) token_name[length++] = *p;
+        }
+        line_cursor = p;
         take_char();
     }
     token_name[length] = '\0';
+    uint32_t hash = name_hash_start;
+    int i = 0;
+    for (; token_name[i] != '\0'; ++i)
+        hash = name_hash_step(hash, static_cast<unsigned char>(token_name[i]));
+    token_name_length = i;
+    token_name_hash = hash;
     current_token = tok_ident;
 }
 
@@ -253,10 +319,27 @@ void scan_char_constant() {
     current_token = tok_int_const;
 }
 
+// A byte that stands for itself in a string constant: no quote, escape or line
+// end, and not the zero that may end the text being read.
+bool is_plain_string_byte(unsigned char c) {
+    return c != '"' && c != '\\' && c != '\n' && c != 0;
+}
+
 void scan_string_constant() {
     take_char();
     int count = 0;
     while (count < max_string_length && current_char != '"') {
+        if (current_char >= 0 && is_plain_string_byte(static_cast<unsigned char>(current_char))) {
+            // A run of plain characters is copied from the text in place.
+            string_text[count++] = static_cast<char>(current_char);
+            const char* p = line_cursor;
+            while (count < max_string_length &&
+                   is_plain_string_byte(static_cast<unsigned char>(*p)))
+                string_text[count++] = *p++;
+            line_cursor = p;
+            take_char();
+            continue;
+        }
         int16_t value;
         if (!read_constant_char(value)) break;
         string_text[count++] = static_cast<char>(low16(value) & 0xFF);
@@ -282,6 +365,11 @@ void skip_comment() {
                 return;
             }
         } else {
+            // Up to the next star, or to the end of the text being read.
+            const char* p = line_cursor;
+            while (*p != '*' && *p != 0)
+                ++p;
+            line_cursor = p;
             take_char();
         }
     }
@@ -426,34 +514,6 @@ bool scan_operator() {
 
 }  // namespace
 
-namespace {
-
-// The character classes, one bit each, for the 256 byte values; the end of input
-// (-1) is in none.
-constexpr uint8_t class_blank = 1;
-constexpr uint8_t class_digit = 2;
-constexpr uint8_t class_letter = 4;
-constexpr uint8_t class_ident_extra = 8;  // "_" and "$"
-
-constexpr std::array<uint8_t, 256> make_character_classes() {
-    std::array<uint8_t, 256> classes{};
-    classes[' '] = classes['\t'] = classes['\n'] = class_blank;
-    for (int c = '0'; c <= '9'; ++c)
-        classes[c] = class_digit;
-    for (int c = 'a'; c <= 'z'; ++c)
-        classes[c] = classes[c - 'a' + 'A'] = class_letter;
-    classes['_'] = classes['$'] = class_ident_extra;
-    return classes;
-}
-
-constexpr std::array<uint8_t, 256> character_classes = make_character_classes();
-
-bool in_class(int16_t c, uint8_t classes) {
-    return c >= 0 && c <= 255 && (character_classes[c] & classes) != 0;
-}
-
-}  // namespace
-
 bool is_blank(int16_t c) {
     return in_class(c, class_blank);
 }
@@ -479,8 +539,7 @@ int16_t digit_value(int16_t c) {
 
 void next_token() {
     for (;;) {
-        while (is_blank(current_char))
-            take_char();
+        skip_blanks();
         if (current_char == -1) {
             current_token = tok_eof;
             return;
@@ -494,8 +553,8 @@ void next_token() {
             // A macro name is replaced by its text before keywords are looked
             // at, so a macro may be named like a keyword. Past the nesting limit
             // the name stands for itself.
-            if (expand_macros) {
-                const symbol* macro = find_symbol(token_name, macro_table);
+            if (expand_macros && macro_table.head != nullptr) {
+                const symbol* macro = find_symbol_hashed(token_name, token_name_hash, macro_table);
                 if (macro != nullptr && push_macro_text(macro->text)) {
                     take_char();
                     continue;

@@ -79,26 +79,62 @@ void list_current_line() {
     line_error_count = 0;
 }
 
+// The bytes of a stream read ahead of the line reader, taken from the stream in
+// blocks. Each nesting level of include files has its own, so that the bytes
+// read ahead from an including file wait there for its next line.
+constexpr size_t read_block_size = 16384;
+
+struct read_ahead {
+    char bytes[read_block_size];
+    size_t next;  // first byte not yet taken
+    size_t end;   // one past the last byte read
+};
+read_ahead read_buffers[max_include_depth + 1];
+
+// The read-ahead of the stream being read.
+read_ahead& current_read_ahead() {
+    return read_buffers[include_depth];
+}
+
+// True when a byte is waiting, after reading the next block when none is.
+bool has_byte(read_ahead& in) {
+    if (in.next < in.end) return true;
+    in.next = 0;
+    in.end = std::fread(in.bytes, 1, read_block_size, source_file);
+    return in.end > 0;
+}
+
 // Reads the next piece of a line from source_file: at most line_read_limit
 // characters, ending after its newline. A carriage return right before the
 // newline is dropped, as a text-mode stream would. Returns false at the end of
-// the file. The stream is read a character at a time without locking: only this
-// one thread ever reads it.
+// the file. The bytes up to the next newline or carriage return are copied at
+// once; a carriage return is looked at on its own.
 bool read_line_piece() {
+    read_ahead& in = current_read_ahead();
     int length = 0;
-    while (length < line_read_limit) {
-        int c = getc_unlocked(source_file);
-        if (c == EOF) break;
-        if (c == '\r') {
-            int after = getc_unlocked(source_file);
-            if (after == '\n') {
-                c = '\n';
-            } else if (after != EOF) {
-                std::ungetc(after, source_file);
+    while (length < line_read_limit && has_byte(in)) {
+        const char* from = in.bytes + in.next;
+        size_t count = in.end - in.next;
+        size_t room = static_cast<size_t>(line_read_limit - length);
+        if (count > room) count = room;
+        auto* newline = static_cast<const char*>(std::memchr(from, '\n', count));
+        if (newline != nullptr) count = static_cast<size_t>(newline - from) + 1;
+        auto* carriage_return = static_cast<const char*>(std::memchr(from, '\r', count));
+        if (carriage_return != nullptr) count = static_cast<size_t>(carriage_return - from);
+        std::memcpy(line_buffer + length, from, count);
+        length += static_cast<int>(count);
+        in.next += count;
+        if (carriage_return != nullptr) {
+            ++in.next;
+            if (has_byte(in) && in.bytes[in.next] == '\n') {
+                ++in.next;
+                line_buffer[length++] = '\n';
+                break;
             }
+            line_buffer[length++] = '\r';
+        } else if (newline != nullptr) {
+            break;
         }
-        line_buffer[length++] = static_cast<char>(c);
-        if (c == '\n') break;
     }
     line_buffer[length] = '\0';
     line_length = length;
@@ -128,6 +164,8 @@ bool read_next_line() {
 }  // namespace
 
 void reset_source_state() {
+    for (read_ahead& in : read_buffers)
+        in.next = in.end = 0;
     line_buffer[0] = '\0';
     line_length = 0;
     line_cursor = line_buffer;
@@ -219,6 +257,7 @@ bool is_source_being_read(uint64_t device, uint64_t inode) {
 void push_include_file(FILE* file) {
     if (include_depth == 0) list_current_line();
     include_stack[include_depth++] = {source_file, line_number};
+    current_read_ahead().next = current_read_ahead().end = 0;
     source_file = file;
     line_number = first_include_line;
 }

@@ -131,8 +131,9 @@ bool is_source_being_read(uint64_t device, uint64_t inode);
 // ---- Token scanner ---------------------------------------------------------------
 
 extern int16_t current_token;
-extern char token_name[20];    // at most 19 characters
-extern char string_text[122];  // at most 120 characters
+extern char token_name[20];       // at most 19 characters
+extern uint32_t token_name_hash;  // name_hash of token_name, see driver/symbols.h
+extern char string_text[122];     // at most 120 characters
 extern int32_t int_value;
 extern double real_value;
 

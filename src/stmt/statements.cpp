@@ -270,7 +270,7 @@ stmt_node* parse_goto() {
         return nullptr;
     }
     stmt_node* statement = new_statement(stmt_goto);
-    symbol* label = find_symbol(token_name, local_symbols);
+    symbol* label = find_symbol_hashed(token_name, token_name_hash, local_symbols);
     if (label == nullptr) label = new_label_symbol(storage_undefined_label);
     next_token();
     optional_semicolon();
@@ -285,7 +285,7 @@ stmt_node* parse_goto() {
 // name ":" defines a label; the statement after the colon is a statement of its own.
 stmt_node* parse_label_definition() {
     stmt_node* statement = new_statement(stmt_label);
-    symbol* label = find_symbol(token_name, local_symbols);
+    symbol* label = find_symbol_hashed(token_name, token_name_hash, local_symbols);
     if (label == nullptr) {
         label = new_label_symbol(storage_label);
     } else if (label->storage == storage_undefined_label) {

@@ -34,6 +34,11 @@ const std::string twenty_expansions = [] {
     return s + "id:A";
 }();
 
+// A line is read in pieces of 130 characters, and a piece that begins with "#" is
+// a directive line. Here one comes in the middle of a name, whose scanning goes on
+// after it: the name is what the directive left in token_name, a macro it defined.
+const std::string define_inside_a_name = std::string(130, 'a') + "#define X 5\nX\n";
+
 const directive_case define_cases[] = {
     {"Plain", "#define N 10\nN\n", "#10", ""},
     // The text begins with the second character after the name.
@@ -65,6 +70,7 @@ const directive_case define_cases[] = {
     {"InsideComment", "/*\n#define X 5\n*/ X\n", "#5", ""},
     // Only a "#" at the start of a line begins a directive.
     {"BlankBeforeHash", " #define X 1\n", "id:define id:X #1", "1"},
+    {"DefineInsideAName", define_inside_a_name.c_str(), "#5", ""},
 };
 INSTANTIATE_TEST_SUITE_P(Define, DirectiveTable, testing::ValuesIn(define_cases),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -444,6 +444,13 @@ TEST(ExpressionTest, ComparisonsAndLogicalOperators) {
         // These levels go on after a missing operand.
         {"i < < c", "lt(load_long(auto(-4)),load_char(auto(-5)))", "long", "5:7"},
         {"i || ", "load_long(auto(-4))", "long", "5:7"},
+        // After a missing operand no operator tighter than the failed one is taken,
+        // but looser ones go on with the tree.
+        {"i == / c", "load_long(auto(-4))", "long", "5:7"},
+        {"i == c < / h", "eq(load_long(auto(-4)),load_char(auto(-5)))", "long", "5:7"},
+        {"i + / c", "load_long(auto(-4))", "long", "5:7"},
+        {"i / + c << h", "shl(add(load_long(auto(-4)),load_char(auto(-5))),load_short(auto(-8)))",
+         "long", "5:7"},
     };
     check_expressions(cases);
 }
