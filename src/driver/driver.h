@@ -44,6 +44,22 @@ inline void put_char(text_writer& out, char c) {
     out.buffer[out.used++] = c;
 }
 
+// Room for any 32-bit number in decimal with its sign.
+constexpr size_t decimal_room = 11;
+
+// The digits of a number in decimal, preceded by '-' when it is negative, written
+// backwards so that they end at `end`; returns where they begin.
+inline char* format_decimal(int32_t value, char* end) {
+    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    char* begin = end;
+    do {
+        *--begin = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) *--begin = '-';
+    return begin;
+}
+
 void put_format(text_writer& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // A number in decimal, right-aligned in `width` columns, as "%*d" writes it; for the
 // hot lines of the assembly file and the listing.

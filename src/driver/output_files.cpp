@@ -96,25 +96,25 @@ void put_padding(text_writer& out, char pad, size_t count) {
 }  // namespace
 
 void put_decimal(text_writer& out, int32_t value, int width) {
-    // Registers, small constants and data bytes: the common numbers, digit by digit.
-    if (value >= 0 && value <= 9 && width <= 1) {
-        put_char(out, static_cast<char>('0' + value));
+    char digits[decimal_room];
+    char* const end = digits + sizeof digits;
+    const char* begin = format_decimal(value, end);
+    const size_t length = static_cast<size_t>(end - begin);
+    const size_t fill = width > 0 && static_cast<size_t>(width) > length
+                            ? static_cast<size_t>(width) - length
+                            : 0;
+    if (fill + length > sizeof(out.buffer) - out.used) {
+        put_padding(out, ' ', fill);
+        put_text(out, std::string_view(begin, length));
         return;
     }
-    if (value >= 10 && value <= 999 && width == 0) {
-        if (value >= 100) put_char(out, static_cast<char>('0' + value / 100));
-        put_char(out, static_cast<char>('0' + value / 10 % 10));
-        put_char(out, static_cast<char>('0' + value % 10));
-        return;
-    }
-    char digits[16];
-    char* end = digits + sizeof digits;
-    char* begin = format_digits(
-        value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value), 10, end);
-    if (value < 0) *--begin = '-';
-    if (end - begin < width) put_padding(out, ' ', static_cast<size_t>(width - (end - begin)));
+    // The usual case: the whole number fits the buffer and is stored directly.
+    char* at = out.buffer + out.used;
+    for (size_t i = 0; i < fill; ++i)
+        *at++ = ' ';
     for (const char* c = begin; c != end; ++c)
-        put_char(out, *c);
+        *at++ = *c;
+    out.used = static_cast<size_t>(at - out.buffer);
 }
 
 // The assembly file and the listing are written a few characters at a time, so the
