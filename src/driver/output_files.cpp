@@ -1,4 +1,5 @@
 // Buffered text output for the assembly file and the listing, and the console.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
@@ -96,36 +97,29 @@ void put_padding(text_writer& out, char pad, size_t count) {
 }  // namespace
 
 void put_decimal(text_writer& out, int32_t value, int width) {
+    if (width <= static_cast<int>(decimal_room)) {
+        end_cursor(out, store_decimal(begin_cursor(out, decimal_room), value, width));
+        return;
+    }
     char digits[decimal_room];
     char* const end = digits + sizeof digits;
     const char* begin = format_decimal(value, end);
     const size_t length = static_cast<size_t>(end - begin);
-    const size_t fill = width > 0 && static_cast<size_t>(width) > length
-                            ? static_cast<size_t>(width) - length
-                            : 0;
-    if (fill + length > sizeof(out.buffer) - out.used) {
-        put_padding(out, ' ', fill);
-        put_text(out, std::string_view(begin, length));
-        return;
-    }
-    // The usual case: the whole number fits the buffer and is stored directly.
-    char* at = out.buffer + out.used;
-    for (size_t i = 0; i < fill; ++i)
-        *at++ = ' ';
-    for (const char* c = begin; c != end; ++c)
-        *at++ = *c;
-    out.used = static_cast<size_t>(at - out.buffer);
+    put_padding(out, ' ', static_cast<size_t>(width) - std::min(length, static_cast<size_t>(width)));
+    put_text(out, std::string_view(begin, length));
 }
 
 // The assembly file and the listing are written a few characters at a time, so the
 // conversions they use (%d %u %x %s %c %%, with the flags "-" and "0" and a width)
-// are formatted here directly; anything else goes to vsnprintf.
+// are formatted here directly, through a cursor; anything else goes to vsnprintf.
 void put_format(text_writer& out, const char* format, ...) {
     va_list args;
     va_start(args, format);
+    char* at = begin_cursor(out, 1);
     for (const char* p = format; *p != '\0'; ++p) {
         if (*p != '%') {
-            put_char(out, *p);
+            at = room_at(out, at, 1);
+            *at++ = *p;
             continue;
         }
         const char* conversion = p++;
@@ -166,17 +160,7 @@ void put_format(text_writer& out, const char* format, ...) {
             }
             case 's': {
                 const char* string = va_arg(args, const char*);
-                if (string == nullptr) string = "(null)";
-                if (left || width == 0) {
-                    // A name is copied as it is read, then padded: no separate
-                    // pass to measure it.
-                    size_t length = 0;
-                    for (; string[length] != '\0'; ++length)
-                        put_char(out, string[length]);
-                    if (width > length) put_padding(out, ' ', width - length);
-                    continue;
-                }
-                text = string;
+                text = string != nullptr ? string : "(null)";
                 break;
             }
             case 'c':
@@ -187,18 +171,32 @@ void put_format(text_writer& out, const char* format, ...) {
                 text = "%";
                 break;
             default:
+                end_cursor(out, at);
                 put_remaining_format(out, conversion, args);
                 va_end(args);
                 return;
         }
-        size_t length = text.size() + (negative ? 1 : 0);
-        size_t fill = width > length ? width - length : 0;
-        if (!left && pad == ' ') put_padding(out, ' ', fill);
-        if (negative) put_char(out, '-');
-        if (!left && pad == '0') put_padding(out, '0', fill);
-        put_text(out, text);
-        if (left) put_padding(out, ' ', fill);
+        const size_t length = text.size() + (negative ? 1 : 0);
+        const size_t fill = width > length ? width - length : 0;
+        if (fill + length > sizeof(out.buffer)) {
+            // A piece longer than the whole buffer goes through the writer in parts.
+            end_cursor(out, at);
+            if (!left && pad == ' ') put_padding(out, ' ', fill);
+            if (negative) put_char(out, '-');
+            if (!left && pad == '0') put_padding(out, '0', fill);
+            put_text(out, text);
+            if (left) put_padding(out, ' ', fill);
+            at = begin_cursor(out, 1);
+            continue;
+        }
+        at = room_at(out, at, fill + length);
+        if (!left && pad == ' ') at = std::fill_n(at, fill, ' ');
+        if (negative) *at++ = '-';
+        if (!left && pad == '0') at = std::fill_n(at, fill, '0');
+        at = std::copy(text.begin(), text.end(), at);
+        if (left) at = std::fill_n(at, fill, ' ');
     }
+    end_cursor(out, at);
     va_end(args);
 }
 

@@ -38,22 +38,16 @@ namespace {
 
 constexpr size_t line_room = 64;
 
-// A cursor into the assembly file's buffer with room for `count` more characters
-// after it; when the buffer lacks that room, the text before the cursor is written
-// out and the cursor moves to the start of the empty buffer.
 char* room_for(char* at, size_t count) {
-    if (static_cast<size_t>(asm_file.buffer + sizeof asm_file.buffer - at) >= count) return at;
-    asm_file.used = static_cast<size_t>(at - asm_file.buffer);
-    flush_writer(asm_file);
-    return asm_file.buffer;
+    return room_at(asm_file, at, count);
 }
 
 char* begin_line() {
-    return room_for(asm_file.buffer + asm_file.used, line_room);
+    return begin_cursor(asm_file, line_room);
 }
 
 void end_line(const char* at) {
-    asm_file.used = static_cast<size_t>(at - asm_file.buffer);
+    end_cursor(asm_file, at);
 }
 
 // A piece of fixed text; its length is known when compiled, so the copy is a few
@@ -64,16 +58,17 @@ char* put_literal(char* at, const char (&text)[size]) {
     return at + size - 1;
 }
 
-// A number in decimal; a single digit, the common case of registers, directly.
+// A number in decimal. The common ones are written digit by digit: a single digit
+// (registers, small constants) at once, up to three (data bytes) in a few steps.
 char* put_number(char* at, int32_t value) {
     if (value >= 0 && value <= 9) {
         *at++ = static_cast<char>('0' + value);
         return at;
     }
-    char digits[decimal_room];
-    char* const end = digits + sizeof digits;
-    for (const char* c = format_decimal(value, end); c != end; ++c)
-        *at++ = *c;
+    if (value < 10 || value > 999) return store_decimal(at, value);
+    if (value >= 100) *at++ = static_cast<char>('0' + value / 100);
+    *at++ = static_cast<char>('0' + value / 10 % 10);
+    *at++ = static_cast<char>('0' + value % 10);
     return at;
 }
 
@@ -319,45 +314,47 @@ static void begin_data_line(int16_t kind, int16_t column) {
     data_line_column = column;
 }
 
+// The values themselves are written through the line cursor, like instruction
+// lines: a separator or the directive, then the number.
+
 void write_data_byte(int16_t value) {
-    const unsigned byte = low16(value) & 0xFFu;
+    const int32_t byte = low16(value) & 0xFF;
     if (continues_data_line(line_byte, 60)) {
-        put_char(asm_file, ',');
-        put_decimal(asm_file, static_cast<int32_t>(byte));
+        end_line(put_number(put_literal(begin_line(), ","), byte));
         data_line_column += 4;
     } else {
         begin_data_line(line_byte, 19);
-        put_format(asm_file, "\tbyte\t%u", byte);
+        end_line(put_number(put_literal(begin_line(), "\tbyte\t"), byte));
     }
 }
 
 void write_data_short(int16_t value) {
     if (continues_data_line(line_short, 58)) {
-        put_format(asm_file, ",%d", value);
+        end_line(put_number(put_literal(begin_line(), ","), value));
         data_line_column += 6;
     } else {
         begin_data_line(line_short, 21);
-        put_format(asm_file, "\tshort\t%d", value);
+        end_line(put_number(put_literal(begin_line(), "\tshort\t"), value));
     }
 }
 
 void write_data_long(int16_t value) {
     if (continues_data_line(line_long, 56)) {
-        put_format(asm_file, ",%d", value);
+        end_line(put_number(put_literal(begin_line(), ","), value));
         data_line_column += 10;
     } else {
         begin_data_line(line_long, 25);
-        put_format(asm_file, "\tlong\t%d", value);
+        end_line(put_number(put_literal(begin_line(), "\tlong\t"), value));
     }
 }
 
 void write_data_label(int32_t label) {
     if (continues_data_line(line_long, 58)) {
-        put_format(asm_file, ",L%%%d", label);
+        end_line(put_number(put_literal(begin_line(), ",L%"), label));
         data_line_column += 6;
     } else {
         begin_data_line(line_long, 22);
-        put_format(asm_file, "\tlong\tL%%%d", label);
+        end_line(put_number(put_literal(begin_line(), "\tlong\tL%"), label));
     }
 }
 
