@@ -1,5 +1,4 @@
 // Buffered text output for the assembly file and the listing, and the console.
-#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
@@ -89,9 +88,23 @@ char* format_digits(uint32_t value, uint32_t base, char* end) {
     return p;
 }
 
-void put_padding(text_writer& out, char pad, size_t count) {
+// One character at a cursor, with room made for it first.
+char* store_char(text_writer& out, char* at, char c) {
+    at = room_at(out, at, 1);
+    *at = c;
+    return at + 1;
+}
+
+char* store_run(text_writer& out, char* at, char c, size_t count) {
     for (; count > 0; --count)
-        put_char(out, pad);
+        at = store_char(out, at, c);
+    return at;
+}
+
+char* store_text(text_writer& out, char* at, std::string_view text) {
+    for (char c : text)
+        at = store_char(out, at, c);
+    return at;
 }
 
 }  // namespace
@@ -101,12 +114,13 @@ void put_decimal(text_writer& out, int32_t value, int width) {
         end_cursor(out, store_decimal(begin_cursor(out, decimal_room), value, width));
         return;
     }
+    // A field wider than any number: the padding, then the digits.
     char digits[decimal_room];
     char* const end = digits + sizeof digits;
     const char* begin = format_decimal(value, end);
     const size_t length = static_cast<size_t>(end - begin);
-    put_padding(out, ' ', static_cast<size_t>(width) - std::min(length, static_cast<size_t>(width)));
-    put_text(out, std::string_view(begin, length));
+    char* at = store_run(out, out.buffer + out.used, ' ', static_cast<size_t>(width) - length);
+    end_cursor(out, store_text(out, at, std::string_view(begin, length)));
 }
 
 // The assembly file and the listing are written a few characters at a time, so the
@@ -115,11 +129,10 @@ void put_decimal(text_writer& out, int32_t value, int width) {
 void put_format(text_writer& out, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    char* at = begin_cursor(out, 1);
+    char* at = out.buffer + out.used;
     for (const char* p = format; *p != '\0'; ++p) {
         if (*p != '%') {
-            at = room_at(out, at, 1);
-            *at++ = *p;
+            at = store_char(out, at, *p);
             continue;
         }
         const char* conversion = p++;
@@ -160,7 +173,17 @@ void put_format(text_writer& out, const char* format, ...) {
             }
             case 's': {
                 const char* string = va_arg(args, const char*);
-                text = string != nullptr ? string : "(null)";
+                if (string == nullptr) string = "(null)";
+                if (left || width == 0) {
+                    // A name is copied as it is read, then padded: no separate
+                    // pass to measure it.
+                    size_t length = 0;
+                    for (; string[length] != '\0'; ++length)
+                        at = store_char(out, at, string[length]);
+                    if (width > length) at = store_run(out, at, ' ', width - length);
+                    continue;
+                }
+                text = string;
                 break;
             }
             case 'c':
@@ -178,23 +201,11 @@ void put_format(text_writer& out, const char* format, ...) {
         }
         const size_t length = text.size() + (negative ? 1 : 0);
         const size_t fill = width > length ? width - length : 0;
-        if (fill + length > sizeof(out.buffer)) {
-            // A piece longer than the whole buffer goes through the writer in parts.
-            end_cursor(out, at);
-            if (!left && pad == ' ') put_padding(out, ' ', fill);
-            if (negative) put_char(out, '-');
-            if (!left && pad == '0') put_padding(out, '0', fill);
-            put_text(out, text);
-            if (left) put_padding(out, ' ', fill);
-            at = begin_cursor(out, 1);
-            continue;
-        }
-        at = room_at(out, at, fill + length);
-        if (!left && pad == ' ') at = std::fill_n(at, fill, ' ');
-        if (negative) *at++ = '-';
-        if (!left && pad == '0') at = std::fill_n(at, fill, '0');
-        at = std::copy(text.begin(), text.end(), at);
-        if (left) at = std::fill_n(at, fill, ' ');
+        if (!left && pad == ' ') at = store_run(out, at, ' ', fill);
+        if (negative) at = store_char(out, at, '-');
+        if (!left && pad == '0') at = store_run(out, at, '0', fill);
+        at = store_text(out, at, text);
+        if (left) at = store_run(out, at, ' ', fill);
     }
     end_cursor(out, at);
     va_end(args);

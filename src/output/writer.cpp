@@ -58,18 +58,20 @@ char* put_literal(char* at, const char (&text)[size]) {
     return at + size - 1;
 }
 
-// A number in decimal. The common ones are written digit by digit: a single digit
-// (registers, small constants) at once, up to three (data bytes) in a few steps.
+// A number in decimal. The common ones are written directly: a single digit
+// (registers, small constants) at once, up to three (data bytes) in two steps.
 char* put_number(char* at, int32_t value) {
     if (value >= 0 && value <= 9) {
         *at++ = static_cast<char>('0' + value);
         return at;
     }
     if (value < 10 || value > 999) return store_decimal(at, value);
-    if (value >= 100) *at++ = static_cast<char>('0' + value / 100);
-    *at++ = static_cast<char>('0' + value / 10 % 10);
-    *at++ = static_cast<char>('0' + value % 10);
-    return at;
+    if (value >= 100) {
+        *at++ = static_cast<char>('0' + value / 100);
+        value %= 100;
+    }
+    std::memcpy(at, &digit_pairs[static_cast<size_t>(2 * value)], 2);
+    return at + 2;
 }
 
 // The start of an instruction line for an opcode: a tab and the mnemonic of the first
