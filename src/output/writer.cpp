@@ -27,12 +27,13 @@ void reset_writer_state() {
 }
 
 // ---- Instruction lines ---------------------------------------------------------------
-// A line is written straight into the assembly file's buffer through a cursor, with
-// no call and no check of the buffer per piece. Room is made once at the start of the
-// line for all its pieces of fixed size (mnemonic, suffix, registers, punctuation:
-// well under line_room characters together), and again before each leaf of a
-// constant, the only pieces whose number is not fixed, for the leaf and whatever
-// fixed text may still follow it.
+// A line (an instruction, a label, the values of a data line) is written straight
+// into the assembly file's buffer through a cursor, with no call and no check of the
+// buffer per piece. Room is made once at the start of the line for all its pieces of
+// bounded size (mnemonic, suffix, registers, punctuation, a number, counting the
+// whole fields that mnemonics and numbers are copied in: under line_room characters
+// together), and again before each node of a constant, the only pieces whose number
+// is not bounded, for the node and whatever bounded text may still follow it.
 
 namespace {
 
@@ -82,29 +83,29 @@ struct line_start {
     size_t length;  // 0 for a code without a mnemonic
 };
 
-const line_start& line_start_of(int16_t opc) {
-    static const std::array<line_start, opc_dc + 1> by_code = [] {
-        std::array<line_start, opc_dc + 1> table{};
-        for (const opcode_entry* entry = opcode_table; entry->mnemonic != nullptr; ++entry) {
-            if (entry->code < 0 || entry->code > opc_dc || table[entry->code].length != 0)
-                continue;
-            line_start& start = table[entry->code];
-            start.text[0] = '\t';
-            start.length = 1 + std::min(std::strlen(entry->mnemonic), sizeof start.text - 1);
-            std::memcpy(start.text + 1, entry->mnemonic, start.length - 1);
-        }
-        return table;
-    }();
-    static const line_start none{};
-    return opc >= 0 && opc <= opc_dc ? by_code[opc] : none;
+using line_start_table = std::array<line_start, opc_dc + 1>;
+
+line_start_table make_line_starts() {
+    line_start_table table{};
+    for (const opcode_entry* entry = opcode_table; entry->mnemonic != nullptr; ++entry) {
+        if (entry->code < 0 || entry->code > opc_dc || table[entry->code].length != 0) continue;
+        line_start& start = table[entry->code];
+        start.text[0] = '\t';
+        start.length = 1 + std::min(std::strlen(entry->mnemonic), sizeof start.text - 1);
+        std::memcpy(start.text + 1, entry->mnemonic, start.length - 1);
+    }
+    return table;
 }
 
+// Made before the compiler runs; opcode_table is a constant table, ready by then.
+const line_start_table line_starts = make_line_starts();
+
 char* put_mnemonic(char* at, int16_t opc) {
-    const line_start& start = line_start_of(opc);
-    if (start.length == 0) {
+    if (opc < 0 || opc > opc_dc || line_starts[opc].length == 0) {
         console("DIAG - illegal opcode.\n");
         return at;
     }
+    const line_start& start = line_starts[opc];
     std::memcpy(at, start.text, sizeof start.text);
     return at + start.length;
 }
