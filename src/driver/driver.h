@@ -83,7 +83,8 @@ inline constexpr std::array<char, 200> digit_pairs = [] {
 // The digits of a number in decimal, preceded by '-' when it is negative, written
 // backwards so that they end at `end`; returns where they begin.
 inline char* format_decimal(int32_t value, char* end) {
-    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    uint32_t magnitude =
+        value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
     char* begin = end;
     while (magnitude >= 100) {
         const uint32_t pair = magnitude % 100;
