@@ -1,6 +1,7 @@
 // The driver: the command line, the three files of one compilation, the console,
 // and the state that lives for the whole run.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -42,6 +43,78 @@ inline void put_text(text_writer& out, std::string_view text) {
 inline void put_char(text_writer& out, char c) {
     if (out.used == sizeof(out.buffer)) flush_writer(out);
     out.buffer[out.used++] = c;
+}
+
+// Writing through a cursor: a routine that stores many characters keeps its place
+// in the buffer in a local pointer, makes room for a piece at a time and stores the
+// piece's characters directly, and hands the place back to the writer at the end.
+
+// The cursor, or the start of the emptied buffer, with room for `count` characters
+// (at most the buffer's size) after it.
+inline char* room_at(text_writer& out, char* at, size_t count) {
+    if (static_cast<size_t>(out.buffer + sizeof out.buffer - at) >= count) return at;
+    out.used = static_cast<size_t>(at - out.buffer);
+    flush_writer(out);
+    return out.buffer;
+}
+
+inline char* begin_cursor(text_writer& out, size_t count) {
+    return room_at(out, out.buffer + out.used, count);
+}
+
+inline void end_cursor(text_writer& out, const char* at) {
+    out.used = static_cast<size_t>(at - out.buffer);
+}
+
+// Room for any 32-bit number in decimal with its sign.
+constexpr size_t decimal_room = 11;
+
+// The two digits of every number below 100, "00" to "99": numbers are converted two
+// digits at a time, with half the divisions.
+inline constexpr std::array<char, 200> digit_pairs = [] {
+    std::array<char, 200> pairs{};
+    for (int n = 0; n < 100; ++n) {
+        pairs[2 * n] = static_cast<char>('0' + n / 10);
+        pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+    }
+    return pairs;
+}();
+
+// The digits of a number in decimal, preceded by '-' when it is negative, written
+// backwards so that they end at `end`; returns where they begin.
+inline char* format_decimal(int32_t value, char* end) {
+    uint32_t magnitude =
+        value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    char* begin = end;
+    while (magnitude >= 100) {
+        const uint32_t pair = magnitude % 100;
+        magnitude /= 100;
+        *--begin = digit_pairs[2 * pair + 1];
+        *--begin = digit_pairs[2 * pair];
+    }
+    if (magnitude >= 10) {
+        *--begin = digit_pairs[2 * magnitude + 1];
+        *--begin = digit_pairs[2 * magnitude];
+    } else {
+        *--begin = static_cast<char>('0' + magnitude);
+    }
+    if (value < 0) *--begin = '-';
+    return begin;
+}
+
+// Stores a number in decimal at a cursor, right-aligned in `width` columns (at most
+// decimal_room), and returns the cursor after it. The digits are made in a field of
+// spaces, and a whole field's worth is copied: a copy of fixed size is a few moves,
+// where one of the number's own length would be a call. The cursor therefore needs
+// room for decimal_room characters, whatever the number's length.
+inline char* store_decimal(char* at, int32_t value, int width = 0) {
+    char field[2 * decimal_room];
+    std::memset(field, ' ', sizeof field);
+    char* const end = field + decimal_room;
+    const char* begin = format_decimal(value, end);
+    if (end - begin < width) begin = end - width;
+    std::memcpy(at, begin, decimal_room);
+    return at + (end - begin);
 }
 
 void put_format(text_writer& out, const char* format, ...) __attribute__((format(printf, 2, 3)));

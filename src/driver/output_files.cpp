@@ -88,44 +88,51 @@ char* format_digits(uint32_t value, uint32_t base, char* end) {
     return p;
 }
 
-void put_padding(text_writer& out, char pad, size_t count) {
+// One character at a cursor, with room made for it first.
+char* store_char(text_writer& out, char* at, char c) {
+    at = room_at(out, at, 1);
+    *at = c;
+    return at + 1;
+}
+
+char* store_run(text_writer& out, char* at, char c, size_t count) {
     for (; count > 0; --count)
-        put_char(out, pad);
+        at = store_char(out, at, c);
+    return at;
+}
+
+char* store_text(text_writer& out, char* at, std::string_view text) {
+    for (char c : text)
+        at = store_char(out, at, c);
+    return at;
 }
 
 }  // namespace
 
 void put_decimal(text_writer& out, int32_t value, int width) {
-    // Registers, small constants and data bytes: the common numbers, digit by digit.
-    if (value >= 0 && value <= 9 && width <= 1) {
-        put_char(out, static_cast<char>('0' + value));
+    if (width <= static_cast<int>(decimal_room)) {
+        end_cursor(out, store_decimal(begin_cursor(out, decimal_room), value, width));
         return;
     }
-    if (value >= 10 && value <= 999 && width == 0) {
-        if (value >= 100) put_char(out, static_cast<char>('0' + value / 100));
-        put_char(out, static_cast<char>('0' + value / 10 % 10));
-        put_char(out, static_cast<char>('0' + value % 10));
-        return;
-    }
-    char digits[16];
-    char* end = digits + sizeof digits;
-    char* begin = format_digits(
-        value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value), 10, end);
-    if (value < 0) *--begin = '-';
-    if (end - begin < width) put_padding(out, ' ', static_cast<size_t>(width - (end - begin)));
-    for (const char* c = begin; c != end; ++c)
-        put_char(out, *c);
+    // A field wider than any number: the padding, then the digits.
+    char digits[decimal_room];
+    char* const end = digits + sizeof digits;
+    const char* begin = format_decimal(value, end);
+    const size_t length = static_cast<size_t>(end - begin);
+    char* at = store_run(out, out.buffer + out.used, ' ', static_cast<size_t>(width) - length);
+    end_cursor(out, store_text(out, at, std::string_view(begin, length)));
 }
 
 // The assembly file and the listing are written a few characters at a time, so the
 // conversions they use (%d %u %x %s %c %%, with the flags "-" and "0" and a width)
-// are formatted here directly; anything else goes to vsnprintf.
+// are formatted here directly, through a cursor; anything else goes to vsnprintf.
 void put_format(text_writer& out, const char* format, ...) {
     va_list args;
     va_start(args, format);
+    char* at = out.buffer + out.used;
     for (const char* p = format; *p != '\0'; ++p) {
         if (*p != '%') {
-            put_char(out, *p);
+            at = store_char(out, at, *p);
             continue;
         }
         const char* conversion = p++;
@@ -172,8 +179,8 @@ void put_format(text_writer& out, const char* format, ...) {
                     // pass to measure it.
                     size_t length = 0;
                     for (; string[length] != '\0'; ++length)
-                        put_char(out, string[length]);
-                    if (width > length) put_padding(out, ' ', width - length);
+                        at = store_char(out, at, string[length]);
+                    if (width > length) at = store_run(out, at, ' ', width - length);
                     continue;
                 }
                 text = string;
@@ -187,18 +194,20 @@ void put_format(text_writer& out, const char* format, ...) {
                 text = "%";
                 break;
             default:
+                end_cursor(out, at);
                 put_remaining_format(out, conversion, args);
                 va_end(args);
                 return;
         }
-        size_t length = text.size() + (negative ? 1 : 0);
-        size_t fill = width > length ? width - length : 0;
-        if (!left && pad == ' ') put_padding(out, ' ', fill);
-        if (negative) put_char(out, '-');
-        if (!left && pad == '0') put_padding(out, '0', fill);
-        put_text(out, text);
-        if (left) put_padding(out, ' ', fill);
+        const size_t length = text.size() + (negative ? 1 : 0);
+        const size_t fill = width > length ? width - length : 0;
+        if (!left && pad == ' ') at = store_run(out, at, ' ', fill);
+        if (negative) at = store_char(out, at, '-');
+        if (!left && pad == '0') at = store_run(out, at, '0', fill);
+        at = store_text(out, at, text);
+        if (left) at = store_run(out, at, ' ', fill);
     }
+    end_cursor(out, at);
     va_end(args);
 }
 

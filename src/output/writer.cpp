@@ -27,199 +27,268 @@ void reset_writer_state() {
 }
 
 // ---- Instruction lines ---------------------------------------------------------------
+// A line (an instruction, a label, the values of a data line) is written straight
+// into the assembly file's buffer through a cursor, with no call and no check of the
+// buffer per piece. Room is made once at the start of the line for all its pieces of
+// bounded size (mnemonic, suffix, registers, punctuation, a number, counting the
+// whole fields that mnemonics and numbers are copied in: under line_room characters
+// together), and again before each node of a constant, the only pieces whose number
+// is not bounded, for the node and whatever bounded text may still follow it.
 
-// The mnemonic of an opcode: the first entry of opcode_table with its code, found
-// once for every code rather than searched for every line. Null for none.
-static const char* mnemonic_of(int16_t opc) {
-    static const std::array<const char*, opc_dc + 1> by_code = [] {
-        std::array<const char*, opc_dc + 1> table{};
-        for (const opcode_entry* entry = opcode_table; entry->mnemonic != nullptr; ++entry) {
-            if (entry->code >= 0 && entry->code <= opc_dc && table[entry->code] == nullptr)
-                table[entry->code] = entry->mnemonic;
-        }
-        return table;
-    }();
-    return opc >= 0 && opc <= opc_dc ? by_code[opc] : nullptr;
+namespace {
+
+constexpr size_t line_room = 64;
+
+char* room_for(char* at, size_t count) {
+    return room_at(asm_file, at, count);
 }
 
-void write_mnemonic(int16_t opc) {
-    const char* mnemonic = mnemonic_of(opc);
-    if (mnemonic == nullptr) {
-        console("DIAG - illegal opcode.\n");
-        return;
+char* begin_line() {
+    return begin_cursor(asm_file, line_room);
+}
+
+void end_line(const char* at) {
+    end_cursor(asm_file, at);
+}
+
+// A piece of fixed text; its length is known when compiled, so the copy is a few
+// stores.
+template <size_t size>
+char* put_literal(char* at, const char (&text)[size]) {
+    std::memcpy(at, text, size - 1);
+    return at + size - 1;
+}
+
+// A number in decimal. The common ones are written directly: a single digit
+// (registers, small constants) at once, up to three (data bytes) in two steps.
+char* put_number(char* at, int32_t value) {
+    if (value >= 0 && value <= 9) {
+        *at++ = static_cast<char>('0' + value);
+        return at;
     }
-    put_char(asm_file, '\t');
-    put_text(asm_file, mnemonic);
+    if (value < 10 || value > 999) return store_decimal(at, value);
+    if (value >= 100) {
+        *at++ = static_cast<char>('0' + value / 100);
+        value %= 100;
+    }
+    std::memcpy(at, &digit_pairs[static_cast<size_t>(2 * value)], 2);
+    return at + 2;
 }
 
-void write_length_suffix(int16_t length) {
+// The start of an instruction line for an opcode: a tab and the mnemonic of the first
+// entry of opcode_table with its code, made once for every code rather than searched
+// for every line. Kept in a few bytes of fixed size so that it is copied as one piece.
+struct line_start {
+    char text[8];
+    size_t length;  // 0 for a code without a mnemonic
+};
+
+using line_start_table = std::array<line_start, opc_dc + 1>;
+
+line_start_table make_line_starts() {
+    line_start_table table{};
+    for (const opcode_entry* entry = opcode_table; entry->mnemonic != nullptr; ++entry) {
+        if (entry->code < 0 || entry->code > opc_dc || table[entry->code].length != 0) continue;
+        line_start& start = table[entry->code];
+        start.text[0] = '\t';
+        start.length = 1 + std::min(std::strlen(entry->mnemonic), sizeof start.text - 1);
+        std::memcpy(start.text + 1, entry->mnemonic, start.length - 1);
+    }
+    return table;
+}
+
+// Made before the compiler runs; opcode_table is a constant table, ready by then.
+const line_start_table line_starts = make_line_starts();
+
+char* put_mnemonic(char* at, int16_t opc) {
+    if (opc < 0 || opc > opc_dc || line_starts[opc].length == 0) {
+        console("DIAG - illegal opcode.\n");
+        return at;
+    }
+    const line_start& start = line_starts[opc];
+    std::memcpy(at, start.text, sizeof start.text);
+    return at + start.length;
+}
+
+char* put_length_suffix(char* at, int16_t length) {
     switch (length) {
         case 0:
-            return;
+            return at;
         case 1:
-            put_text(asm_file, ".b");
-            return;
+            return put_literal(at, ".b");
         case 2:
-            put_text(asm_file, ".w");
-            return;
+            return put_literal(at, ".w");
         case 4:
-            put_text(asm_file, ".l");
-            return;
+            return put_literal(at, ".l");
         default:
             console("DIAG - illegal length field.\n");
-            return;
+            return at;
     }
 }
 
 // The directive that opc_dc stands for, chosen by its length.
-static void write_dc_directive(int16_t length) {
+char* put_dc_directive(char* at, int16_t length) {
     switch (length) {
         case 1:
-            put_text(asm_file, "\tbyte");
-            return;
+            return put_literal(at, "\tbyte");
         case 2:
-            put_text(asm_file, "\tshort");
-            return;
+            return put_literal(at, "\tshort");
         case 4:
-            put_text(asm_file, "\tlong");
-            return;
+            return put_literal(at, "\tlong");
         default:
-            return;
+            return at;
     }
+}
+
+// A name of a constant. Names are short; one too long for the buffer's room is
+// written through the writer's own path for long text.
+char* put_name(char* at, const char* name) {
+    const size_t length = std::strlen(name);
+    if (length > sizeof asm_file.buffer / 2) {
+        end_line(at);
+        put_text(asm_file, std::string_view(name, length));
+        return begin_line();
+    }
+    at = room_for(at, length + line_room);
+    std::memcpy(at, name, length);
+    return at + length;
+}
+
+// See write_constant. Every node makes room for the longest leaf or operator sign.
+char* put_constant(char* at, const expr_node* node) {
+    at = room_for(at, 2 + decimal_room + line_room);
+    if (node == nullptr) {
+        console("DIAG - illegal constant node.\n");
+        return at;
+    }
+    switch (node->kind) {
+        case node_const:
+        case node_auto_addr:
+            return put_number(at, sign_extend16(low16(node->value)));
+        case node_label_addr:
+            return put_number(put_literal(at, "L%"), node->value);
+        case node_name_addr:
+            return put_name(at, node->name);
+        case node_add:
+            at = put_constant(at, node->left);
+            *at++ = '+';
+            return put_constant(at, node->right);
+        case node_sub:
+            at = put_constant(at, node->left);
+            *at++ = '-';
+            return put_constant(at, node->right);
+        case node_neg:
+            *at++ = '-';
+            return put_constant(at, node->left);
+        default:
+            console("DIAG - illegal constant node.\n");
+            return at;
+    }
+}
+
+// A register of the class the prefix names ("%d", "%a", "(%a", "-(%a").
+template <size_t size>
+char* put_register(char* at, const char (&prefix)[size], int8_t reg) {
+    return put_number(put_literal(at, prefix), reg);
+}
+
+char* put_operand(char* at, const operand* op) {
+    if (op == nullptr) return at;
+    switch (op->mode) {
+        case mode_data_reg:
+            return put_register(at, "%d", op->reg);
+        case mode_addr_reg:
+            return put_register(at, "%a", op->reg);
+        case mode_addr_indirect:
+            return put_literal(put_register(at, "(%a", op->reg), ")");
+        case mode_post_increment:
+            return put_literal(put_register(at, "(%a", op->reg), ")+");
+        case mode_pre_decrement:
+            return put_literal(put_register(at, "-(%a", op->reg), ")");
+        case mode_displacement:
+            at = put_constant(at, op->value);
+            return put_literal(put_register(at, "(%a", op->reg), ")");
+        case mode_index_data:
+            at = put_register(put_constant(at, op->value), "(%a", op->reg);
+            return put_literal(put_register(at, ",%d", op->index_reg), ".l)");
+        case mode_pc_index:
+            at = put_register(put_constant(at, op->value), "(%d", op->reg);
+            return put_literal(at, ",%pc)");
+        case mode_absolute:
+            return put_constant(at, op->value);
+        case mode_immediate:
+            *at++ = '&';
+            return put_constant(at, op->value);
+        case mode_register_mask: {
+            at = put_literal(at, "&0x");
+            for (int shift = 12; shift >= 0; shift -= 4)
+                *at++ = "0123456789abcdef"[(op->mask >> shift) & 0xFu];
+            return at;
+        }
+        case mode_index_addr:
+            at = put_register(put_constant(at, op->value), "(%a", op->reg);
+            return put_literal(put_register(at, ",%a", op->index_reg), ".l)");
+        default:
+            console("DIAG - illegal address mode.\n");
+            return at;
+    }
+}
+
+}  // namespace
+
+void write_mnemonic(int16_t opc) {
+    end_line(put_mnemonic(begin_line(), opc));
+}
+
+void write_length_suffix(int16_t length) {
+    end_line(put_length_suffix(begin_line(), length));
 }
 
 // One instruction line. The assembler's compare takes its operands in the reverse
 // order of ours (the value compared against comes last), so cmp and cmpi swap them.
 void write_instruction(int16_t opc, int16_t length, const operand* first, const operand* second) {
+    char* at = begin_line();
     if (opc == opc_dc) {
-        write_dc_directive(length);
+        at = put_dc_directive(at, length);
     } else {
-        write_mnemonic(opc);
-        write_length_suffix(length);
+        at = put_mnemonic(at, opc);
+        at = put_length_suffix(at, length);
     }
     if (first != nullptr) {
-        put_char(asm_file, '\t');
+        *at++ = '\t';
         const bool reversed = (opc == opc_cmp || opc == opc_cmpi) && second != nullptr;
-        write_operand(reversed ? second : first);
+        at = put_operand(at, reversed ? second : first);
         if (second != nullptr) {
-            put_char(asm_file, ',');
-            write_operand(reversed ? first : second);
+            *at++ = ',';
+            at = put_operand(at, reversed ? first : second);
         }
     }
-    put_char(asm_file, '\n');
-}
-
-// A register of the class the prefix names ("%d", "%a", "(%a", "-(%a").
-static void write_register(std::string_view prefix, int8_t reg) {
-    put_text(asm_file, prefix);
-    put_decimal(asm_file, reg);
+    *at++ = '\n';
+    end_line(at);
 }
 
 void write_operand(const operand* op) {
-    if (op == nullptr) return;
-    switch (op->mode) {
-        case mode_data_reg:
-            write_register("%d", op->reg);
-            return;
-        case mode_addr_reg:
-            write_register("%a", op->reg);
-            return;
-        case mode_addr_indirect:
-            write_register("(%a", op->reg);
-            put_char(asm_file, ')');
-            return;
-        case mode_post_increment:
-            write_register("(%a", op->reg);
-            put_text(asm_file, ")+");
-            return;
-        case mode_pre_decrement:
-            write_register("-(%a", op->reg);
-            put_char(asm_file, ')');
-            return;
-        case mode_displacement:
-            write_constant(op->value);
-            write_register("(%a", op->reg);
-            put_char(asm_file, ')');
-            return;
-        case mode_index_data:
-            write_constant(op->value);
-            put_format(asm_file, "(%%a%d,%%d%d.l)", op->reg, op->index_reg);
-            return;
-        case mode_pc_index:
-            write_constant(op->value);
-            put_format(asm_file, "(%%d%d,%%pc)", op->reg);
-            return;
-        case mode_absolute:
-            write_constant(op->value);
-            return;
-        case mode_immediate:
-            put_char(asm_file, '&');
-            write_constant(op->value);
-            return;
-        case mode_register_mask:
-            put_format(asm_file, "&0x%04x", static_cast<unsigned>(op->mask));
-            return;
-        case mode_index_addr:
-            write_constant(op->value);
-            put_format(asm_file, "(%%a%d,%%a%d.l)", op->reg, op->index_reg);
-            return;
-        default:
-            console("DIAG - illegal address mode.\n");
-            return;
-    }
+    end_line(put_operand(begin_line(), op));
 }
 
 // A constant expression: numbers, labels, names and frame offsets, joined by sums,
 // differences and negations. No parentheses are written (L%4+-2 is a sum). A missing
 // node is reported like a node of a wrong kind rather than followed.
 void write_constant(const expr_node* node) {
-    if (node == nullptr) {
-        console("DIAG - illegal constant node.\n");
-        return;
-    }
-    switch (node->kind) {
-        case node_const:
-        case node_auto_addr:
-            put_decimal(asm_file, node_value16(node));
-            return;
-        case node_label_addr:
-            put_text(asm_file, "L%");
-            put_decimal(asm_file, node->value);
-            return;
-        case node_name_addr:
-            put_text(asm_file, node->name);
-            return;
-        case node_add:
-            write_constant(node->left);
-            put_char(asm_file, '+');
-            write_constant(node->right);
-            return;
-        case node_sub:
-            write_constant(node->left);
-            put_char(asm_file, '-');
-            write_constant(node->right);
-            return;
-        case node_neg:
-            put_char(asm_file, '-');
-            write_constant(node->left);
-            return;
-        default:
-            console("DIAG - illegal constant node.\n");
-            return;
-    }
+    end_line(put_constant(begin_line(), node));
 }
 
 // ---- Labels ------------------------------------------------------------------------------
 // Neither closes an open data line; the callers do that where one may be open.
 
 void write_named_label(const char* name) {
-    put_format(asm_file, "%s:\n", name);
+    put_text(asm_file, name);
+    put_text(asm_file, ":\n");
 }
 
 void write_numbered_label(int32_t label) {
-    put_text(asm_file, "L%");
-    put_decimal(asm_file, label);
-    put_text(asm_file, ":\n");
+    char* at = put_number(put_literal(begin_line(), "L%"), label);
+    end_line(put_literal(at, ":\n"));
 }
 
 // ---- Data lines ----------------------------------------------------------------------------
@@ -248,45 +317,47 @@ static void begin_data_line(int16_t kind, int16_t column) {
     data_line_column = column;
 }
 
+// The values themselves are written through the line cursor, like instruction
+// lines: a separator or the directive, then the number.
+
 void write_data_byte(int16_t value) {
-    const unsigned byte = low16(value) & 0xFFu;
+    const int32_t byte = low16(value) & 0xFF;
     if (continues_data_line(line_byte, 60)) {
-        put_char(asm_file, ',');
-        put_decimal(asm_file, static_cast<int32_t>(byte));
+        end_line(put_number(put_literal(begin_line(), ","), byte));
         data_line_column += 4;
     } else {
         begin_data_line(line_byte, 19);
-        put_format(asm_file, "\tbyte\t%u", byte);
+        end_line(put_number(put_literal(begin_line(), "\tbyte\t"), byte));
     }
 }
 
 void write_data_short(int16_t value) {
     if (continues_data_line(line_short, 58)) {
-        put_format(asm_file, ",%d", value);
+        end_line(put_number(put_literal(begin_line(), ","), value));
         data_line_column += 6;
     } else {
         begin_data_line(line_short, 21);
-        put_format(asm_file, "\tshort\t%d", value);
+        end_line(put_number(put_literal(begin_line(), "\tshort\t"), value));
     }
 }
 
 void write_data_long(int16_t value) {
     if (continues_data_line(line_long, 56)) {
-        put_format(asm_file, ",%d", value);
+        end_line(put_number(put_literal(begin_line(), ","), value));
         data_line_column += 10;
     } else {
         begin_data_line(line_long, 25);
-        put_format(asm_file, "\tlong\t%d", value);
+        end_line(put_number(put_literal(begin_line(), "\tlong\t"), value));
     }
 }
 
 void write_data_label(int32_t label) {
     if (continues_data_line(line_long, 58)) {
-        put_format(asm_file, ",L%%%d", label);
+        end_line(put_number(put_literal(begin_line(), ",L%"), label));
         data_line_column += 6;
     } else {
         begin_data_line(line_long, 22);
-        put_format(asm_file, "\tlong\tL%%%d", label);
+        end_line(put_number(put_literal(begin_line(), "\tlong\tL%"), label));
     }
 }
 

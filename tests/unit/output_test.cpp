@@ -230,6 +230,24 @@ TEST_F(WriterTest, Labels) {
     EXPECT_EQ(take_asm(), "main:\nL%12:\nL%40000:\n");
 }
 
+// Lines are put together in the writer's buffer; those that reach its end continue
+// in the next buffer without a character lost, repeated or reordered.
+TEST_F(WriterTest, LinesRunOnAcrossTheBufferEnd) {
+    std::string expected;
+    for (int32_t i = 0; i < 20000; ++i) {
+        write_numbered_label(100000 + i);
+        write_instruction(opc_move, 4, make_immediate(static_cast<int16_t>(i)), frame_operand(-i));
+        write_instruction(opc_jsr, 0, make_name_operand("a_long_function_name"), nullptr);
+        write_data_byte(static_cast<int16_t>(i % 256));
+        end_data_line();
+        expected += "L%" + std::to_string(100000 + i) + ":\n\tmov.l\t&" + std::to_string(i) + "," +
+                    std::to_string(-i) + "(%a6)\n\tjsr\ta_long_function_name\n\tbyte\t" +
+                    std::to_string(i % 256) + "\n";
+    }
+    EXPECT_GT(expected.size(), 3u * 65536u);
+    EXPECT_EQ(take_asm(), expected);
+}
+
 // ---- Data lines -----------------------------------------------------------------------------
 
 TEST_F(WriterTest, LinesHoldTwelveBytesEightShortsFiveLongsSevenLabels) {

@@ -99,6 +99,15 @@ TEST(PutDecimal, WritesWhatPercentDWrites) {
         {-5, 3, " -5"},
         {999999, 6, "999999"},
         {1000000, 6, "1000000"},
+        // Every count of digits, odd and even, and the zeros inside a number.
+        {10, 0, "10"},
+        {100, 0, "100"},
+        {1009, 0, "1009"},
+        {20030, 0, "20030"},
+        {-100000, 0, "-100000"},
+        // Fields wider than any number.
+        {42, 12, "          42"},
+        {-42, 15, "            -42"},
     };
     for (const decimal_case& c : cases) {
         EXPECT_EQ(written_by([&c](text_writer& w) { put_decimal(w, c.value, c.width); }),
