@@ -66,7 +66,8 @@ void print_type(const type_desc* type) {
             case ty_enum:
                 put_text(listing_file, type_kind_words[type->kind]);
                 if (type->tag_name != nullptr) {
-                    put_format(listing_file, "%s ", type->tag_name);
+                    put_text(listing_file, type->tag_name);
+                    put_char(listing_file, ' ');
                 } else {
                     put_text(listing_file, "<no name> ");
                 }
@@ -86,12 +87,36 @@ static unsigned listed_value(const symbol* s) {
     return label_number ? static_cast<unsigned>(s->value) : low16(s->value);
 }
 
+// The name left-aligned in ten columns, then "=" and the value in at least six
+// hexadecimal digits: one line is written per symbol, so the columns are put
+// together here rather than through a format.
+static void print_name_and_value(const char* name, unsigned value) {
+    std::string_view text(name);
+    put_text(listing_file, text);
+    for (size_t column = text.size(); column < 10; ++column)
+        put_char(listing_file, ' ');
+    put_text(listing_file, " =");
+    char digits[8];
+    int count = 0;
+    do {
+        digits[count++] = "0123456789abcdef"[value & 0xF];
+        value >>= 4;
+    } while (value != 0);
+    while (count < 6)
+        digits[count++] = '0';
+    while (count > 0)
+        put_char(listing_file, digits[--count]);
+    put_char(listing_file, ' ');
+}
+
 void print_symbol(const symbol* s, int16_t depth) {
     for (int16_t i = 0; i < depth; ++i)
         put_text(listing_file, "    ");
-    put_format(listing_file, "%-10s =%06x ", s->name, listed_value(s));
+    print_name_and_value(s->name, listed_value(s));
     if (s->storage == storage_external || s->storage == storage_global) {
-        put_format(asm_file, "\tglobal\t%s\n", s->name);
+        put_text(asm_file, "\tglobal\t");
+        put_text(asm_file, s->name);
+        put_char(asm_file, '\n');
     }
     print_storage_class(s->storage);
     print_type(s->type);
