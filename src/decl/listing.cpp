@@ -89,24 +89,24 @@ static unsigned listed_value(const symbol* s) {
 
 // The name left-aligned in ten columns, then "=" and the value in at least six
 // hexadecimal digits: one line is written per symbol, so the columns are put
-// together here rather than through a format.
+// together here, after the name, and written in one piece.
 static void print_name_and_value(const char* name, unsigned value) {
     std::string_view text(name);
     put_text(listing_file, text);
+    char columns[24];  // up to 10 blanks, " =", 8 digits and a blank
+    size_t length = 0;
     for (size_t column = text.size(); column < 10; ++column)
-        put_char(listing_file, ' ');
-    put_text(listing_file, " =");
-    char digits[8];
-    int count = 0;
-    do {
-        digits[count++] = "0123456789abcdef"[value & 0xF];
-        value >>= 4;
-    } while (value != 0);
-    while (count < 6)
-        digits[count++] = '0';
-    while (count > 0)
-        put_char(listing_file, digits[--count]);
-    put_char(listing_file, ' ');
+        columns[length++] = ' ';
+    columns[length++] = ' ';
+    columns[length++] = '=';
+    int digits = 1;
+    while (digits < 8 && (value >> (4 * digits)) != 0)
+        ++digits;
+    if (digits < 6) digits = 6;
+    for (int i = digits - 1; i >= 0; --i)
+        columns[length++] = "0123456789abcdef"[(value >> (4 * i)) & 0xF];
+    columns[length++] = ' ';
+    put_text(listing_file, std::string_view(columns, length));
 }
 
 void print_symbol(const symbol* s, int16_t depth) {
