@@ -66,7 +66,8 @@ void print_type(const type_desc* type) {
             case ty_enum:
                 put_text(listing_file, type_kind_words[type->kind]);
                 if (type->tag_name != nullptr) {
-                    put_format(listing_file, "%s ", type->tag_name);
+                    put_text(listing_file, type->tag_name);
+                    put_char(listing_file, ' ');
                 } else {
                     put_text(listing_file, "<no name> ");
                 }
@@ -86,12 +87,36 @@ static unsigned listed_value(const symbol* s) {
     return label_number ? static_cast<unsigned>(s->value) : low16(s->value);
 }
 
+// The name left-aligned in ten columns, then "=" and the value in at least six
+// hexadecimal digits: one line is written per symbol, so the columns are put
+// together here, after the name, and written in one piece.
+static void print_name_and_value(const char* name, unsigned value) {
+    std::string_view text(name);
+    put_text(listing_file, text);
+    char columns[24];  // up to 10 blanks, " =", 8 digits and a blank
+    size_t length = 0;
+    for (size_t column = text.size(); column < 10; ++column)
+        columns[length++] = ' ';
+    columns[length++] = ' ';
+    columns[length++] = '=';
+    int digits = 1;
+    while (digits < 8 && (value >> (4 * digits)) != 0)
+        ++digits;
+    if (digits < 6) digits = 6;
+    for (int i = digits - 1; i >= 0; --i)
+        columns[length++] = "0123456789abcdef"[(value >> (4 * i)) & 0xF];
+    columns[length++] = ' ';
+    put_text(listing_file, std::string_view(columns, length));
+}
+
 void print_symbol(const symbol* s, int16_t depth) {
     for (int16_t i = 0; i < depth; ++i)
         put_text(listing_file, "    ");
-    put_format(listing_file, "%-10s =%06x ", s->name, listed_value(s));
+    print_name_and_value(s->name, listed_value(s));
     if (s->storage == storage_external || s->storage == storage_global) {
-        put_format(asm_file, "\tglobal\t%s\n", s->name);
+        put_text(asm_file, "\tglobal\t");
+        put_text(asm_file, s->name);
+        put_char(asm_file, '\n');
     }
     print_storage_class(s->storage);
     print_type(s->type);

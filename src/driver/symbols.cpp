@@ -3,7 +3,6 @@
 // entries also keeps an open-addressing hash index by name beside it.
 #include "driver/symbols.h"
 
-#include <cstring>
 
 #include "driver/pools.h"
 #include "lexer/tokens.h"
@@ -30,12 +29,22 @@ uint32_t slot_hash(uint32_t hash) {
     return hash | 1;
 }
 
+// Whether two names are the same. Names are a few characters long and are
+// compared only where their hashes agree already, so a plain loop does.
+bool same_name(const char* a, const char* b) {
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
 // The number of the slot that holds the name, or of the empty slot where it would go.
 uint32_t index_slot(const symbol_index* index, const char* name, uint32_t hash) {
     uint32_t mask = index->capacity - 1;
     for (uint32_t i = hash & mask;; i = (i + 1) & mask) {
         if (index->hashes[i] == 0) return i;
-        if (index->hashes[i] == hash && std::strcmp(index->slots[i]->name, name) == 0) return i;
+        if (index->hashes[i] == hash && same_name(index->slots[i]->name, name)) return i;
     }
 }
 
@@ -74,14 +83,22 @@ uint32_t name_hash(const char* name) {
     return hash;
 }
 
+namespace {
+
+// The symbol of the name in an indexed list, or null. Kept out of line: most
+// look-ups are in the short local list, whose walk is then a small routine.
+[[gnu::noinline]] symbol* find_indexed(const symbol_index* index, const char* name, uint32_t hash) {
+    uint32_t i = index_slot(index, name, slot_hash(hash));
+    return index->hashes[i] != 0 ? index->slots[i] : nullptr;
+}
+
+}  // namespace
+
 symbol* find_symbol_hashed(const char* name, uint32_t hash, const symbol_list& list) {
-    if (list.index != nullptr) {
-        uint32_t i = index_slot(list.index, name, slot_hash(hash));
-        return list.index->hashes[i] != 0 ? list.index->slots[i] : nullptr;
-    }
+    if (list.index != nullptr) return find_indexed(list.index, name, hash);
     // The names of a short list are compared only where their hashes agree.
     for (symbol* s = list.head; s != nullptr; s = s->next) {
-        if (s->hash == hash && std::strcmp(s->name, name) == 0) return s;
+        if (s->hash == hash && same_name(s->name, name)) return s;
     }
     return nullptr;
 }

@@ -229,29 +229,39 @@ void scan_number() {
     }
 }
 
-// The characters of a name, of which the first max_name_length are kept, and
+// The characters of a name, of which the first max_name_length are kept, with
 // the hash of what was kept. Most of a name lies in the text being read and is
 // taken from it in place; only at the end of that text does next_char decide how
-// the name goes on. The hash is taken from token_name at the end, because a
-// directive line read on the way (the line after the end of an include file) is
-// scanned into token_name as well.
+// the name goes on. When it did, the line it read may have been a directive
+// line, whose scanning overwrote token_name; the name and its hash are then
+// taken from what token_name holds at the end.
 void scan_identifier() {
     int length = 0;
+    uint32_t hash = name_hash_start;
+    bool text_ended = false;
     while (is_ident_char(current_char)) {
-        if (length < max_name_length) token_name[length++] = static_cast<char>(current_char);
+        if (length < max_name_length) {
+            token_name[length++] = static_cast<char>(current_char);
+            hash = name_hash_step(hash, static_cast<unsigned char>(current_char));
+        }
         const char* p = line_cursor;
         for (; is_ident_byte(static_cast<unsigned char>(*p)); ++p) {
-            if (length < max_name_length) token_name[length++] = *p;
+            if (length < max_name_length) {
+                token_name[length++] = *p;
+                hash = name_hash_step(hash, static_cast<unsigned char>(*p));
+            }
         }
         line_cursor = p;
+        if (*p == '\0') text_ended = true;
         take_char();
     }
     token_name[length] = '\0';
-    uint32_t hash = name_hash_start;
-    int i = 0;
-    for (; token_name[i] != '\0'; ++i)
-        hash = name_hash_step(hash, static_cast<unsigned char>(token_name[i]));
-    token_name_length = i;
+    if (text_ended) {
+        hash = name_hash_start;
+        for (length = 0; token_name[length] != '\0'; ++length)
+            hash = name_hash_step(hash, static_cast<unsigned char>(token_name[length]));
+    }
+    token_name_length = length;
     token_name_hash = hash;
     current_token = tok_ident;
 }
