@@ -38,6 +38,11 @@ while IFS= read -r -d '' source; do
     cp "$source" "$seeds/$(echo "$source" | tr '/' '_')"
 done < <(find tests/golden tests/run tests/difftest examples -name '*.c' -print0 2>/dev/null)
 
+# Each input writes its files in a scratch folder: on a memory file system that
+# costs a fraction of what it costs on disk, several times the executions a second.
+if [[ -z ${TMPDIR:-} && -d /dev/shm && -w /dev/shm ]]; then
+    export TMPDIR=/dev/shm
+fi
 nice -n 10 "$fuzzer" \
     -max_total_time="$seconds" \
     -timeout=10 \

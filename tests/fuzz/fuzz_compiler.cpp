@@ -33,8 +33,12 @@ void remove_scratch_dir() {
 }
 
 void make_scratch_dir() {
-    char pattern[] = "/tmp/kc68-fuzz-XXXXXX";
-    const char* dir = mkdtemp(pattern);
+    // $TMPDIR can name a memory file system (/dev/shm): each input writes and
+    // truncates files, which costs far less there than on a disk.
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
+                          "/kc68-fuzz-XXXXXX";
+    const char* dir = mkdtemp(pattern.data());
     if (dir == nullptr) std::abort();
     scratch_dir = dir;
     if (chdir(dir) != 0) std::abort();
