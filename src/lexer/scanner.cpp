@@ -127,13 +127,22 @@ constexpr keyword_index keyword_slots = make_keyword_index();
 // Length of the name in token_name, kept by scan_identifier beside its hash.
 int token_name_length = 0;
 
+// Whether two texts of the same length hold the same characters. Keywords are a
+// few characters long: a plain loop does, where a library comparison is a call.
+bool same_characters(std::string_view a, std::string_view b) {
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
 // The keyword code of the identifier in token_name, or tok_ident.
 int16_t keyword_token() {
     std::string_view name(token_name, static_cast<size_t>(token_name_length));
     for (size_t i = keyword_slot(token_name_hash); keyword_slots.slots[i] != -1;
          i = (i + 1) & (keyword_slot_count - 1)) {
         const keyword& k = keyword_table[keyword_slots.slots[i]];
-        if (k.text == name) return k.token;
+        if (k.text.size() == name.size() && same_characters(k.text, name)) return k.token;
     }
     return tok_ident;
 }
@@ -251,9 +260,15 @@ void scan_identifier() {
                 hash = name_hash_step(hash, static_cast<unsigned char>(*p));
             }
         }
+        if (*p != '\0') {
+            // The name ends inside the text: the byte after it is the lookahead.
+            line_cursor = p + 1;
+            current_char = static_cast<unsigned char>(*p);
+            break;
+        }
         line_cursor = p;
-        if (*p == '\0') text_ended = true;
-        take_char();
+        text_ended = true;
+        next_char();
     }
     token_name[length] = '\0';
     if (text_ended) {
@@ -522,6 +537,23 @@ bool scan_operator() {
     }
 }
 
+// A name: an identifier or a keyword, or a macro name, which is replaced by its
+// text (false is returned then, and the scanner goes on in that text). The macro
+// is looked for before the keywords, so a macro may be named like a keyword. Past
+// the nesting limit the name stands for itself.
+bool scan_name() {
+    scan_identifier();
+    if (expand_macros && macro_table.head != nullptr) {
+        const symbol* macro = find_symbol_hashed(token_name, token_name_hash, macro_table);
+        if (macro != nullptr && push_macro_text(macro->text)) {
+            take_char();
+            return false;
+        }
+    }
+    current_token = keyword_token();
+    return true;
+}
+
 }  // namespace
 
 bool is_blank(int16_t c) {
@@ -559,19 +591,8 @@ void next_token() {
             return;
         }
         if (is_ident_char(current_char)) {
-            scan_identifier();
-            // A macro name is replaced by its text before keywords are looked
-            // at, so a macro may be named like a keyword. Past the nesting limit
-            // the name stands for itself.
-            if (expand_macros && macro_table.head != nullptr) {
-                const symbol* macro = find_symbol_hashed(token_name, token_name_hash, macro_table);
-                if (macro != nullptr && push_macro_text(macro->text)) {
-                    take_char();
-                    continue;
-                }
-            }
-            current_token = keyword_token();
-            return;
+            if (scan_name()) return;
+            continue;
         }
         if (scan_operator()) return;
     }
