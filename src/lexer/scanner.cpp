@@ -166,8 +166,14 @@ void skip_blanks() {
         const char* p = line_cursor;
         while (is_blank_byte(static_cast<unsigned char>(*p)))
             ++p;
+        if (*p != '\0') {
+            // The blanks end inside the text, at the byte that becomes the lookahead.
+            line_cursor = p + 1;
+            current_char = static_cast<unsigned char>(*p);
+            return;
+        }
         line_cursor = p;
-        take_char();
+        next_char();
     }
 }
 
