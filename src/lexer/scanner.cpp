@@ -188,7 +188,7 @@ int16_t read_digits(int16_t base) {
     return value;
 }
 
-void read_fraction() {
+[[gnu::noinline]] void read_fraction() {
     double scale = 0.1;
     while (is_digit(current_char)) {
         real_value = real_value + digit_value(current_char) * scale;
@@ -199,7 +199,7 @@ void read_fraction() {
 
 // After "e" or "E": scales real_value by a power of ten from 0 to 255; a "+" is
 // not part of the exponent.
-void read_exponent() {
+[[gnu::noinline]] void read_exponent() {
     if (current_token != tok_real_const) real_value = int_value;
     double factor = 10.0;
     if (current_char == '-') {
@@ -244,46 +244,62 @@ void scan_number() {
     }
 }
 
-// The characters of a name, of which the first max_name_length are kept, with
-// the hash of what was kept. Most of a name lies in the text being read and is
-// taken from it in place; only at the end of that text does next_char decide how
-// the name goes on. When it did, the line it read may have been a directive
-// line, whose scanning overwrote token_name; the name and its hash are then
-// taken from what token_name holds at the end.
-void scan_identifier() {
-    int length = 0;
-    uint32_t hash = name_hash_start;
-    bool text_ended = false;
+// Copies the name characters of the text being read, from p on, to token_name,
+// of which the first max_name_length are kept; p is left at the first byte that
+// is no name character.
+inline void copy_name_run(const char*& p, int& length) {
+    for (; is_ident_byte(static_cast<unsigned char>(*p)); ++p) {
+        if (length < max_name_length) token_name[length++] = *p;
+    }
+}
+
+// The rest of a name that goes on past the end of the text being read, where
+// next_char decides how it goes on. The line it reads may be a directive line,
+// whose scanning overwrites token_name: the name and its hash are taken from what
+// token_name holds at the end.
+[[gnu::noinline]] void scan_name_past_text_end(int length) {
+    next_char();
     while (is_ident_char(current_char)) {
-        if (length < max_name_length) {
-            token_name[length++] = static_cast<char>(current_char);
-            hash = name_hash_step(hash, static_cast<unsigned char>(current_char));
-        }
+        if (length < max_name_length) token_name[length++] = static_cast<char>(current_char);
         const char* p = line_cursor;
-        for (; is_ident_byte(static_cast<unsigned char>(*p)); ++p) {
-            if (length < max_name_length) {
-                token_name[length++] = *p;
-                hash = name_hash_step(hash, static_cast<unsigned char>(*p));
-            }
-        }
+        copy_name_run(p, length);
         if (*p != '\0') {
-            // The name ends inside the text: the byte after it is the lookahead.
             line_cursor = p + 1;
             current_char = static_cast<unsigned char>(*p);
             break;
         }
         line_cursor = p;
-        text_ended = true;
         next_char();
     }
     token_name[length] = '\0';
-    if (text_ended) {
-        hash = name_hash_start;
-        for (length = 0; token_name[length] != '\0'; ++length)
-            hash = name_hash_step(hash, static_cast<unsigned char>(token_name[length]));
-    }
+    uint32_t hash = name_hash_start;
+    for (length = 0; token_name[length] != '\0'; ++length)
+        hash = name_hash_step(hash, static_cast<unsigned char>(token_name[length]));
     token_name_length = length;
     token_name_hash = hash;
+}
+
+// A name whose first character is current_char. Nearly always the whole name lies
+// in the text being read and is taken from it in place, with its hash; the byte
+// after it becomes the lookahead.
+void scan_identifier() {
+    token_name[0] = static_cast<char>(current_char);
+    int length = 1;
+    const char* p = line_cursor;
+    copy_name_run(p, length);
+    if (*p == '\0') {
+        line_cursor = p;
+        scan_name_past_text_end(length);
+    } else {
+        line_cursor = p + 1;
+        current_char = static_cast<unsigned char>(*p);
+        token_name[length] = '\0';
+        uint32_t hash = name_hash_start;
+        for (int i = 0; i < length; ++i)
+            hash = name_hash_step(hash, static_cast<unsigned char>(token_name[i]));
+        token_name_length = length;
+        token_name_hash = hash;
+    }
     current_token = tok_ident;
 }
 
@@ -337,7 +353,7 @@ bool read_constant_char(int16_t& value) {
     }
 }
 
-void scan_char_constant() {
+[[gnu::noinline]] void scan_char_constant() {
     take_char();
     int16_t value = -1;
     read_constant_char(value);
@@ -356,7 +372,7 @@ bool is_plain_string_byte(unsigned char c) {
     return c != '"' && c != '\\' && c != '\n' && c != 0;
 }
 
-void scan_string_constant() {
+[[gnu::noinline]] void scan_string_constant() {
     take_char();
     int count = 0;
     while (count < max_string_length && current_char != '"') {
@@ -386,7 +402,7 @@ void scan_string_constant() {
 
 // Skips a comment whose "/*" has been read, up to and including the first "*/";
 // the end of input also ends it.
-void skip_comment() {
+[[gnu::noinline]] void skip_comment() {
     take_char();
     while (current_char != -1) {
         if (current_char == '*') {
