@@ -28,7 +28,7 @@ void read_parameter_names() {
     std::vector<const char*>& names = parameter_names;
     names.clear();
     for (;;) {
-        names.push_back(save_string(token_name));
+        names.push_back(save_string(token_name_text()));
         next_token();
         if (current_token != tok_comma) break;
         next_token();

@@ -12,6 +12,7 @@
 
 int16_t current_token = tok_eof;
 char token_name[20];
+int token_name_length = 0;
 uint32_t token_name_hash = 0;
 char string_text[122];
 int32_t int_value = 0;
@@ -124,8 +125,6 @@ constexpr keyword_index make_keyword_index() {
 
 constexpr keyword_index keyword_slots = make_keyword_index();
 
-// Length of the name in token_name, kept by scan_identifier beside its hash.
-int token_name_length = 0;
 
 // Whether two texts of the same length hold the same characters. Keywords are a
 // few characters long: a plain loop does, where a library comparison is a call.
@@ -138,7 +137,7 @@ bool same_characters(std::string_view a, std::string_view b) {
 
 // The keyword code of the identifier in token_name, or tok_ident.
 int16_t keyword_token() {
-    std::string_view name(token_name, static_cast<size_t>(token_name_length));
+    const std::string_view name = token_name_text();
     for (size_t i = keyword_slot(token_name_hash); keyword_slots.slots[i] != -1;
          i = (i + 1) & (keyword_slot_count - 1)) {
         const keyword& k = keyword_table[keyword_slots.slots[i]];
