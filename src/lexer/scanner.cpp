@@ -27,6 +27,9 @@ constexpr uint8_t class_blank = 1;
 constexpr uint8_t class_digit = 2;
 constexpr uint8_t class_letter = 4;
 constexpr uint8_t class_ident_extra = 8;  // "_" and "$"
+// The bytes that end a run of plain characters in a string constant: a quote, an
+// escape, a line end, and the zero that may end the text being read.
+constexpr uint8_t class_string_stop = 16;
 
 constexpr std::array<uint8_t, 256> make_character_classes() {
     std::array<uint8_t, 256> classes{};
@@ -36,6 +39,8 @@ constexpr std::array<uint8_t, 256> make_character_classes() {
     for (int c = 'a'; c <= 'z'; ++c)
         classes[c] = classes[c - 'a' + 'A'] = class_letter;
     classes['_'] = classes['$'] = class_ident_extra;
+    classes['"'] = classes['\\'] = classes[0] = class_string_stop;
+    classes['\n'] |= class_string_stop;
     return classes;
 }
 
@@ -368,7 +373,7 @@ bool read_constant_char(int16_t& value) {
 // A byte that stands for itself in a string constant: no quote, escape or line
 // end, and not the zero that may end the text being read.
 bool is_plain_string_byte(unsigned char c) {
-    return c != '"' && c != '\\' && c != '\n' && c != 0;
+    return (character_classes[c] & class_string_stop) == 0;
 }
 
 [[gnu::noinline]] void scan_string_constant() {
@@ -376,13 +381,17 @@ bool is_plain_string_byte(unsigned char c) {
     int count = 0;
     while (count < max_string_length && current_char != '"') {
         if (current_char >= 0 && is_plain_string_byte(static_cast<unsigned char>(current_char))) {
-            // A run of plain characters is copied from the text in place.
+            // A run of plain characters is copied from the text in place: its
+            // length is found first, then it is copied at once.
             string_text[count++] = static_cast<char>(current_char);
-            const char* p = line_cursor;
-            while (count < max_string_length &&
-                   is_plain_string_byte(static_cast<unsigned char>(*p)))
-                string_text[count++] = *p++;
-            line_cursor = p;
+            const char* run = line_cursor;
+            const size_t room = static_cast<size_t>(max_string_length - count);
+            size_t length = 0;
+            while (length < room && is_plain_string_byte(static_cast<unsigned char>(run[length])))
+                ++length;
+            std::memcpy(string_text + count, run, length);
+            count += static_cast<int>(length);
+            line_cursor = run + length;
             take_char();
             continue;
         }
