@@ -46,6 +46,23 @@ constexpr std::array<uint8_t, 256> make_character_classes() {
 
 constexpr std::array<uint8_t, 256> character_classes = make_character_classes();
 
+// The value of every byte as a digit of a number: 0 to 9 for the digits, 10 to 35
+// for the letters of either case, and not_a_digit, above every base, for the rest.
+constexpr uint8_t not_a_digit = 36;
+
+constexpr std::array<uint8_t, 256> make_digit_values() {
+    std::array<uint8_t, 256> values{};
+    for (uint8_t& value : values)
+        value = not_a_digit;
+    for (int c = '0'; c <= '9'; ++c)
+        values[c] = static_cast<uint8_t>(c - '0');
+    for (int c = 'a'; c <= 'z'; ++c)
+        values[c] = values[c - 'a' + 'A'] = static_cast<uint8_t>(c - 'a' + 10);
+    return values;
+}
+
+constexpr std::array<uint8_t, 256> digit_values = make_digit_values();
+
 bool in_class(int16_t c, uint8_t classes) {
     return c >= 0 && c <= 255 && (character_classes[c] & classes) != 0;
 }
@@ -185,8 +202,8 @@ void skip_blanks() {
 // that is not below the base ends the number and starts the next token.
 int16_t read_digits(int16_t base) {
     int16_t value = 0;
-    while (is_letter_or_digit(current_char) && digit_value(current_char) < base) {
-        value = wrap16(value * base + digit_value(current_char));
+    while (current_char >= 0 && digit_values[current_char] < base) {
+        value = wrap16(value * base + digit_values[current_char]);
         take_char();
     }
     return value;
@@ -222,7 +239,9 @@ int16_t read_digits(int16_t base) {
     current_token = tok_real_const;
 }
 
-void scan_number() {
+// Kept out of next_token, like the other scanners of rarer tokens, so that
+// next_token saves no more registers than names and operators need.
+[[gnu::noinline]] void scan_number() {
     if (current_char == '0') {
         take_char();
         int16_t base = 8;
