@@ -91,7 +91,7 @@ bool is_specifier(int16_t token) {
 // A new tag symbol with its descriptor, named by the current identifier.
 symbol* new_tag(int16_t kind, int16_t size) {
     symbol* tag = pool_new<symbol>();
-    tag->name = save_string(token_name);
+    tag->name = save_string(token_name_text());
     tag->storage = storage_type;
     tag->type = new_type(kind, size);
     tag->type->tag_name = tag->name;
@@ -187,7 +187,7 @@ type_desc* parse_enum(symbol_list& list) {
     int16_t ordinal = 0;
     while (current_token == tok_ident) {
         symbol* constant = pool_new<symbol>();
-        constant->name = save_string(token_name);
+        constant->name = save_string(token_name_text());
         constant->storage = storage_constant;
         constant->value = ordinal;
         constant->type = &enum_constant_type;
@@ -268,7 +268,7 @@ void read_declarator() {
         }
     }
     if (current_token == tok_ident) {
-        declarator_name = save_string(token_name);
+        declarator_name = save_string(token_name_text());
         next_token();
         read_suffixes();
         return;

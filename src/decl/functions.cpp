@@ -19,17 +19,21 @@ namespace {
 // The first argument lies above the return address and the saved frame pointer.
 constexpr int32_t first_parameter_offset = 8;
 
-// The names of the parameter list, in order, as pool copies.
-std::vector<const char*> read_parameter_names() {
-    std::vector<const char*> names;
+// The names of the parameter list of the definition being read, in order, as pool
+// copies. Definitions do not nest, so one list serves them all, and its storage is
+// reused from one definition to the next.
+std::vector<const char*> parameter_names;
+
+void read_parameter_names() {
+    std::vector<const char*>& names = parameter_names;
+    names.clear();
     for (;;) {
-        names.push_back(save_string(token_name));
+        names.push_back(save_string(token_name_text()));
         next_token();
         if (current_token != tok_comma) break;
         next_token();
         if (current_token != tok_ident) break;
     }
-    return names;
 }
 
 // A parameter named in the list but declared nowhere is an int.
@@ -88,10 +92,10 @@ void list_undefined_labels() {
 void parse_function_definition(symbol* function) {
     global_alloc_level = 0;
     if (current_token == tok_ident) {
-        std::vector<const char*> names = read_parameter_names();
+        read_parameter_names();
         expect_token(tok_close_paren);
         parse_declarations(decl_params);
-        lay_out_parameters(names);
+        lay_out_parameters(parameter_names);
     }
     if (current_token == tok_open_brace) {
         switch_to_text();

@@ -31,7 +31,7 @@ int32_t target_size(const type_desc* type) {
 symbol* declare_implicit_function() {
     ++global_alloc_level;
     symbol* function = pool_new<symbol>();
-    function->name = save_string(token_name);
+    function->name = save_string(token_name_text());
     function->storage = storage_external;
     function->type = &implicit_function_type;
     add_symbol(function, global_symbols);

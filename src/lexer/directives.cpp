@@ -100,7 +100,7 @@ void define_macro() {
     // end of the line, newline included.
     ++global_alloc_level;
     auto* macro = pool_new<symbol>();
-    macro->name = save_string(token_name);
+    macro->name = save_string(token_name_text());
     macro->text = save_string(std::string_view(line_cursor));
     add_symbol(macro, macro_table);
     --global_alloc_level;

@@ -12,6 +12,7 @@
 
 int16_t current_token = tok_eof;
 char token_name[20];
+int token_name_length = 0;
 uint32_t token_name_hash = 0;
 char string_text[122];
 int32_t int_value = 0;
@@ -26,6 +27,9 @@ constexpr uint8_t class_blank = 1;
 constexpr uint8_t class_digit = 2;
 constexpr uint8_t class_letter = 4;
 constexpr uint8_t class_ident_extra = 8;  // "_" and "$"
+// The bytes that end a run of plain characters in a string constant: a quote, an
+// escape, a line end, and the zero that may end the text being read.
+constexpr uint8_t class_string_stop = 16;
 
 constexpr std::array<uint8_t, 256> make_character_classes() {
     std::array<uint8_t, 256> classes{};
@@ -35,10 +39,29 @@ constexpr std::array<uint8_t, 256> make_character_classes() {
     for (int c = 'a'; c <= 'z'; ++c)
         classes[c] = classes[c - 'a' + 'A'] = class_letter;
     classes['_'] = classes['$'] = class_ident_extra;
+    classes['"'] = classes['\\'] = classes[0] = class_string_stop;
+    classes['\n'] |= class_string_stop;
     return classes;
 }
 
 constexpr std::array<uint8_t, 256> character_classes = make_character_classes();
+
+// The value of every byte as a digit of a number: 0 to 9 for the digits, 10 to 35
+// for the letters of either case, and not_a_digit, above every base, for the rest.
+constexpr uint8_t not_a_digit = 36;
+
+constexpr std::array<uint8_t, 256> make_digit_values() {
+    std::array<uint8_t, 256> values{};
+    for (uint8_t& value : values)
+        value = not_a_digit;
+    for (int c = '0'; c <= '9'; ++c)
+        values[c] = static_cast<uint8_t>(c - '0');
+    for (int c = 'a'; c <= 'z'; ++c)
+        values[c] = values[c - 'a' + 'A'] = static_cast<uint8_t>(c - 'a' + 10);
+    return values;
+}
+
+constexpr std::array<uint8_t, 256> digit_values = make_digit_values();
 
 bool in_class(int16_t c, uint8_t classes) {
     return c >= 0 && c <= 255 && (character_classes[c] & classes) != 0;
@@ -124,16 +147,23 @@ constexpr keyword_index make_keyword_index() {
 
 constexpr keyword_index keyword_slots = make_keyword_index();
 
-// Length of the name in token_name, kept by scan_identifier beside its hash.
-int token_name_length = 0;
+
+// Whether two texts of the same length hold the same characters. Keywords are a
+// few characters long: a plain loop does, where a library comparison is a call.
+bool same_characters(std::string_view a, std::string_view b) {
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
 
 // The keyword code of the identifier in token_name, or tok_ident.
 int16_t keyword_token() {
-    std::string_view name(token_name, static_cast<size_t>(token_name_length));
+    const std::string_view name = token_name_text();
     for (size_t i = keyword_slot(token_name_hash); keyword_slots.slots[i] != -1;
          i = (i + 1) & (keyword_slot_count - 1)) {
         const keyword& k = keyword_table[keyword_slots.slots[i]];
-        if (k.text == name) return k.token;
+        if (k.text.size() == name.size() && same_characters(k.text, name)) return k.token;
     }
     return tok_ident;
 }
@@ -157,8 +187,14 @@ void skip_blanks() {
         const char* p = line_cursor;
         while (is_blank_byte(static_cast<unsigned char>(*p)))
             ++p;
+        if (*p != '\0') {
+            // The blanks end inside the text, at the byte that becomes the lookahead.
+            line_cursor = p + 1;
+            current_char = static_cast<unsigned char>(*p);
+            return;
+        }
         line_cursor = p;
-        take_char();
+        next_char();
     }
 }
 
@@ -166,14 +202,14 @@ void skip_blanks() {
 // that is not below the base ends the number and starts the next token.
 int16_t read_digits(int16_t base) {
     int16_t value = 0;
-    while (is_letter_or_digit(current_char) && digit_value(current_char) < base) {
-        value = wrap16(value * base + digit_value(current_char));
+    while (current_char >= 0 && digit_values[current_char] < base) {
+        value = wrap16(value * base + digit_values[current_char]);
         take_char();
     }
     return value;
 }
 
-void read_fraction() {
+[[gnu::noinline]] void read_fraction() {
     double scale = 0.1;
     while (is_digit(current_char)) {
         real_value = real_value + digit_value(current_char) * scale;
@@ -184,7 +220,7 @@ void read_fraction() {
 
 // After "e" or "E": scales real_value by a power of ten from 0 to 255; a "+" is
 // not part of the exponent.
-void read_exponent() {
+[[gnu::noinline]] void read_exponent() {
     if (current_token != tok_real_const) real_value = int_value;
     double factor = 10.0;
     if (current_char == '-') {
@@ -203,7 +239,9 @@ void read_exponent() {
     current_token = tok_real_const;
 }
 
-void scan_number() {
+// Kept out of next_token, like the other scanners of rarer tokens, so that
+// next_token saves no more registers than names and operators need.
+[[gnu::noinline]] void scan_number() {
     if (current_char == '0') {
         take_char();
         int16_t base = 8;
@@ -229,40 +267,62 @@ void scan_number() {
     }
 }
 
-// The characters of a name, of which the first max_name_length are kept, with
-// the hash of what was kept. Most of a name lies in the text being read and is
-// taken from it in place; only at the end of that text does next_char decide how
-// the name goes on. When it did, the line it read may have been a directive
-// line, whose scanning overwrote token_name; the name and its hash are then
-// taken from what token_name holds at the end.
-void scan_identifier() {
-    int length = 0;
-    uint32_t hash = name_hash_start;
-    bool text_ended = false;
+// Copies the name characters of the text being read, from p on, to token_name,
+// of which the first max_name_length are kept; p is left at the first byte that
+// is no name character.
+inline void copy_name_run(const char*& p, int& length) {
+    for (; is_ident_byte(static_cast<unsigned char>(*p)); ++p) {
+        if (length < max_name_length) token_name[length++] = *p;
+    }
+}
+
+// The rest of a name that goes on past the end of the text being read, where
+// next_char decides how it goes on. The line it reads may be a directive line,
+// whose scanning overwrites token_name: the name and its hash are taken from what
+// token_name holds at the end.
+[[gnu::noinline]] void scan_name_past_text_end(int length) {
+    next_char();
     while (is_ident_char(current_char)) {
-        if (length < max_name_length) {
-            token_name[length++] = static_cast<char>(current_char);
-            hash = name_hash_step(hash, static_cast<unsigned char>(current_char));
-        }
+        if (length < max_name_length) token_name[length++] = static_cast<char>(current_char);
         const char* p = line_cursor;
-        for (; is_ident_byte(static_cast<unsigned char>(*p)); ++p) {
-            if (length < max_name_length) {
-                token_name[length++] = *p;
-                hash = name_hash_step(hash, static_cast<unsigned char>(*p));
-            }
+        copy_name_run(p, length);
+        if (*p != '\0') {
+            line_cursor = p + 1;
+            current_char = static_cast<unsigned char>(*p);
+            break;
         }
         line_cursor = p;
-        if (*p == '\0') text_ended = true;
-        take_char();
+        next_char();
     }
     token_name[length] = '\0';
-    if (text_ended) {
-        hash = name_hash_start;
-        for (length = 0; token_name[length] != '\0'; ++length)
-            hash = name_hash_step(hash, static_cast<unsigned char>(token_name[length]));
-    }
+    uint32_t hash = name_hash_start;
+    for (length = 0; token_name[length] != '\0'; ++length)
+        hash = name_hash_step(hash, static_cast<unsigned char>(token_name[length]));
     token_name_length = length;
     token_name_hash = hash;
+}
+
+// A name whose first character is current_char. Nearly always the whole name lies
+// in the text being read and is taken from it in place, with its hash; the byte
+// after it becomes the lookahead.
+void scan_identifier() {
+    token_name[0] = static_cast<char>(current_char);
+    int length = 1;
+    const char* p = line_cursor;
+    copy_name_run(p, length);
+    if (*p == '\0') {
+        line_cursor = p;
+        scan_name_past_text_end(length);
+    } else {
+        line_cursor = p + 1;
+        current_char = static_cast<unsigned char>(*p);
+        token_name[length] = '\0';
+        uint32_t hash = name_hash_start;
+        for (int i = 0; i < length; ++i)
+            hash = name_hash_step(hash, static_cast<unsigned char>(token_name[i]));
+        token_name_length = length;
+        token_name_hash = hash;
+    }
     current_token = tok_ident;
 }
 
@@ -316,7 +376,7 @@ bool read_constant_char(int16_t& value) {
     }
 }
 
-void scan_char_constant() {
+[[gnu::noinline]] void scan_char_constant() {
     take_char();
     int16_t value = -1;
     read_constant_char(value);
@@ -332,21 +392,25 @@ void scan_char_constant() {
 // A byte that stands for itself in a string constant: no quote, escape or line
 // end, and not the zero that may end the text being read.
 bool is_plain_string_byte(unsigned char c) {
-    return c != '"' && c != '\\' && c != '\n' && c != 0;
+    return (character_classes[c] & class_string_stop) == 0;
 }
 
-void scan_string_constant() {
+[[gnu::noinline]] void scan_string_constant() {
     take_char();
     int count = 0;
     while (count < max_string_length && current_char != '"') {
         if (current_char >= 0 && is_plain_string_byte(static_cast<unsigned char>(current_char))) {
-            // A run of plain characters is copied from the text in place.
+            // A run of plain characters is copied from the text in place: its
+            // length is found first, then it is copied at once.
             string_text[count++] = static_cast<char>(current_char);
-            const char* p = line_cursor;
-            while (count < max_string_length &&
-                   is_plain_string_byte(static_cast<unsigned char>(*p)))
-                string_text[count++] = *p++;
-            line_cursor = p;
+            const char* run = line_cursor;
+            const size_t room = static_cast<size_t>(max_string_length - count);
+            size_t length = 0;
+            while (length < room && is_plain_string_byte(static_cast<unsigned char>(run[length])))
+                ++length;
+            std::memcpy(string_text + count, run, length);
+            count += static_cast<int>(length);
+            line_cursor = run + length;
             take_char();
             continue;
         }
@@ -365,7 +429,7 @@ void scan_string_constant() {
 
 // Skips a comment whose "/*" has been read, up to and including the first "*/";
 // the end of input also ends it.
-void skip_comment() {
+[[gnu::noinline]] void skip_comment() {
     take_char();
     while (current_char != -1) {
         if (current_char == '*') {
@@ -522,6 +586,23 @@ bool scan_operator() {
     }
 }
 
+// A name: an identifier or a keyword, or a macro name, which is replaced by its
+// text (false is returned then, and the scanner goes on in that text). The macro
+// is looked for before the keywords, so a macro may be named like a keyword. Past
+// the nesting limit the name stands for itself.
+bool scan_name() {
+    scan_identifier();
+    if (expand_macros && macro_table.head != nullptr) {
+        const symbol* macro = find_symbol_hashed(token_name, token_name_hash, macro_table);
+        if (macro != nullptr && push_macro_text(macro->text)) {
+            take_char();
+            return false;
+        }
+    }
+    current_token = keyword_token();
+    return true;
+}
+
 }  // namespace
 
 bool is_blank(int16_t c) {
@@ -559,19 +640,8 @@ void next_token() {
             return;
         }
         if (is_ident_char(current_char)) {
-            scan_identifier();
-            // A macro name is replaced by its text before keywords are looked
-            // at, so a macro may be named like a keyword. Past the nesting limit
-            // the name stands for itself.
-            if (expand_macros && macro_table.head != nullptr) {
-                const symbol* macro = find_symbol_hashed(token_name, token_name_hash, macro_table);
-                if (macro != nullptr && push_macro_text(macro->text)) {
-                    take_char();
-                    continue;
-                }
-            }
-            current_token = keyword_token();
-            return;
+            if (scan_name()) return;
+            continue;
         }
         if (scan_operator()) return;
     }

@@ -86,8 +86,9 @@ constexpr size_t read_block_size = 16384;
 
 struct read_ahead {
     char bytes[read_block_size];
-    size_t next;  // first byte not yet taken
-    size_t end;   // one past the last byte read
+    size_t next;                // first byte not yet taken
+    size_t end;                 // one past the last byte read
+    bool has_carriage_return;  // some byte of the block is a carriage return
 };
 read_ahead read_buffers[max_include_depth + 1];
 
@@ -96,11 +97,14 @@ read_ahead& current_read_ahead() {
     return read_buffers[include_depth];
 }
 
-// True when a byte is waiting, after reading the next block when none is.
+// True when a byte is waiting, after reading the next block when none is. A block
+// is looked through for carriage returns once, so that the lines of a file without
+// them need not be.
 bool has_byte(read_ahead& in) {
     if (in.next < in.end) return true;
     in.next = 0;
     in.end = std::fread(in.bytes, 1, read_block_size, source_file);
+    in.has_carriage_return = std::memchr(in.bytes, '\r', in.end) != nullptr;
     return in.end > 0;
 }
 
@@ -119,7 +123,9 @@ bool read_line_piece() {
         if (count > room) count = room;
         auto* newline = static_cast<const char*>(std::memchr(from, '\n', count));
         if (newline != nullptr) count = static_cast<size_t>(newline - from) + 1;
-        auto* carriage_return = static_cast<const char*>(std::memchr(from, '\r', count));
+        const char* carriage_return = nullptr;
+        if (in.has_carriage_return)
+            carriage_return = static_cast<const char*>(std::memchr(from, '\r', count));
         if (carriage_return != nullptr) count = static_cast<size_t>(carriage_return - from);
         std::memcpy(line_buffer + length, from, count);
         length += static_cast<int>(count);

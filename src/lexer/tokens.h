@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 enum token_code : int16_t {
     tok_ident = 0,
@@ -132,10 +133,16 @@ bool is_source_being_read(uint64_t device, uint64_t inode);
 
 extern int16_t current_token;
 extern char token_name[20];       // at most 19 characters
+extern int token_name_length;     // the length of the text in token_name
 extern uint32_t token_name_hash;  // name_hash of token_name, see driver/symbols.h
 extern char string_text[122];     // at most 120 characters
 extern int32_t int_value;
 extern double real_value;
+
+// The text of token_name, measured already.
+inline std::string_view token_name_text() {
+    return {token_name, static_cast<size_t>(token_name_length)};
+}
 
 void next_token();
 void expect_token(int16_t token);

@@ -254,7 +254,7 @@ stmt_node* parse_jump(int16_t kind) {
 // A label of the function, made at its first appearance in a goto or definition.
 symbol* new_label_symbol(int16_t storage) {
     symbol* label = pool_new<symbol>();
-    label->name = save_string(token_name);
+    label->name = save_string(token_name_text());
     label->value = new_label();
     label->storage = storage;
     add_symbol(label, local_symbols);

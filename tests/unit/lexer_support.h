@@ -8,6 +8,7 @@
 
 #include "driver/driver.h"
 #include "driver/pools.h"
+#include "driver/symbols.h"
 #include "lexer/tokens.h"
 
 struct lexed_text {
@@ -40,8 +41,12 @@ inline const char* fixed_token_text(int16_t token) {
 inline std::string token_text() {
     char number[64];
     switch (current_token) {
-        case tok_ident:
-            return std::string("id:") + token_name;
+        case tok_ident: {
+            // The length and hash the scanner keeps must be those of the name.
+            const bool kept = token_name_text() == std::string_view(token_name) &&
+                              token_name_hash == name_hash(token_name);
+            return std::string("id:") + token_name + (kept ? "" : "<length or hash wrong>");
+        }
         case tok_int_const:
             std::snprintf(number, sizeof number, "#%d", int_value);
             return number;

@@ -142,6 +142,9 @@ const scan_case identifier_cases[] = {
      ""},
     // Names that begin like keywords.
     {"integer do_it ifx\n", "id:integer id:do_it id:ifx", ""},
+    // Names that end with the input, with no line end after them.
+    {"a bc", "id:a id:bc", ""},
+    {"x abcdefghijklmnopqrstuvwxy", "id:x id:abcdefghijklmnopqrs", ""},
 };
 INSTANTIATE_TEST_SUITE_P(Identifiers, ScannerTable, testing::ValuesIn(identifier_cases));
 
