@@ -178,11 +178,35 @@ char* save_string(std::string_view text) {
     return copy;
 }
 
+namespace {
+
+// " releasing N bytes local tables." (or global) on the console, N being the
+// charged bytes of the freed blocks as a 16-bit number. The local line comes once
+// per function, so it is put together here rather than through a format.
+void report_release(int32_t blocks, std::string_view tables) {
+    char number[decimal_room];
+    char* const number_end = number + sizeof number;
+    const char* number_begin = format_decimal(wrap16(blocks * pool_block_size), number_end);
+    char line[64];
+    char* at = line;
+    const auto append = [&at](std::string_view piece) {
+        std::memcpy(at, piece.data(), piece.size());
+        at += piece.size();
+    };
+    append(" releasing ");
+    append(std::string_view(number_begin, static_cast<size_t>(number_end - number_begin)));
+    append(" bytes ");
+    append(tables);
+    append(" tables.\n");
+    console_text(std::string_view(line, static_cast<size_t>(at - line)));
+}
+
+}  // namespace
+
 void release_local_pool() {
     int32_t blocks = free_pool(local_pool);
     local_symbols = symbol_list{};
-    console(" releasing %d bytes local tables.\n",
-            static_cast<int>(wrap16(blocks * pool_block_size)));
+    report_release(blocks, "local");
 }
 
 void release_global_pool() {
@@ -191,8 +215,7 @@ void release_global_pool() {
     tag_table = symbol_list{};
     macro_table = symbol_list{};
     literal_pool = nullptr;
-    console(" releasing %d bytes global tables.\n",
-            static_cast<int>(wrap16(blocks * pool_block_size)));
+    report_release(blocks, "global");
 }
 
 void reset_pools() {
