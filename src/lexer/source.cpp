@@ -70,8 +70,10 @@ constexpr int32_t first_include_line = INT32_MIN;
 // the last listed line, the latest first.
 void list_current_line() {
     if (line_number <= 0) return;
-    put_decimal(listing_file, line_number, 6);
-    put_char(listing_file, '\t');
+    char* at = begin_cursor(listing_file, decimal_room + 1);
+    at = store_decimal(at, line_number, 6);
+    *at++ = '\t';
+    end_cursor(listing_file, at);
     put_text(listing_file, std::string_view(line_buffer, static_cast<size_t>(line_length)));
     for (int i = line_error_count - 1; i >= 0; --i) {
         put_format(listing_file, " *** error %d\n", line_errors[i]);
