@@ -10,6 +10,7 @@
 
 #include "driver/symbols.h"
 #include "expr/expr_nodes.h"
+#include "output/instructions.h"
 
 namespace {
 
@@ -100,6 +101,56 @@ TEST_F(PoolTest, RecordsChargeTheirOriginalSizeAndStartZeroed) {
     for (int i = 0; i < 170; ++i)
         pool_new<expr_node>();
     EXPECT_EQ(release_report(false), " releasing 4096 bytes global tables.\n");
+}
+
+TEST_F(PoolTest, InstructionsChargeTheirRecordsInOrder) {
+    // An instruction is charged 12 bytes and each operand copy 8, in that order,
+    // whether or not the three fit the current block together. After a filler, one
+    // instruction, and a last request, the blocks taken show where each part went.
+    struct Case {
+        int16_t filler;
+        int operands;
+        int16_t last;
+        const char* report;
+    };
+    const Case cases[] = {
+        // 2020 + 28 fills the block exactly; the last 2 bytes need a second one.
+        {2020, 2, 2, " releasing 4096 bytes global tables.\n"},
+        {2018, 2, 2, " releasing 2048 bytes global tables.\n"},
+        // The record fits (2042), its first copy does not: both copies start the
+        // second block, 16 bytes, beside which 2032 more still fit.
+        {2030, 2, 2032, " releasing 4096 bytes global tables.\n"},
+        {2030, 2, 2034, " releasing 6144 bytes global tables.\n"},
+        // The record fills the block; its one copy starts the next.
+        {2036, 1, 2040, " releasing 4096 bytes global tables.\n"},
+        {2000, 0, 36, " releasing 2048 bytes global tables.\n"},
+    };
+    operand source{mode_data_reg, 1, 0, 0, 0, nullptr, 0};
+    operand destination{mode_displacement, 6, 0, 0, 0, nullptr, 0};
+    for (const Case& c : cases) {
+        pool_alloc(c.filler);
+        instruction* entry = emit_instruction(opc_add, 2, c.operands >= 1 ? &source : nullptr,
+                                              c.operands >= 2 ? &destination : nullptr);
+        if (c.operands >= 1) {
+            ASSERT_NE(entry->operand1, &source);
+            EXPECT_EQ(entry->operand1->mode, mode_data_reg);
+            EXPECT_EQ(entry->operand1->reg, 1);
+        } else {
+            EXPECT_EQ(entry->operand1, nullptr);
+        }
+        if (c.operands >= 2) {
+            ASSERT_NE(entry->operand2, &destination);
+            EXPECT_EQ(entry->operand2->mode, mode_displacement);
+            EXPECT_EQ(entry->operand2->reg, 6);
+        } else {
+            EXPECT_EQ(entry->operand2, nullptr);
+        }
+        EXPECT_EQ(entry->opcode, opc_add);
+        EXPECT_EQ(entry->length, 2);
+        pool_alloc(c.last);
+        instruction_list = instruction_chain{nullptr, nullptr};
+        EXPECT_EQ(release_report(false), c.report) << c.filler << " " << c.operands;
+    }
 }
 
 TEST_F(PoolTest, SaveStringCopiesWithTerminator) {
