@@ -24,8 +24,8 @@ struct alignas(std::max_align_t) arena_chunk {
     size_t capacity;
 };
 
-memory_pool global_pool = {0, 0, 0, nullptr, nullptr, nullptr, " not enough memory.\n"};
-memory_pool local_pool = {0, 0, 0, nullptr, nullptr, nullptr, " not enough local memory.\n"};
+memory_pool global_pool = {0, 0, nullptr, nullptr, nullptr, " not enough memory.\n"};
+memory_pool local_pool = {0, 0, nullptr, nullptr, nullptr, " not enough local memory.\n"};
 
 namespace {
 
@@ -58,13 +58,21 @@ memory_pool& selected_pool() {
     return chunk;
 }
 
-// Real storage, not cleared: the caller clears or fills it.
+size_t chunk_room(const memory_pool& p) {
+    return static_cast<size_t>(p.space_end - p.free_space);
+}
+
+// Real storage, not cleared: the caller clears or fills it. Afterwards the newest
+// chunk has room for whatever the current block may still be charged (see
+// pool_take); a chunk short of it is left for a fresh one.
 void* arena_alloc(memory_pool& p, size_t real) {
     size_t size = (real + pool_record_alignment - 1) & ~(pool_record_alignment - 1);
     if (size == 0) size = pool_record_alignment;
-    if (static_cast<size_t>(p.space_end - p.free_space) < size) new_chunk(p, size);
+    if (chunk_room(p) < size) new_chunk(p, size);
     void* result = p.free_space;
     p.free_space += size;
+    const size_t kept = pool_room_per_charged_byte * static_cast<size_t>(p.free_bytes);
+    if (chunk_room(p) < kept) new_chunk(p, kept);
     return result;
 }
 
@@ -80,7 +88,6 @@ int32_t free_pool(memory_pool& p) {
     int32_t blocks = p.blocks;
     p.blocks = 0;
     p.free_bytes = 0;
-    p.used_bytes = 0;
     return blocks;
 }
 
@@ -96,13 +103,11 @@ memory_pool& charge_pool(int16_t charged) {
     if (n & 1) ++n;
     if (n < 0 || n > pool_block_size) refuse_request(n);
     if (n <= p.free_bytes) {
-        p.used_bytes = wrap16(p.used_bytes + n);
         p.free_bytes = wrap16(p.free_bytes - n);
     } else {
         // A new block; what was left in the old one is never used again.
         ++p.blocks;
         p.free_bytes = wrap16(pool_block_size - n);
-        p.used_bytes = wrap16(n);
     }
     return p;
 }

@@ -34,11 +34,15 @@ constexpr size_t pool_record_alignment = 8;
 
 struct arena_chunk;
 
+// Real bytes a record may take for each byte it is charged. The newest chunk of a
+// pool always has this many real bytes for every charged byte still free in the
+// current block, so a record that fits the block also fits the chunk.
+constexpr size_t pool_room_per_charged_byte = 8;
+
 // One pool: the charged accounting of its blocks and the chunks of real storage
 // its records live in, the newest first.
 struct memory_pool {
     int16_t free_bytes;         // charged bytes still free in the current block
-    int16_t used_bytes;         // charged bytes used in the current block
     int32_t blocks;             // blocks taken since the pool was last released
     arena_chunk* chunks;        // newest first
     unsigned char* free_space;  // the unused space of the newest chunk
@@ -56,16 +60,21 @@ constexpr int16_t pool_charge = (T::design_size + 1) & ~1;
 template <class T>
 constexpr size_t pool_room = (sizeof(T) + pool_record_alignment - 1) & ~(pool_record_alignment - 1);
 
-// Space for records that fit the current block and the newest chunk of the selected
-// pool, charged and carved from them; none when they do not fit. Nearly every request
-// fits, so this is taken inline; the rest goes to pool_reserve_record. Several
-// records taken together here are charged and placed exactly as one after another.
+// Whether records of type T may come from pool_take: their real storage is within
+// what their charge keeps in the newest chunk.
+template <class T>
+constexpr bool pool_takes = pool_room<T> <= pool_room_per_charged_byte * pool_charge<T>;
+
+// Space for records that fit the current block of the selected pool, charged and
+// carved from the newest chunk (which has room for them, `real` being at most
+// pool_room_per_charged_byte times `charged`); none when they do not fit. Nearly
+// every request fits, so this is taken inline; the rest goes to pool_reserve_record.
+// Several records taken together here are charged and placed exactly as one after
+// another.
 inline void* pool_take(int16_t charged, size_t real) {
     memory_pool& p = global_alloc_level > 0 ? global_pool : local_pool;
-    if (charged > p.free_bytes || real > static_cast<size_t>(p.space_end - p.free_space))
-        return nullptr;
+    if (charged > p.free_bytes) return nullptr;
     p.free_bytes = static_cast<int16_t>(p.free_bytes - charged);
-    p.used_bytes = static_cast<int16_t>(p.used_bytes + charged);
     void* space = p.free_space;
     p.free_space += real;
     return space;
@@ -75,6 +84,7 @@ inline void* pool_take(int16_t charged, size_t real) {
 template <class T>
 void* pool_space() {
     static_assert(alignof(T) <= pool_record_alignment);
+    static_assert(pool_takes<T>);
     void* space = pool_take(pool_charge<T>, pool_room<T>);
     if (space == nullptr) space = pool_reserve_record(T::design_size, sizeof(T));
     return space;

@@ -39,6 +39,7 @@ instruction* emit_instruction(int16_t opc, int16_t length, const operand* source
     // The record and its operand copies are taken in one step when the pool's
     // current block and chunk hold all of them, the copies right behind the record;
     // the charges are the same as when they are taken one after another.
+    static_assert(pool_takes<instruction> && pool_takes<operand>);
     const int16_t copies = static_cast<int16_t>((source != nullptr) + (destination != nullptr));
     auto* space = static_cast<unsigned char*>(
         pool_take(static_cast<int16_t>(pool_charge<instruction> + copies * pool_charge<operand>),

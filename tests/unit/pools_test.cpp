@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,35 @@ TEST_F(PoolTest, InstructionsChargeTheirRecordsInOrder) {
         pool_alloc(c.last);
         instruction_list = instruction_chain{nullptr, nullptr};
         EXPECT_EQ(release_report(false), c.report) << c.filler << " " << c.operands;
+    }
+}
+
+TEST_F(PoolTest, RecordsOfEveryRatioKeepTheirOwnStorage) {
+    // Symbol lists take eight real bytes for each one charged, the most of any
+    // record; with storage beside them and odd requests between, over several
+    // blocks, every record and every piece keeps what was written into it.
+    struct piece {
+        symbol_list* list;
+        unsigned char* beside;
+        unsigned char* plain;
+    };
+    std::vector<piece> pieces;
+    for (int i = 0; i < 1500; ++i) {
+        symbol_list* list = pool_new<symbol_list>();
+        EXPECT_EQ(list->head, nullptr);
+        list->head = reinterpret_cast<symbol*>(list);
+        auto* beside = static_cast<unsigned char*>(pool_reserve_beside(list, 40));
+        std::memset(beside, i & 0xFF, 40);
+        auto* plain = static_cast<unsigned char*>(pool_alloc(static_cast<int16_t>(1 + i % 7)));
+        std::memset(plain, (i + 1) & 0xFF, static_cast<size_t>(1 + i % 7));
+        pieces.push_back({list, beside, plain});
+    }
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_EQ(pieces[i].list->head, reinterpret_cast<symbol*>(pieces[i].list)) << i;
+        for (int k = 0; k < 40; ++k)
+            ASSERT_EQ(pieces[i].beside[k], i & 0xFF) << i;
+        for (size_t k = 0; k < 1 + i % 7; ++k)
+            ASSERT_EQ(pieces[i].plain[k], (i + 1) & 0xFF) << i;
     }
 }
 
