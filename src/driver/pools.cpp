@@ -174,10 +174,19 @@ char* save_string(std::string_view text) {
     // A text longer than a block cannot be charged; no caller makes one, since
     // names, lines and string constants are bounded far below it.
     // Every byte of the copy is written, so the space is not cleared first.
-    int32_t charged = static_cast<int32_t>(text.size()) + 1;
-    char* copy = static_cast<char*>(pool_reserve_record(
-        charged > pool_block_size ? pool_block_size : static_cast<int16_t>(charged),
-        text.size() + 1));
+    const size_t real = text.size() + 1;
+    void* space = nullptr;
+    if (real <= pool_block_size) {
+        // Its storage, rounded up to the alignment, is within what its charge keeps
+        // in the newest chunk (see pool_take).
+        space = pool_take(static_cast<int16_t>((real + 1) & ~size_t{1}),
+                          (real + pool_record_alignment - 1) & ~(pool_record_alignment - 1));
+    }
+    if (space == nullptr) {
+        space = pool_reserve_record(
+            real > pool_block_size ? pool_block_size : static_cast<int16_t>(real), real);
+    }
+    char* copy = static_cast<char*>(space);
     std::memcpy(copy, text.data(), text.size());
     copy[text.size()] = '\0';
     return copy;

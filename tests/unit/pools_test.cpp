@@ -183,6 +183,32 @@ TEST_F(PoolTest, RecordsOfEveryRatioKeepTheirOwnStorage) {
     }
 }
 
+TEST_F(PoolTest, SaveStringChargesItsLengthWithTerminatorRoundedUpToEven) {
+    struct Case {
+        int16_t filler;
+        const char* text;
+        int16_t last;
+        const char* report;
+    };
+    const Case cases[] = {
+        // "abcdefg" and its zero are 8 bytes: 2040 + 8 fills the block.
+        {2040, "abcdefg", 2, " releasing 4096 bytes global tables.\n"},
+        {2038, "abcdefg", 2, " releasing 2048 bytes global tables.\n"},
+        // "abcd" and its zero are 5 bytes, charged 6.
+        {2042, "abcd", 2, " releasing 4096 bytes global tables.\n"},
+        {2040, "abcd", 2, " releasing 2048 bytes global tables.\n"},
+        // A text that does not fit starts a new block of its own.
+        {2044, "abcd", 2042, " releasing 4096 bytes global tables.\n"},
+        {2044, "abcd", 2044, " releasing 6144 bytes global tables.\n"},
+    };
+    for (const Case& c : cases) {
+        pool_alloc(c.filler);
+        EXPECT_STREQ(save_string(c.text), c.text);
+        pool_alloc(c.last);
+        EXPECT_EQ(release_report(false), c.report) << c.filler << " " << c.text;
+    }
+}
+
 TEST_F(PoolTest, SaveStringCopiesWithTerminator) {
     char* copy = save_string("count");
     EXPECT_STREQ(copy, "count");
