@@ -76,15 +76,22 @@ void* arena_alloc(memory_pool& p, size_t real) {
     return result;
 }
 
-// Frees the pool's storage and returns the number of blocks it had charged.
-int32_t free_pool(memory_pool& p) {
-    while (p.chunks != nullptr) {
+// Frees the pool's storage, all of it or all but its oldest chunk, which then
+// stands empty for the pool's next records; returns the number of blocks the pool
+// had charged.
+int32_t free_pool(memory_pool& p, bool keep_oldest_chunk) {
+    while (p.chunks != nullptr && !(keep_oldest_chunk && p.chunks->link == nullptr)) {
         arena_chunk* link = p.chunks->link;
         std::free(p.chunks);
         p.chunks = link;
     }
-    p.free_space = nullptr;
-    p.space_end = nullptr;
+    if (p.chunks != nullptr) {
+        p.free_space = chunk_space(p.chunks);
+        p.space_end = p.free_space + p.chunks->capacity;
+    } else {
+        p.free_space = nullptr;
+        p.space_end = nullptr;
+    }
     int32_t blocks = p.blocks;
     p.blocks = 0;
     p.free_bytes = 0;
@@ -218,13 +225,15 @@ void report_release(int32_t blocks, std::string_view tables) {
 }  // namespace
 
 void release_local_pool() {
-    int32_t blocks = free_pool(local_pool);
+    // The local pool is emptied after every function: its first chunk is kept
+    // rather than given back and taken again for the next one.
+    int32_t blocks = free_pool(local_pool, true);
     local_symbols = symbol_list{};
     report_release(blocks, "local");
 }
 
 void release_global_pool() {
-    int32_t blocks = free_pool(global_pool);
+    int32_t blocks = free_pool(global_pool, false);
     global_symbols = symbol_list{};
     tag_table = symbol_list{};
     macro_table = symbol_list{};
@@ -233,8 +242,8 @@ void release_global_pool() {
 }
 
 void reset_pools() {
-    free_pool(local_pool);
-    free_pool(global_pool);
+    free_pool(local_pool, false);
+    free_pool(global_pool, false);
     global_alloc_level = 1;
     local_symbols = symbol_list{};
     global_symbols = symbol_list{};

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "decl/types.h"
 #include "driver/symbols.h"
 #include "expr/expr_nodes.h"
 #include "output/instructions.h"
@@ -207,6 +208,23 @@ TEST_F(PoolTest, SaveStringChargesItsLengthWithTerminatorRoundedUpToEven) {
         pool_alloc(c.last);
         EXPECT_EQ(release_report(false), c.report) << c.filler << " " << c.text;
     }
+}
+
+TEST_F(PoolTest, LocalPoolStartsAfreshAfterEveryRelease) {
+    // Each round fills three local blocks with records written all over, and
+    // the next round's records start zero-filled and are counted from no block.
+    global_alloc_level = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 3 * 2048 / 16; ++i) {
+            type_desc* type = pool_new<type_desc>();
+            EXPECT_EQ(type->kind, 0);
+            EXPECT_EQ(type->tag_name, nullptr);
+            std::memset(static_cast<void*>(type), 0xA5, sizeof *type);
+        }
+        EXPECT_EQ(release_report(true), " releasing 6144 bytes local tables.\n");
+    }
+    EXPECT_EQ(release_report(true), " releasing 0 bytes local tables.\n");
+    global_alloc_level = 1;
 }
 
 TEST_F(PoolTest, SaveStringCopiesWithTerminator) {
