@@ -63,7 +63,7 @@ constexpr size_t pool_room = (sizeof(T) + pool_record_alignment - 1) & ~(pool_re
 // Whether records of type T may come from pool_take: their real storage is within
 // what their charge keeps in the newest chunk.
 template <class T>
-constexpr bool pool_takes = pool_room<T> <= pool_room_per_charged_byte * pool_charge<T>;
+constexpr bool pool_takes = (pool_room<T> <= pool_room_per_charged_byte * pool_charge<T>);
 
 // Space for records that fit the current block of the selected pool, charged and
 // carved from the newest chunk (which has room for them, `real` being at most

@@ -93,8 +93,8 @@ bool count_up_listed_number() {
 // place, and only otherwise is the whole number converted.
 void set_listed_number(int32_t number) {
     if (number - 1 != listed_number || !count_up_listed_number()) {
-        listed_number_length = static_cast<size_t>(
-            store_decimal(listed_number_text, number, 6) - listed_number_text);
+        listed_number_length =
+            static_cast<size_t>(store_decimal(listed_number_text, number, 6) - listed_number_text);
     }
     listed_number = number;
 }
