@@ -18,7 +18,42 @@ inline bool is_immediate(const operand* op) {
 }
 
 // The memory modes that stand for a value in memory.
-bool is_memory_mode(int16_t mode);
+inline bool is_memory_mode(int16_t mode) {
+    switch (mode) {
+        case mode_addr_indirect:
+        case mode_displacement:
+        case mode_index_data:
+        case mode_pc_index:
+        case mode_absolute:
+        case mode_index_addr:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Whether an operand of the mode is one the set accepts as it is.
+inline bool mode_acceptable(int16_t mode, int16_t set) {
+    if (mode == mode_data_reg) return (set & accept_dreg) != 0;
+    if (mode == mode_addr_reg) return (set & accept_areg) != 0;
+    if (mode == mode_immediate) return (set & accept_immediate) != 0;
+    if (is_memory_mode(mode)) return (set & accept_memory) != 0;
+    return false;
+}
+
+// The part of make_legal that moves the operand into a new temporary.
+void move_into_temp(operand* op, int16_t set, int16_t size);
+
+// Makes the operand acceptable to the set: one the set accepts stays as it is
+// (unless the set asks for a temporary of the generator's own and the operand is
+// not one), any other is moved into a temporary. Most operands stay, so the test
+// is made inline.
+inline void make_legal(operand* op, int16_t set, int16_t size) {
+    if (op == nullptr) return;
+    bool must_copy = (set & need_temp) != 0 && op->is_temp == 0;
+    if (!must_copy && mode_acceptable(op->mode, set)) return;
+    move_into_temp(op, set, size);
+}
 
 // An operand whose register is one of the data temporaries %d0-%d2 or the address
 // temporaries %a0-%a1 (by mode and register number alone).
@@ -31,8 +66,12 @@ operand* new_operand();
 // emit_instruction for the patterns: a byte-sized instruction whose immediate source
 // lies outside -128..255 takes the low-order byte of the constant, as the processor
 // would, so that the assembler accepts the line.
-instruction* emit_code(int16_t opc, int16_t length, const operand* source,
-                       const operand* destination);
+const operand* byte_source(const operand* source);
+inline instruction* emit_code(int16_t opc, int16_t length, const operand* source,
+                              const operand* destination) {
+    if (length == 1 && is_immediate(source)) source = byte_source(source);
+    return emit_instruction(opc, length, source, destination);
+}
 
 // Moves an address register's value into a data temporary (for instructions that
 // take no address register as their source: muls, divs, and, or).

@@ -9,37 +9,20 @@
 #include "driver/word16.h"
 #include "optimize/optimize.h"
 
-bool is_memory_mode(int16_t mode) {
-    switch (mode) {
-        case mode_addr_indirect:
-        case mode_displacement:
-        case mode_index_data:
-        case mode_pc_index:
-        case mode_absolute:
-        case mode_index_addr:
-            return true;
-        default:
-            return false;
-    }
-}
-
 static bool is_integer_immediate(const operand* op) {
     return is_immediate(op) && is_integer_constant(op->value);
 }
 
-instruction* emit_code(int16_t opc, int16_t length, const operand* source,
-                       const operand* destination) {
-    if (length == 1 && is_integer_immediate(source)) {
-        int16_t v = node_value16(source->value);
-        if (v < -128 || v > 255) {
-            operand* byte = new_operand();
-            *byte = *source;
-            byte->value =
-                new_value_node(node_const, sign_extend8(static_cast<uint8_t>(low16(v) & 0xFFu)));
-            source = byte;
-        }
-    }
-    return emit_instruction(opc, length, source, destination);
+// The immediate source of a byte-sized instruction (see emit_code): itself, or a
+// copy holding the low-order byte of its constant when that lies outside -128..255.
+const operand* byte_source(const operand* source) {
+    if (!is_integer_constant(source->value)) return source;
+    int16_t v = node_value16(source->value);
+    if (v >= -128 && v <= 255) return source;
+    operand* byte = new_operand();
+    *byte = *source;
+    byte->value = new_value_node(node_const, sign_extend8(static_cast<uint8_t>(low16(v) & 0xFFu)));
+    return byte;
 }
 
 // ---- Natural size --------------------------------------------------------------------
@@ -87,24 +70,13 @@ int16_t natural_size(const expr_node* node) {
 
 // ---- Making operands legal -------------------------------------------------------------
 
-static bool mode_acceptable(int16_t mode, int16_t set) {
-    if (mode == mode_data_reg) return (set & accept_dreg) != 0;
-    if (mode == mode_addr_reg) return (set & accept_areg) != 0;
-    if (mode == mode_immediate) return (set & accept_immediate) != 0;
-    if (is_memory_mode(mode)) return (set & accept_memory) != 0;
-    return false;
-}
-
 // A byte move cannot read an address register; the long move reads the same
 // low-order byte and the destination is a fresh temporary.
 static int16_t move_length_from(const operand* source, int16_t size) {
     return (size == 1 && is_addr_reg(source)) ? 4 : size;
 }
 
-void make_legal(operand* op, int16_t set, int16_t size) {
-    if (op == nullptr) return;
-    bool must_copy = (set & need_temp) != 0 && op->is_temp == 0;
-    if (!must_copy && mode_acceptable(op->mode, set)) return;
+void move_into_temp(operand* op, int16_t set, int16_t size) {
     operand* t;
     if ((set & accept_dreg) != 0) {
         free_temp(op);

@@ -76,7 +76,6 @@ void restore_temp(const operand* op);
 
 operand* gen_expr(expr_node* node, int16_t set, int16_t size);
 int16_t natural_size(const expr_node* node);
-void make_legal(operand* op, int16_t set, int16_t size);
 void widen_operand(operand* op, int16_t natural, int16_t wanted, int16_t set);
 
 void gen_jump_if_true(expr_node* node, int32_t label);

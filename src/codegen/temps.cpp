@@ -143,6 +143,15 @@ static void bring_back(bool data, int16_t depth, operand* reg) {
     machine_stack[index].dead = true;
 }
 
+// Pushes the value of the shallower depth that still sits in the register of the
+// new temporary t. Kept out of line: most temporaries need no push.
+[[gnu::noinline]] static void push_register(const operand* t, int16_t count) {
+    const bool data = t->mode == mode_data_reg;
+    instruction* push = emit_instruction(opc_move, 4, t, &push_operand);
+    push_log.push_back(push_record{push, t->temp_depth, data});
+    record_push(data, static_cast<int16_t>(t->temp_depth - count));
+}
+
 // Takes the next depth of one temporary stack, pushing the value that still sits in
 // its register when that register belongs to a live shallower depth.
 static operand* alloc_temp(int16_t& depth, int16_t& window_top, int16_t count, int8_t mode) {
@@ -151,9 +160,7 @@ static operand* alloc_temp(int16_t& depth, int16_t& window_top, int16_t count, i
     t->reg = static_cast<int8_t>(depth % count);
     t->temp_depth = depth;
     if (depth > window_top) {
-        instruction* push = emit_instruction(opc_move, 4, t, &push_operand);
-        push_log.push_back(push_record{push, depth, mode == mode_data_reg});
-        record_push(mode == mode_data_reg, static_cast<int16_t>(depth - count));
+        push_register(t, count);
         window_top = depth;
     }
     ++depth;

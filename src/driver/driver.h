@@ -124,6 +124,8 @@ void put_decimal(text_writer& out, int32_t value, int width = 0);
 
 // Everything the compiler says on the console (standard output) goes through here.
 void console(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A console text put together by the caller, written as it is.
+void console_text(std::string_view text);
 
 // The one source of label numbers; it starts at 0 and is not reset between files.
 extern int32_t label_counter;

@@ -217,3 +217,7 @@ void console(const char* format, ...) {
     std::vprintf(format, args);
     va_end(args);
 }
+
+void console_text(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}

@@ -24,8 +24,8 @@ struct alignas(std::max_align_t) arena_chunk {
     size_t capacity;
 };
 
-memory_pool global_pool = {0, 0, 0, nullptr, nullptr, nullptr, " not enough memory.\n"};
-memory_pool local_pool = {0, 0, 0, nullptr, nullptr, nullptr, " not enough local memory.\n"};
+memory_pool global_pool = {0, 0, nullptr, nullptr, nullptr, " not enough memory.\n"};
+memory_pool local_pool = {0, 0, nullptr, nullptr, nullptr, " not enough local memory.\n"};
 
 namespace {
 
@@ -58,29 +58,43 @@ memory_pool& selected_pool() {
     return chunk;
 }
 
-// Real storage, not cleared: the caller clears or fills it.
+size_t chunk_room(const memory_pool& p) {
+    return static_cast<size_t>(p.space_end - p.free_space);
+}
+
+// Real storage, not cleared: the caller clears or fills it. Afterwards the newest
+// chunk has room for whatever the current block may still be charged (see
+// pool_take); a chunk short of it is left for a fresh one.
 void* arena_alloc(memory_pool& p, size_t real) {
     size_t size = (real + pool_record_alignment - 1) & ~(pool_record_alignment - 1);
     if (size == 0) size = pool_record_alignment;
-    if (static_cast<size_t>(p.space_end - p.free_space) < size) new_chunk(p, size);
+    if (chunk_room(p) < size) new_chunk(p, size);
     void* result = p.free_space;
     p.free_space += size;
+    const size_t kept = pool_room_per_charged_byte * static_cast<size_t>(p.free_bytes);
+    if (chunk_room(p) < kept) new_chunk(p, kept);
     return result;
 }
 
-// Frees the pool's storage and returns the number of blocks it had charged.
-int32_t free_pool(memory_pool& p) {
-    while (p.chunks != nullptr) {
+// Frees the pool's storage, all of it or all but its oldest chunk, which then
+// stands empty for the pool's next records; returns the number of blocks the pool
+// had charged.
+int32_t free_pool(memory_pool& p, bool keep_oldest_chunk) {
+    while (p.chunks != nullptr && !(keep_oldest_chunk && p.chunks->link == nullptr)) {
         arena_chunk* link = p.chunks->link;
         std::free(p.chunks);
         p.chunks = link;
     }
-    p.free_space = nullptr;
-    p.space_end = nullptr;
+    if (p.chunks != nullptr) {
+        p.free_space = chunk_space(p.chunks);
+        p.space_end = p.free_space + p.chunks->capacity;
+    } else {
+        p.free_space = nullptr;
+        p.space_end = nullptr;
+    }
     int32_t blocks = p.blocks;
     p.blocks = 0;
     p.free_bytes = 0;
-    p.used_bytes = 0;
     return blocks;
 }
 
@@ -96,13 +110,11 @@ memory_pool& charge_pool(int16_t charged) {
     if (n & 1) ++n;
     if (n < 0 || n > pool_block_size) refuse_request(n);
     if (n <= p.free_bytes) {
-        p.used_bytes = wrap16(p.used_bytes + n);
         p.free_bytes = wrap16(p.free_bytes - n);
     } else {
         // A new block; what was left in the old one is never used again.
         ++p.blocks;
         p.free_bytes = wrap16(pool_block_size - n);
-        p.used_bytes = wrap16(n);
     }
     return p;
 }
@@ -169,35 +181,69 @@ char* save_string(std::string_view text) {
     // A text longer than a block cannot be charged; no caller makes one, since
     // names, lines and string constants are bounded far below it.
     // Every byte of the copy is written, so the space is not cleared first.
-    int32_t charged = static_cast<int32_t>(text.size()) + 1;
-    char* copy = static_cast<char*>(pool_reserve_record(
-        charged > pool_block_size ? pool_block_size : static_cast<int16_t>(charged),
-        text.size() + 1));
+    const size_t real = text.size() + 1;
+    void* space = nullptr;
+    if (real <= pool_block_size) {
+        // Its storage, rounded up to the alignment, is within what its charge keeps
+        // in the newest chunk (see pool_take).
+        space = pool_take(static_cast<int16_t>((real + 1) & ~size_t{1}),
+                          (real + pool_record_alignment - 1) & ~(pool_record_alignment - 1));
+    }
+    if (space == nullptr) {
+        space = pool_reserve_record(
+            real > pool_block_size ? pool_block_size : static_cast<int16_t>(real), real);
+    }
+    char* copy = static_cast<char*>(space);
     std::memcpy(copy, text.data(), text.size());
     copy[text.size()] = '\0';
     return copy;
 }
 
+namespace {
+
+// " releasing N bytes local tables." (or global) on the console, N being the
+// charged bytes of the freed blocks as a 16-bit number. The local line comes once
+// per function, so it is put together here rather than through a format.
+void report_release(int32_t blocks, std::string_view tables) {
+    char number[decimal_room];
+    char* const number_end = number + sizeof number;
+    const char* number_begin = format_decimal(wrap16(blocks * pool_block_size), number_end);
+    char line[64];
+    char* at = line;
+    const auto append = [&at](std::string_view piece) {
+        std::memcpy(at, piece.data(), piece.size());
+        at += piece.size();
+    };
+    append(" releasing ");
+    append(std::string_view(number_begin, static_cast<size_t>(number_end - number_begin)));
+    append(" bytes ");
+    append(tables);
+    append(" tables.\n");
+    console_text(std::string_view(line, static_cast<size_t>(at - line)));
+}
+
+}  // namespace
+
 void release_local_pool() {
-    int32_t blocks = free_pool(local_pool);
+    // The local pool is emptied after every function: its first chunk is kept
+    // rather than given back and taken again for the next one.
+    int32_t blocks = free_pool(local_pool, true);
     local_symbols = symbol_list{};
-    console(" releasing %d bytes local tables.\n",
-            static_cast<int>(wrap16(blocks * pool_block_size)));
+    report_release(blocks, "local");
 }
 
 void release_global_pool() {
-    int32_t blocks = free_pool(global_pool);
+    int32_t blocks = free_pool(global_pool, false);
     global_symbols = symbol_list{};
     tag_table = symbol_list{};
     macro_table = symbol_list{};
     literal_pool = nullptr;
-    console(" releasing %d bytes global tables.\n",
-            static_cast<int>(wrap16(blocks * pool_block_size)));
+    report_release(blocks, "global");
 }
 
 void reset_pools() {
-    free_pool(local_pool);
-    free_pool(global_pool);
+    free_pool(local_pool, false);
+    free_pool(global_pool, false);
     global_alloc_level = 1;
     local_symbols = symbol_list{};
     global_symbols = symbol_list{};

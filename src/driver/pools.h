@@ -34,11 +34,15 @@ constexpr size_t pool_record_alignment = 8;
 
 struct arena_chunk;
 
+// Real bytes a record may take for each byte it is charged. The newest chunk of a
+// pool always has this many real bytes for every charged byte still free in the
+// current block, so a record that fits the block also fits the chunk.
+constexpr size_t pool_room_per_charged_byte = 8;
+
 // One pool: the charged accounting of its blocks and the chunks of real storage
 // its records live in, the newest first.
 struct memory_pool {
     int16_t free_bytes;         // charged bytes still free in the current block
-    int16_t used_bytes;         // charged bytes used in the current block
     int32_t blocks;             // blocks taken since the pool was last released
     arena_chunk* chunks;        // newest first
     unsigned char* free_space;  // the unused space of the newest chunk
@@ -49,23 +53,54 @@ struct memory_pool {
 extern memory_pool global_pool;
 extern memory_pool local_pool;
 
+// What a record of type T is charged (its historic size, rounded up to even) and
+// the real storage it takes (its size, rounded up to the alignment).
+template <class T>
+constexpr int16_t pool_charge = (T::design_size + 1) & ~1;
+template <class T>
+constexpr size_t pool_room = (sizeof(T) + pool_record_alignment - 1) & ~(pool_record_alignment - 1);
+
+// Whether records of type T may come from pool_take: their real storage is within
+// what their charge keeps in the newest chunk.
+template <class T>
+constexpr bool pool_takes = (pool_room<T> <= pool_room_per_charged_byte * pool_charge<T>);
+
+// Space for records that fit the current block of the selected pool, charged and
+// carved from the newest chunk (which has room for them, `real` being at most
+// pool_room_per_charged_byte times `charged`); none when they do not fit. Nearly
+// every request fits, so this is taken inline; the rest goes to pool_reserve_record.
+// Several records taken together here are charged and placed exactly as one after
+// another.
+inline void* pool_take(int16_t charged, size_t real) {
+    memory_pool& p = global_alloc_level > 0 ? global_pool : local_pool;
+    if (charged > p.free_bytes) return nullptr;
+    p.free_bytes = static_cast<int16_t>(p.free_bytes - charged);
+    void* space = p.free_space;
+    p.free_space += real;
+    return space;
+}
+
+// Space for one record of type T, not yet initialized.
+template <class T>
+void* pool_space() {
+    static_assert(alignof(T) <= pool_record_alignment);
+    static_assert(pool_takes<T>);
+    void* space = pool_take(pool_charge<T>, pool_room<T>);
+    if (space == nullptr) space = pool_reserve_record(T::design_size, sizeof(T));
+    return space;
+}
+
 // A new zero-filled record of type T from the selected pool (T{} sets every field
-// to zero or null). Nearly every record fits the current block and the newest
-// chunk; that case is taken here, inline, and the rest by pool_reserve_record.
+// to zero or null).
 template <class T>
 T* pool_new() {
-    static_assert(alignof(T) <= pool_record_alignment);
-    constexpr int16_t charged = (T::design_size + 1) & ~1;
-    constexpr size_t real = (sizeof(T) + pool_record_alignment - 1) & ~(pool_record_alignment - 1);
-    memory_pool& p = global_alloc_level > 0 ? global_pool : local_pool;
-    if (charged <= p.free_bytes && real <= static_cast<size_t>(p.space_end - p.free_space)) {
-        p.free_bytes = static_cast<int16_t>(p.free_bytes - charged);
-        p.used_bytes = static_cast<int16_t>(p.used_bytes + charged);
-        void* space = p.free_space;
-        p.free_space += real;
-        return new (space) T{};
-    }
-    return new (pool_reserve_record(T::design_size, sizeof(T))) T{};
+    return new (pool_space<T>()) T{};
+}
+
+// A new record of type T that starts as a copy of `original`.
+template <class T>
+T* pool_copy(const T& original) {
+    return new (pool_space<T>()) T(original);
 }
 
 // Storage that is not charged to the pool accounting (indexes kept beside the

@@ -66,12 +66,49 @@ int directive_nesting = 0;
 // are therefore never listed.
 constexpr int32_t first_include_line = INT32_MIN;
 
+// The number column of the last listed line: the number, its text right-aligned in
+// six columns (more once a number needs them), and the text's length. The two
+// always agree, so the column needs no resetting between files.
+int32_t listed_number = 0;
+char listed_number_text[decimal_room];
+size_t listed_number_length = 0;
+
+// Adds one to the number in the column's text; false when the sum needs a column
+// more than the text has (the digits are then left half changed).
+bool count_up_listed_number() {
+    for (size_t i = listed_number_length; i-- > 0;) {
+        char& digit = listed_number_text[i];
+        if (digit == '9') {
+            digit = '0';
+            continue;
+        }
+        digit = digit == ' ' ? '1' : static_cast<char>(digit + 1);
+        return true;
+    }
+    return false;
+}
+
+// Brings the number column to `number`. Lines are listed one after another, so the
+// number is nearly always the last one plus one: its digits are then counted up in
+// place, and only otherwise is the whole number converted.
+void set_listed_number(int32_t number) {
+    if (number - 1 != listed_number || !count_up_listed_number()) {
+        listed_number_length =
+            static_cast<size_t>(store_decimal(listed_number_text, number, 6) - listed_number_text);
+    }
+    listed_number = number;
+}
+
 // Writes the line in the buffer to the listing, then the errors reported since
 // the last listed line, the latest first.
 void list_current_line() {
     if (line_number <= 0) return;
-    put_decimal(listing_file, line_number, 6);
-    put_char(listing_file, '\t');
+    set_listed_number(line_number);
+    char* at = begin_cursor(listing_file, decimal_room + 1);
+    std::memcpy(at, listed_number_text, decimal_room);
+    at += listed_number_length;
+    *at++ = '\t';
+    end_cursor(listing_file, at);
     put_text(listing_file, std::string_view(line_buffer, static_cast<size_t>(line_length)));
     for (int i = line_error_count - 1; i >= 0; --i) {
         put_format(listing_file, " *** error %d\n", line_errors[i]);

@@ -29,21 +29,37 @@ const opcode_entry opcode_table[46] = {
 // A private copy of an operand (or none for none). The constant expression it
 // refers to is shared, not copied: the peephole pass changes constants in place.
 operand* copy_operand(const operand* op) {
-    if (op == nullptr) return nullptr;
-    operand* copy = pool_new<operand>();
-    *copy = *op;
-    return copy;
+    return op == nullptr ? nullptr : pool_copy(*op);
 }
 
 // Appends an instruction holding copies of its operands, so the caller may go on
 // changing its own operand records (make_legal rewrites them in place).
 instruction* emit_instruction(int16_t opc, int16_t length, const operand* source,
                               const operand* destination) {
-    instruction* entry = pool_new<instruction>();
+    // The record and its operand copies are taken in one step when the pool's
+    // current block and chunk hold all of them, the copies right behind the record;
+    // the charges are the same as when they are taken one after another.
+    static_assert(pool_takes<instruction> && pool_takes<operand>);
+    const int16_t copies = static_cast<int16_t>((source != nullptr) + (destination != nullptr));
+    auto* space = static_cast<unsigned char*>(
+        pool_take(static_cast<int16_t>(pool_charge<instruction> + copies * pool_charge<operand>),
+                  pool_room<instruction> + static_cast<size_t>(copies) * pool_room<operand>));
+    instruction* entry;
+    if (space != nullptr) {
+        entry = new (space) instruction{};
+        space += pool_room<instruction>;
+        if (source != nullptr) {
+            entry->operand1 = new (space) operand(*source);
+            space += pool_room<operand>;
+        }
+        if (destination != nullptr) entry->operand2 = new (space) operand(*destination);
+    } else {
+        entry = pool_new<instruction>();
+        entry->operand1 = copy_operand(source);
+        entry->operand2 = copy_operand(destination);
+    }
     entry->opcode = opc;
     entry->length = length;
-    entry->operand1 = copy_operand(source);
-    entry->operand2 = copy_operand(destination);
     append_instruction(entry);
     return entry;
 }

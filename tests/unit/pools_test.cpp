@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "decl/types.h"
 #include "driver/symbols.h"
 #include "expr/expr_nodes.h"
+#include "output/instructions.h"
 
 namespace {
 
@@ -100,6 +103,128 @@ TEST_F(PoolTest, RecordsChargeTheirOriginalSizeAndStartZeroed) {
     for (int i = 0; i < 170; ++i)
         pool_new<expr_node>();
     EXPECT_EQ(release_report(false), " releasing 4096 bytes global tables.\n");
+}
+
+TEST_F(PoolTest, InstructionsChargeTheirRecordsInOrder) {
+    // An instruction is charged 12 bytes and each operand copy 8, in that order,
+    // whether or not the three fit the current block together. After a filler, one
+    // instruction, and a last request, the blocks taken show where each part went.
+    struct Case {
+        int16_t filler;
+        int operands;
+        int16_t last;
+        const char* report;
+    };
+    const Case cases[] = {
+        // 2020 + 28 fills the block exactly; the last 2 bytes need a second one.
+        {2020, 2, 2, " releasing 4096 bytes global tables.\n"},
+        {2018, 2, 2, " releasing 2048 bytes global tables.\n"},
+        // The record fits (2042), its first copy does not: both copies start the
+        // second block, 16 bytes, beside which 2032 more still fit.
+        {2030, 2, 2032, " releasing 4096 bytes global tables.\n"},
+        {2030, 2, 2034, " releasing 6144 bytes global tables.\n"},
+        // The record fills the block; its one copy starts the next.
+        {2036, 1, 2040, " releasing 4096 bytes global tables.\n"},
+        {2000, 0, 36, " releasing 2048 bytes global tables.\n"},
+    };
+    operand source{mode_data_reg, 1, 0, 0, 0, nullptr, 0};
+    operand destination{mode_displacement, 6, 0, 0, 0, nullptr, 0};
+    for (const Case& c : cases) {
+        pool_alloc(c.filler);
+        instruction* entry = emit_instruction(opc_add, 2, c.operands >= 1 ? &source : nullptr,
+                                              c.operands >= 2 ? &destination : nullptr);
+        if (c.operands >= 1) {
+            ASSERT_NE(entry->operand1, &source);
+            EXPECT_EQ(entry->operand1->mode, mode_data_reg);
+            EXPECT_EQ(entry->operand1->reg, 1);
+        } else {
+            EXPECT_EQ(entry->operand1, nullptr);
+        }
+        if (c.operands >= 2) {
+            ASSERT_NE(entry->operand2, &destination);
+            EXPECT_EQ(entry->operand2->mode, mode_displacement);
+            EXPECT_EQ(entry->operand2->reg, 6);
+        } else {
+            EXPECT_EQ(entry->operand2, nullptr);
+        }
+        EXPECT_EQ(entry->opcode, opc_add);
+        EXPECT_EQ(entry->length, 2);
+        pool_alloc(c.last);
+        instruction_list = instruction_chain{nullptr, nullptr};
+        EXPECT_EQ(release_report(false), c.report) << c.filler << " " << c.operands;
+    }
+}
+
+TEST_F(PoolTest, RecordsOfEveryRatioKeepTheirOwnStorage) {
+    // Symbol lists take eight real bytes for each one charged, the most of any
+    // record; with storage beside them and odd requests between, over several
+    // blocks, every record and every piece keeps what was written into it.
+    struct piece {
+        symbol_list* list;
+        unsigned char* beside;
+        unsigned char* plain;
+    };
+    std::vector<piece> pieces;
+    for (int i = 0; i < 1500; ++i) {
+        symbol_list* list = pool_new<symbol_list>();
+        EXPECT_EQ(list->head, nullptr);
+        list->head = reinterpret_cast<symbol*>(list);
+        auto* beside = static_cast<unsigned char*>(pool_reserve_beside(list, 40));
+        std::memset(beside, i & 0xFF, 40);
+        auto* plain = static_cast<unsigned char*>(pool_alloc(static_cast<int16_t>(1 + i % 7)));
+        std::memset(plain, (i + 1) & 0xFF, static_cast<size_t>(1 + i % 7));
+        pieces.push_back({list, beside, plain});
+    }
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_EQ(pieces[i].list->head, reinterpret_cast<symbol*>(pieces[i].list)) << i;
+        for (int k = 0; k < 40; ++k)
+            ASSERT_EQ(pieces[i].beside[k], i & 0xFF) << i;
+        for (size_t k = 0; k < 1 + i % 7; ++k)
+            ASSERT_EQ(pieces[i].plain[k], (i + 1) & 0xFF) << i;
+    }
+}
+
+TEST_F(PoolTest, SaveStringChargesItsLengthWithTerminatorRoundedUpToEven) {
+    struct Case {
+        int16_t filler;
+        const char* text;
+        int16_t last;
+        const char* report;
+    };
+    const Case cases[] = {
+        // "abcdefg" and its zero are 8 bytes: 2040 + 8 fills the block.
+        {2040, "abcdefg", 2, " releasing 4096 bytes global tables.\n"},
+        {2038, "abcdefg", 2, " releasing 2048 bytes global tables.\n"},
+        // "abcd" and its zero are 5 bytes, charged 6.
+        {2042, "abcd", 2, " releasing 4096 bytes global tables.\n"},
+        {2040, "abcd", 2, " releasing 2048 bytes global tables.\n"},
+        // A text that does not fit starts a new block of its own.
+        {2044, "abcd", 2042, " releasing 4096 bytes global tables.\n"},
+        {2044, "abcd", 2044, " releasing 6144 bytes global tables.\n"},
+    };
+    for (const Case& c : cases) {
+        pool_alloc(c.filler);
+        EXPECT_STREQ(save_string(c.text), c.text);
+        pool_alloc(c.last);
+        EXPECT_EQ(release_report(false), c.report) << c.filler << " " << c.text;
+    }
+}
+
+TEST_F(PoolTest, LocalPoolStartsAfreshAfterEveryRelease) {
+    // Each round fills three local blocks with records written all over, and
+    // the next round's records start zero-filled and are counted from no block.
+    global_alloc_level = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 3 * 2048 / 16; ++i) {
+            type_desc* type = pool_new<type_desc>();
+            EXPECT_EQ(type->kind, 0);
+            EXPECT_EQ(type->tag_name, nullptr);
+            std::memset(static_cast<void*>(type), 0xA5, sizeof *type);
+        }
+        EXPECT_EQ(release_report(true), " releasing 6144 bytes local tables.\n");
+    }
+    EXPECT_EQ(release_report(true), " releasing 0 bytes local tables.\n");
+    global_alloc_level = 1;
 }
 
 TEST_F(PoolTest, SaveStringCopiesWithTerminator) {

@@ -317,6 +317,14 @@ TEST_F(ScaleCompileTest, ListingOfAMillionLines) {
     EXPECT_EQ(listing.find("\n    -"), std::string::npos);
     const std::string tail = "999999\t\n1000000\t@\n *** error 1\n1000001\tint y;\n\f\n";
     EXPECT_NE(listing.find(tail), std::string::npos);
+    // Every one of the empty lines shows its own number, as "%6d" writes it.
+    size_t at = 1;
+    for (int number = 1; number <= 999999; ++number) {
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "%6d\t\n", number);
+        ASSERT_EQ(listing.compare(at, 8, expected), 0) << number;
+        at += 8;
+    }
 }
 
 // The lines of an include file are never listed, however many there are: with
