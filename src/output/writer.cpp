@@ -408,6 +408,63 @@ void switch_to_data() {
 
 // ---- String literals -----------------------------------------------------------------------
 
+// The text of every byte value as a data value after a separator: ",0" to ",255".
+// Kept in a few bytes of fixed size so that it is copied as one piece; the value
+// alone, for the first of a line, begins one character later.
+struct byte_text {
+    char text[7];
+    uint8_t length;  // with the comma
+};
+
+using byte_text_table = std::array<byte_text, 256>;
+
+constexpr byte_text_table make_byte_texts() {
+    byte_text_table table{};
+    for (int value = 0; value < 256; ++value) {
+        byte_text& entry = table[static_cast<size_t>(value)];
+        char digits[3] = {static_cast<char>('0' + value / 100),
+                          static_cast<char>('0' + value / 10 % 10),
+                          static_cast<char>('0' + value % 10)};
+        const int count = value >= 100 ? 3 : value >= 10 ? 2 : 1;
+        entry.text[0] = ',';
+        for (int i = 0; i < count; ++i) entry.text[1 + i] = digits[3 - count + i];
+        entry.length = static_cast<uint8_t>(1 + count);
+    }
+    return table;
+}
+
+constexpr byte_text_table byte_texts = make_byte_texts();
+
+// The bytes of a literal (all of `text` up to its zero, then the zero) as data lines
+// of the text section, as write_data_byte would write them one at a time: twelve
+// values to a line, the width estimate of a byte line reaching its limit after
+// them. Room is made once a line.
+static void write_literal_bytes(const char* text) {
+    constexpr int bytes_per_line = 12;
+    char* at = begin_line();
+    bool ended = false;
+    while (!ended) {
+        at = put_literal(room_for(at, line_room), "\tbyte\t");
+        for (int i = 0; i < bytes_per_line; ++i) {
+            const byte_text& value = byte_texts[static_cast<unsigned char>(*text)];
+            if (i == 0) {
+                std::memcpy(at, value.text + 1, 4);
+                at += value.length - 1;
+            } else {
+                std::memcpy(at, value.text, 4);
+                at += value.length;
+            }
+            if (*text == '\0') {
+                ended = true;
+                break;
+            }
+            ++text;
+        }
+        *at++ = '\n';
+    }
+    end_line(at);
+}
+
 // Writes the file's string literals into the text section, newest first, each as its
 // label and its bytes up to the first zero character, then one terminating zero.
 // The pool is empty afterwards.
@@ -417,9 +474,7 @@ void dump_literal_pool() {
         switch_to_text();
         end_data_line();
         write_numbered_label(entry->label);
-        for (const char* c = entry->text; *c != '\0'; ++c)
-            write_data_byte(static_cast<unsigned char>(*c));
-        write_data_byte(0);
+        write_literal_bytes(entry->text);
         literal_pool = entry->next;
     }
     end_data_line();

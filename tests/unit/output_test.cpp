@@ -446,6 +446,45 @@ TEST_F(LiteralPoolTest, TextsEndAtTheirFirstZeroCharacter) {
               "L%1:\n\tbyte\t0\n");
 }
 
+// Literals of every byte value and of lengths around the twelve values of a line are
+// written as the same lines that writing their bytes one at a time makes.
+TEST_F(LiteralPoolTest, BytesOfALiteralAreTheLinesOfItsBytesWrittenSingly) {
+    std::string every_byte;
+    for (int value = 255; value >= 1; --value)
+        every_byte += static_cast<char>(value);
+    std::vector<std::string> texts = {every_byte};
+    for (size_t length : {10u, 11u, 12u, 23u, 24u})
+        texts.push_back(std::string(length, static_cast<char>('a' + length % 26)));
+    for (const std::string& text : texts) {
+        switch_to_text();
+        for (char c : text)
+            write_data_byte(static_cast<unsigned char>(c));
+        write_data_byte(0);
+        end_data_line();
+        const std::string expected = take_asm();
+        label_counter = 5;
+        new_literal(text.c_str());
+        dump_literal_pool();
+        EXPECT_EQ(take_asm(), "L%5:\n" + expected) << text.size();
+    }
+}
+
+// A pool of many literals fills the buffer several times over; each line continues
+// in the next buffer without a character lost or repeated.
+TEST_F(LiteralPoolTest, LiteralsRunOnAcrossTheBufferEnd) {
+    label_counter = 0;
+    std::string expected;
+    for (int32_t i = 0; i < 3000; ++i) {
+        new_literal("abcdefghijklmnopq");
+        expected = "L%" + std::to_string(i) +
+                   ":\n\tbyte\t97,98,99,100,101,102,103,104,105,106,107,108\n"
+                   "\tbyte\t109,110,111,112,113,0\n" + expected;
+    }
+    dump_literal_pool();
+    EXPECT_GT(expected.size(), 3u * 65536u);
+    EXPECT_EQ(take_asm(), "\ttext\n" + expected);
+}
+
 TEST_F(LiteralPoolTest, EmptyPoolWritesNothing) {
     dump_literal_pool();
     EXPECT_EQ(take_asm(), "");
