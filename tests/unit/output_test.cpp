@@ -455,8 +455,9 @@ TEST_F(LiteralPoolTest, BytesOfALiteralAreTheLinesOfItsBytesWrittenSingly) {
     std::vector<std::string> texts = {every_byte};
     for (size_t length : {10u, 11u, 12u, 23u, 24u})
         texts.push_back(std::string(length, static_cast<char>('a' + length % 26)));
+    switch_to_text();
+    take_asm();
     for (const std::string& text : texts) {
-        switch_to_text();
         for (char c : text)
             write_data_byte(static_cast<unsigned char>(c));
         write_data_byte(0);
