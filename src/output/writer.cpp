@@ -234,6 +234,45 @@ char* put_operand(char* at, const operand* op) {
     }
 }
 
+// The text of every operand that is a register alone, (%a2), (%a7)+ or -(%a7), for
+// the modes up to mode_pre_decrement and registers 0 to 7: the most frequent
+// operands, copied as one piece of fixed size instead of put together.
+struct register_text {
+    char text[7];
+    uint8_t length;
+};
+
+constexpr int register_modes = mode_pre_decrement + 1;
+using register_text_table = std::array<std::array<register_text, 8>, register_modes>;
+
+register_text_table make_register_texts() {
+    register_text_table table{};
+    for (int8_t mode = 0; mode < register_modes; ++mode) {
+        for (int8_t reg = 0; reg < 8; ++reg) {
+            operand op{};
+            op.mode = mode;
+            op.reg = reg;
+            register_text& entry = table[static_cast<size_t>(mode)][static_cast<size_t>(reg)];
+            entry.length = static_cast<uint8_t>(put_operand(entry.text, &op) - entry.text);
+        }
+    }
+    return table;
+}
+
+const register_text_table register_texts = make_register_texts();
+
+// An operand of an instruction line: a register alone from the table, any other
+// through put_operand.
+inline char* put_instruction_operand(char* at, const operand* op) {
+    if (static_cast<uint8_t>(op->mode) < register_modes && static_cast<uint8_t>(op->reg) < 8) {
+        const register_text& entry =
+            register_texts[static_cast<size_t>(op->mode)][static_cast<size_t>(op->reg)];
+        std::memcpy(at, entry.text, sizeof entry.text);
+        return at + entry.length;
+    }
+    return put_operand(at, op);
+}
+
 }  // namespace
 
 void write_mnemonic(int16_t opc) {
@@ -257,10 +296,10 @@ void write_instruction(int16_t opc, int16_t length, const operand* first, const 
     if (first != nullptr) {
         *at++ = '\t';
         const bool reversed = (opc == opc_cmp || opc == opc_cmpi) && second != nullptr;
-        at = put_operand(at, reversed ? second : first);
+        at = put_instruction_operand(at, reversed ? second : first);
         if (second != nullptr) {
             *at++ = ',';
-            at = put_operand(at, reversed ? first : second);
+            at = put_instruction_operand(at, reversed ? first : second);
         }
     }
     *at++ = '\n';

@@ -223,6 +223,29 @@ TEST_F(WriterTest, InstructionLines) {
     }
 }
 
+// The register operands of every mode and register as operands of instruction lines,
+// and registers out of the range 0 to 7 written with all their digits.
+TEST_F(WriterTest, RegisterOperandsOfInstructionLines) {
+    const struct {
+        int8_t mode;
+        const char* before;
+        const char* after;
+    } modes[] = {
+        {mode_data_reg, "%d", ""},           {mode_addr_reg, "%a", ""},
+        {mode_addr_indirect, "(%a", ")"},    {mode_post_increment, "(%a", ")+"},
+        {mode_pre_decrement, "-(%a", ")"},
+    };
+    for (const auto& m : modes) {
+        for (int8_t reg : {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, -1}) {
+            operand* op = make_operand(m.mode, reg, 0, nullptr);
+            const std::string text = m.before + std::to_string(reg) + m.after;
+            write_instruction(opc_tst, 2, op, nullptr);
+            write_instruction(opc_move, 4, op, op);
+            EXPECT_EQ(take_asm(), "\ttst.w\t" + text + "\n\tmov.l\t" + text + "," + text + "\n");
+        }
+    }
+}
+
 TEST_F(WriterTest, Labels) {
     write_named_label("main");
     write_numbered_label(12);
