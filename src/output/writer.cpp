@@ -154,19 +154,17 @@ char* put_name(char* at, const char* name) {
     return at + length;
 }
 
-// See write_constant. Every node makes room for the longest leaf or operator sign.
-char* put_constant(char* at, const expr_node* node) {
-    at = room_for(at, 2 + decimal_room + line_room);
+char* put_constant(char* at, const expr_node* node);
+
+// The nodes of a constant other than numbers and labels: names, sums, differences,
+// negations and faults. Out of line, so that a number or a label, the most frequent
+// constants, is written without the saving of registers that the recursion needs.
+[[gnu::noinline]] char* put_compound_constant(char* at, const expr_node* node) {
     if (node == nullptr) {
         console("DIAG - illegal constant node.\n");
         return at;
     }
     switch (node->kind) {
-        case node_const:
-        case node_auto_addr:
-            return put_number(at, sign_extend16(low16(node->value)));
-        case node_label_addr:
-            return put_number(put_literal(at, "L%"), node->value);
         case node_name_addr:
             return put_name(at, node->name);
         case node_add:
@@ -184,6 +182,23 @@ char* put_constant(char* at, const expr_node* node) {
             console("DIAG - illegal constant node.\n");
             return at;
     }
+}
+
+// See write_constant. Every node makes room for the longest leaf or operator sign.
+char* put_constant(char* at, const expr_node* node) {
+    at = room_for(at, 2 + decimal_room + line_room);
+    if (node != nullptr) {
+        switch (node->kind) {
+            case node_const:
+            case node_auto_addr:
+                return put_number(at, sign_extend16(low16(node->value)));
+            case node_label_addr:
+                return put_number(put_literal(at, "L%"), node->value);
+            default:
+                break;
+        }
+    }
+    return put_compound_constant(at, node);
 }
 
 // A register of the class the prefix names ("%d", "%a", "(%a", "-(%a").
