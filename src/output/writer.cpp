@@ -59,20 +59,37 @@ char* put_literal(char* at, const char (&text)[size]) {
     return at + size - 1;
 }
 
+// Two digits of a number, 00 to 99.
+char* put_digit_pair(char* at, int32_t value) {
+    std::memcpy(at, &digit_pairs[static_cast<size_t>(2 * value)], 2);
+    return at + 2;
+}
+
 // A number in decimal. The common ones are written directly: a single digit
-// (registers, small constants) at once, up to three (data bytes) in two steps.
+// (registers, small constants) at once; those of up to four digits with either sign
+// (data bytes, frame offsets, most labels) a pair of digits at a time.
 char* put_number(char* at, int32_t value) {
     if (value >= 0 && value <= 9) {
         *at++ = static_cast<char>('0' + value);
         return at;
     }
-    if (value < 10 || value > 999) return store_decimal(at, value);
-    if (value >= 100) {
-        *at++ = static_cast<char>('0' + value / 100);
-        value %= 100;
+    if (value <= -10000 || value >= 10000) return store_decimal(at, value);
+    if (value < 0) {
+        *at++ = '-';
+        value = -value;
     }
-    std::memcpy(at, &digit_pairs[static_cast<size_t>(2 * value)], 2);
-    return at + 2;
+    if (value >= 100) {
+        const int32_t high = value / 100;
+        if (high >= 10)
+            at = put_digit_pair(at, high);
+        else
+            *at++ = static_cast<char>('0' + high);
+        value %= 100;
+    } else if (value < 10) {
+        *at++ = static_cast<char>('0' + value);
+        return at;
+    }
+    return put_digit_pair(at, value);
 }
 
 // The start of an instruction line for an opcode: a tab and the mnemonic of the first
