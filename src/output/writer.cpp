@@ -65,31 +65,37 @@ char* put_digit_pair(char* at, int32_t value) {
     return at + 2;
 }
 
+// The leading digits of a number, 1 to 99: one digit or two.
+char* put_leading_digits(char* at, int32_t value) {
+    if (value >= 10) return put_digit_pair(at, value);
+    *at = static_cast<char>('0' + value);
+    return at + 1;
+}
+
 // A number in decimal. The common ones are written directly: a single digit
-// (registers, small constants) at once; those of up to four digits with either sign
-// (data bytes, frame offsets, most labels) a pair of digits at a time.
+// (registers, small constants) at once; those of up to six digits with either sign
+// (data bytes, frame offsets, labels) a pair of digits at a time, with no loop.
 char* put_number(char* at, int32_t value) {
     if (value >= 0 && value <= 9) {
         *at++ = static_cast<char>('0' + value);
         return at;
     }
-    if (value <= -10000 || value >= 10000) return store_decimal(at, value);
+    if (value <= -1000000 || value >= 1000000) return store_decimal(at, value);
     if (value < 0) {
         *at++ = '-';
         value = -value;
     }
-    if (value >= 100) {
-        const int32_t high = value / 100;
-        if (high >= 10)
-            at = put_digit_pair(at, high);
-        else
-            *at++ = static_cast<char>('0' + high);
-        value %= 100;
-    } else if (value < 10) {
-        *at++ = static_cast<char>('0' + value);
-        return at;
+    if (value >= 10000) {
+        at = put_leading_digits(at, value / 10000);
+        value %= 10000;
+        at = put_digit_pair(at, value / 100);
+        return put_digit_pair(at, value % 100);
     }
-    return put_digit_pair(at, value);
+    if (value >= 100) {
+        at = put_leading_digits(at, value / 100);
+        return put_digit_pair(at, value % 100);
+    }
+    return put_leading_digits(at, value);
 }
 
 // The start of an instruction line for an opcode: a tab and the mnemonic of the first

@@ -249,8 +249,10 @@ TEST_F(WriterTest, RegisterOperandsOfInstructionLines) {
 // Numbers at the edges of each way of writing them: one digit, pairs of digits with
 // either sign, and the longer ones.
 TEST_F(WriterTest, NumbersOfEveryLength) {
-    for (int32_t value : {0, 9, 10, 99, 100, 101, 999, 1000, 1009, 9999, 10000, 65535, -1, -9,
-                          -10, -99, -100, -1000, -9999, -10000, 2147483647, -2147483647 - 1}) {
+    for (int32_t value : {0, 9, 10, 99, 100, 101, 999, 1000, 1009, 9999, 10000, 10001, 65535,
+                          99999, 100000, 100099, 999999, 1000000, -1, -9, -10, -99, -100, -1000,
+                          -9999, -10000, -100000, -999999, -1000000, 2147483647,
+                          -2147483647 - 1}) {
         write_numbered_label(value);
         EXPECT_EQ(take_asm(), "L%" + std::to_string(value) + ":\n");
     }
