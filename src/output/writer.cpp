@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "driver/driver.h"
 #include "driver/word16.h"
@@ -332,12 +333,12 @@ void write_instruction(int16_t opc, int16_t length, const operand* first, const 
         at = put_length_suffix(at, length);
     }
     if (first != nullptr) {
+        if (second != nullptr && (opc == opc_cmp || opc == opc_cmpi)) std::swap(first, second);
         *at++ = '\t';
-        const bool reversed = (opc == opc_cmp || opc == opc_cmpi) && second != nullptr;
-        at = put_instruction_operand(at, reversed ? second : first);
+        at = put_instruction_operand(at, first);
         if (second != nullptr) {
             *at++ = ',';
-            at = put_instruction_operand(at, reversed ? first : second);
+            at = put_instruction_operand(at, second);
         }
     }
     *at++ = '\n';
