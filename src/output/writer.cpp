@@ -448,24 +448,22 @@ void write_data_address(const symbol* object, int16_t offset) {
     const char sign = offset < 0 ? '-' : '+';
     const int32_t magnitude = offset < 0 ? -static_cast<int32_t>(offset) : offset;
     const bool by_label = object->storage == storage_static;
-    if (continues_data_line(line_long, static_cast<int16_t>(55 - n))) {
-        if (by_label)
-            put_format(asm_file, ",L%%%d%c%d", object->value, sign, magnitude);
-        else
-            put_format(asm_file, ",%s%c%d", object->name, sign, magnitude);
+    const bool continued = continues_data_line(line_long, static_cast<int16_t>(55 - n));
+    if (continued)
         data_line_column = static_cast<int16_t>(data_line_column + n + 11);
-    } else {
+    else
         begin_data_line(line_long, static_cast<int16_t>(n + 26));
-        if (by_label)
-            put_format(asm_file, "\tlong\tL%%%d%c%d", object->value, sign, magnitude);
-        else
-            put_format(asm_file, "\tlong\t%s%c%d", object->name, sign, magnitude);
-    }
+    char* at = begin_line();
+    at = continued ? put_literal(at, ",") : put_literal(at, "\tlong\t");
+    at = by_label ? put_number(put_literal(at, "L%"), object->value) : put_name(at, object->name);
+    *at++ = sign;
+    end_line(put_number(at, magnitude));
 }
 
 void write_space(int32_t count) {
     end_data_line();
-    put_format(asm_file, "\tspace\t%d\n", count);
+    char* at = put_number(put_literal(begin_line(), "\tspace\t"), count);
+    end_line(put_literal(at, "\n"));
 }
 
 // ---- Sections ----------------------------------------------------------------------------

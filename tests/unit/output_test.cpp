@@ -410,6 +410,27 @@ TEST_F(WriterTest, AddressForms) {
     }
 }
 
+// A name longer than half the writer's buffer is written whole, with its offset after
+// it, and the line after it begins anew; a run of addresses crosses the buffer's end.
+TEST_F(WriterTest, AddressesWithLongNamesAndAcrossTheBufferEnd) {
+    const std::string long_name(40000, 'n');
+    symbol big{nullptr, long_name.c_str(), storage_global, 0, nullptr, nullptr};
+    symbol buf{nullptr, "buf", storage_global, 0, nullptr, nullptr};
+    write_data_address(&buf, 1);
+    write_data_address(&big, -3);
+    write_data_address(&buf, 2);
+    end_data_line();
+    EXPECT_EQ(take_asm(), "\tlong\tbuf+1\n\tlong\t" + long_name + "-3\n\tlong\tbuf+2\n");
+    std::string expected;
+    for (int16_t i = 0; i < 20000; ++i) {
+        write_data_address(&buf, i);
+        end_data_line();
+        expected += "\tlong\tbuf+" + std::to_string(i) + "\n";
+    }
+    EXPECT_GT(expected.size(), 3u * 65536u);
+    EXPECT_EQ(take_asm(), expected);
+}
+
 TEST_F(WriterTest, SpaceClosesTheOpenLine) {
     write_data_byte(1);
     write_space(10);
