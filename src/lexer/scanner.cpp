@@ -182,18 +182,25 @@ inline void take_char() {
 
 // Skips the blanks from current_char on: those of the text being read in place,
 // the rest through next_char, which also moves on to the next line.
+// The reading of a run in place ends at p: a byte inside the text becomes the
+// lookahead and true is returned; at the end of the text the cursor stays there and
+// the caller goes on through next_char.
+inline bool resume_in_text(const char* p) {
+    if (*p == '\0') {
+        line_cursor = p;
+        return false;
+    }
+    line_cursor = p + 1;
+    current_char = static_cast<unsigned char>(*p);
+    return true;
+}
+
 void skip_blanks() {
     while (is_blank(current_char)) {
         const char* p = line_cursor;
         while (is_blank_byte(static_cast<unsigned char>(*p)))
             ++p;
-        if (*p != '\0') {
-            // The blanks end inside the text, at the byte that becomes the lookahead.
-            line_cursor = p + 1;
-            current_char = static_cast<unsigned char>(*p);
-            return;
-        }
-        line_cursor = p;
+        if (resume_in_text(p)) return;
         next_char();
     }
 }
@@ -276,6 +283,18 @@ inline void copy_name_run(const char*& p, int& length) {
     }
 }
 
+// Ends the name in token_name after `length` characters and keeps its length and
+// hash. A directive line read in the middle of a name may have rewritten
+// token_name, so both are taken from what it holds.
+void finish_name(int length) {
+    token_name[length] = '\0';
+    uint32_t hash = name_hash_start;
+    for (length = 0; token_name[length] != '\0'; ++length)
+        hash = name_hash_step(hash, static_cast<unsigned char>(token_name[length]));
+    token_name_length = length;
+    token_name_hash = hash;
+}
+
 // The rest of a name that goes on past the end of the text being read, where
 // next_char decides how it goes on. The line it reads may be a directive line,
 // whose scanning overwrites token_name: the name and its hash are taken from what
@@ -286,20 +305,10 @@ inline void copy_name_run(const char*& p, int& length) {
         if (length < max_name_length) token_name[length++] = static_cast<char>(current_char);
         const char* p = line_cursor;
         copy_name_run(p, length);
-        if (*p != '\0') {
-            line_cursor = p + 1;
-            current_char = static_cast<unsigned char>(*p);
-            break;
-        }
-        line_cursor = p;
+        if (resume_in_text(p)) break;
         next_char();
     }
-    token_name[length] = '\0';
-    uint32_t hash = name_hash_start;
-    for (length = 0; token_name[length] != '\0'; ++length)
-        hash = name_hash_step(hash, static_cast<unsigned char>(token_name[length]));
-    token_name_length = length;
-    token_name_hash = hash;
+    finish_name(length);
 }
 
 // A name whose first character is current_char. Nearly always the whole name lies
@@ -310,18 +319,10 @@ void scan_identifier() {
     int length = 1;
     const char* p = line_cursor;
     copy_name_run(p, length);
-    if (*p == '\0') {
-        line_cursor = p;
-        scan_name_past_text_end(length);
+    if (resume_in_text(p)) {
+        finish_name(length);
     } else {
-        line_cursor = p + 1;
-        current_char = static_cast<unsigned char>(*p);
-        token_name[length] = '\0';
-        uint32_t hash = name_hash_start;
-        for (int i = 0; i < length; ++i)
-            hash = name_hash_step(hash, static_cast<unsigned char>(token_name[i]));
-        token_name_length = length;
-        token_name_hash = hash;
+        scan_name_past_text_end(length);
     }
     current_token = tok_ident;
 }
