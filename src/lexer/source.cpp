@@ -73,11 +73,12 @@ int32_t listed_number = 0;
 char listed_number_text[decimal_room];
 size_t listed_number_length = 0;
 
-// Adds one to the number in the column's text; false when the sum needs a column
-// more than the text has (the digits are then left half changed).
-bool count_up_listed_number() {
-    for (size_t i = listed_number_length; i-- > 0;) {
-        char& digit = listed_number_text[i];
+// Adds one to the right-aligned number in the first `length` characters of text;
+// false when the sum needs a column more than the text has (the digits are then
+// left half changed).
+bool count_up_digits(char* text, size_t length) {
+    for (size_t i = length; i-- > 0;) {
+        char& digit = text[i];
         if (digit == '9') {
             digit = '0';
             continue;
@@ -88,13 +89,20 @@ bool count_up_listed_number() {
     return false;
 }
 
-// Brings the number column to `number`. Lines are listed one after another, so the
-// number is nearly always the last one plus one: its digits are then counted up in
-// place, and only otherwise is the whole number converted.
-void set_listed_number(int32_t number) {
-    if (number - 1 != listed_number || !count_up_listed_number()) {
+// Writes the number column of `number` at `at` (decimal_room characters) and keeps
+// it as the last listed one. Lines are listed one after another, so the number is
+// nearly always the last one plus one: the last column is copied and its digits
+// are counted up, in the copy and in the kept text alike. Counting up the kept text
+// before copying it would read bytes just written one by one as a whole, which
+// stalls the processor on every line.
+void put_listed_number(char* at, int32_t number) {
+    std::memcpy(at, listed_number_text, decimal_room);
+    if (number - 1 == listed_number && count_up_digits(listed_number_text, listed_number_length)) {
+        count_up_digits(at, listed_number_length);
+    } else {
         listed_number_length =
             static_cast<size_t>(store_decimal(listed_number_text, number, 6) - listed_number_text);
+        std::memcpy(at, listed_number_text, decimal_room);
     }
     listed_number = number;
 }
@@ -103,9 +111,8 @@ void set_listed_number(int32_t number) {
 // the last listed line, the latest first.
 void list_current_line() {
     if (line_number <= 0) return;
-    set_listed_number(line_number);
     char* at = begin_cursor(listing_file, decimal_room + 1);
-    std::memcpy(at, listed_number_text, decimal_room);
+    put_listed_number(at, line_number);
     at += listed_number_length;
     *at++ = '\t';
     end_cursor(listing_file, at);

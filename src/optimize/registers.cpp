@@ -36,10 +36,17 @@ constexpr int16_t data_register_end = 8;     // past %d7
 constexpr int16_t first_addr_register = 10;  // %a2
 constexpr int16_t addr_register_end = 14;    // past %a5
 
+// The kind of a candidate and, for a load, the kind of its address leaf (0
+// otherwise) are kept in one word, written and read whole: a key is built just
+// before it is looked up, and reading two separately written halves as one word
+// would stall the processor each time.
+constexpr uint32_t key_kinds(int16_t kind, int16_t address_kind) {
+    return uint32_t{static_cast<uint16_t>(kind)} << 16 | static_cast<uint16_t>(address_kind);
+}
+
 struct candidate_key {
-    int16_t kind;
-    int16_t address_kind;  // for a load, the kind of its address leaf; 0 otherwise
-    int32_t word;          // constant value or frame offset (low 16 bits), label number
+    uint32_t kinds;  // key_kinds of the candidate
+    int32_t word;    // constant value or frame offset (low 16 bits), label number
     std::string_view name;
     bool operator==(const candidate_key&) const = default;
 };
@@ -67,9 +74,7 @@ uint32_t entries_made = 0;
 // characters folded in, multiplied by a large odd constant; the top bits of the
 // product are the slot number (offsets that differ in a few bits land far apart).
 size_t key_slot(const candidate_key& key) {
-    uint64_t hash = uint64_t{static_cast<uint16_t>(key.kind)} << 48 |
-                    uint64_t{static_cast<uint16_t>(key.address_kind)} << 32 |
-                    static_cast<uint32_t>(key.word);
+    uint64_t hash = uint64_t{key.kinds} << 32 | static_cast<uint32_t>(key.word);
     for (char c : key.name)
         hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
     return static_cast<size_t>((hash * 0x9e3779b97f4a7c15u) >> index_shift);
@@ -113,16 +118,24 @@ indexed_entry* zeroed_table(direct_table& table, size_t count) {
 // The directly indexed place of a key, or nullptr for a key that is hashed.
 indexed_entry* direct_slot(const candidate_key& key) {
     const auto word = static_cast<uint16_t>(key.word);
-    if (key.kind == node_const && key.address_kind == 0)
+    if (key.kinds == key_kinds(node_const, 0))
         return zeroed_table(constant_table, word_count) + word;
     size_t column;
-    if (key.kind == node_auto_addr && key.address_kind == 0) {
-        column = 0;
-    } else if (key.address_kind == node_auto_addr && key.kind >= node_load_char &&
-               key.kind <= node_load_long) {
-        column = static_cast<size_t>(key.kind - node_load_char) + 1;
-    } else {
-        return nullptr;
+    switch (key.kinds) {
+        case key_kinds(node_auto_addr, 0):
+            column = 0;
+            break;
+        case key_kinds(node_load_char, node_auto_addr):
+            column = 1;
+            break;
+        case key_kinds(node_load_short, node_auto_addr):
+            column = 2;
+            break;
+        case key_kinds(node_load_long, node_auto_addr):
+            column = 3;
+            break;
+        default:
+            return nullptr;
     }
     return zeroed_table(frame_table, word_count * frame_columns) + word * frame_columns + column;
 }
@@ -175,10 +188,10 @@ int32_t leaf_word(const expr_node* leaf) {
 
 candidate_key leaf_key(int16_t kind, int16_t address_kind, const expr_node* leaf) {
     if (leaf->kind == node_name_addr) {
-        return {kind, address_kind, 0,
+        return {key_kinds(kind, address_kind), 0,
                 leaf->name != nullptr ? std::string_view{leaf->name} : std::string_view{}};
     }
-    return {kind, address_kind, leaf_word(leaf), {}};
+    return {key_kinds(kind, address_kind), leaf_word(leaf), {}};
 }
 
 // The key of a node that can be a candidate: a value leaf, or a load from one.
@@ -226,7 +239,7 @@ constexpr int16_t load_kinds[] = {node_load_char, node_load_short, node_load_lon
 use_entry* newest_load_entry(int32_t offset) {
     const indexed_entry* newest = nullptr;
     for (int16_t kind : load_kinds) {
-        const indexed_entry* found = find_indexed({kind, node_auto_addr, offset, {}});
+        const indexed_entry* found = find_indexed({key_kinds(kind, node_auto_addr), offset, {}});
         if (found != nullptr && (newest == nullptr || found->order > newest->order)) newest = found;
     }
     return newest != nullptr ? newest->entry : nullptr;
@@ -238,10 +251,10 @@ use_entry* newest_load_entry(int32_t offset) {
 // another width is excluded from registers as well.
 bool memory_is_shared(const expr_node* load) {
     const int32_t offset = low16(load->left->value);
-    bool shared = find_indexed({node_auto_addr, 0, offset, {}}) != nullptr;
+    bool shared = find_indexed({key_kinds(node_auto_addr, 0), offset, {}}) != nullptr;
     for (int16_t kind : load_kinds) {
         if (kind == load->kind) continue;
-        const indexed_entry* other = find_indexed({kind, node_auto_addr, offset, {}});
+        const indexed_entry* other = find_indexed({key_kinds(kind, node_auto_addr), offset, {}});
         if (other == nullptr) continue;
         other->entry->excluded = 1;
         shared = true;
