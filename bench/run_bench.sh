@@ -76,9 +76,9 @@ for shape in "${shapes[@]}"; do
   generate "$shape" "${base[$shape]}" "$file"
   name=${file%.c}
   out=$(cd "$work" && python3 "$here/timeit.py" "$runs" \
-    "kc68=$kc68 $file" \
-    "tcc=tcc -c $file -o $name.o" \
-    "gcc=m68k-linux-gnu-gcc -std=gnu89 -O0 -S $file -o $name.gcc.s")
+    "kc68=$kc68 $file=>$name.s,$name.lis" \
+    "tcc=tcc -c $file -o $name.o=>$name.o" \
+    "gcc=m68k-linux-gnu-gcc -std=gnu89 -O0 -S $file -o $name.gcc.s=>$name.gcc.s")
   k=$(median kc68 <<<"$out"); t=$(median tcc <<<"$out"); g=$(median gcc <<<"$out")
   kc=$(cpu kc68 <<<"$out"); tc=$(cpu tcc <<<"$out"); gc=$(cpu gcc <<<"$out")
   printf '%-11s %8d %9.4f %9.4f %9.4f %10.3f %10.4f %9s %9s\n' "$shape" "$(wc -l <"$work/$file")" \
@@ -94,7 +94,8 @@ for shape in "${shapes[@]}"; do
   generate "$shape" "$size" "$shape-$size.c"
   generate "$shape" $((size * 10)) "$shape-$((size * 10)).c"
   out=$(cd "$work" && python3 "$here/timeit.py" "$runs" \
-    "one=$kc68 $shape-$size.c" "ten=$kc68 $shape-$((size * 10)).c")
+    "one=$kc68 $shape-$size.c=>$shape-$size.s,$shape-$size.lis" \
+    "ten=$kc68 $shape-$((size * 10)).c=>$shape-$((size * 10)).s,$shape-$((size * 10)).lis")
   a=$(median one <<<"$out"); b=$(median ten <<<"$out")
   printf '%-11s %8d %9.4f %8d %9.4f %7.2f %9s\n' "$shape" "$size" "$a" $((size * 10)) "$b" \
     "$(echo "$b / $a" | bc -l)" "$(ratio "$(cpu ten <<<"$out")" "$(cpu one <<<"$out")")"

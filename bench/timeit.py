@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Times commands side by side and prints the median wall time of each.
 
-    timeit.py RUNS LABEL=COMMAND [LABEL=COMMAND ...]
+    timeit.py RUNS LABEL=COMMAND[=>OUTPUT,...] [LABEL=COMMAND[=>OUTPUT,...] ...]
 
 The commands run in turn (A B C A B C ...) after one warm-up round, each in
 the shell, with output thrown away; a command that fails stops the benchmark.
@@ -10,6 +10,11 @@ largest wall time in seconds, the largest peak resident memory (KiB) of a
 run, as the operating system accounts the finished child, and the median
 processor time (user and system) in seconds, which depends much less than the
 wall time on what else the machine is running.
+
+The files a command writes may be named after "=>": they are deleted before each
+of its runs, outside the timing, so that every run writes new files as a first
+compilation does, rather than first having the system discard the pages of the
+previous run's output.
 """
 import os
 import subprocess
@@ -17,7 +22,12 @@ import sys
 import time
 
 
-def run(command):
+def run(command, outputs):
+    for output in outputs:
+        try:
+            os.unlink(output)
+        except FileNotFoundError:
+            pass
     start = time.monotonic()
     child = subprocess.Popen(['/bin/sh', '-c', command], stdout=subprocess.DEVNULL,
                              stderr=subprocess.DEVNULL)
@@ -33,13 +43,19 @@ def main():
     if len(sys.argv) < 3 or not sys.argv[1].isdigit():
         sys.exit(__doc__)
     runs = int(sys.argv[1])
-    commands = [arg.split('=', 1) for arg in sys.argv[2:]]
+    commands = []
+    outputs = {}
+    for arg in sys.argv[2:]:
+        label, command = arg.split('=', 1)
+        command, _, named = command.partition('=>')
+        commands.append((label, command))
+        outputs[label] = [name for name in named.split(',') if name]
     times = {label: [] for label, _ in commands}
     cpu_times = {label: [] for label, _ in commands}
     peaks = {label: 0 for label, _ in commands}
     for round_ in range(runs + 1):
         for label, command in commands:
-            elapsed, peak, cpu = run(command)
+            elapsed, peak, cpu = run(command, outputs[label])
             if round_ > 0:
                 times[label].append(elapsed)
                 cpu_times[label].append(cpu)
