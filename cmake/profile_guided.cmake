@@ -46,3 +46,7 @@ foreach(target kc68lib kc68)
                                            -Wno-missing-profile)
   set_property(TARGET ${target} PROPERTY INTERPROCEDURAL_OPTIMIZATION ON)
 endforeach()
+
+# The C++ library linked in: resolving its symbols at every start costs more than
+# compiling a small file.
+target_link_options(kc68 PRIVATE -static-libstdc++ -static-libgcc)
