@@ -1,6 +1,8 @@
 // The symbol-table listing: one line per symbol with its name, value, storage class
 // and type, the members of structure and union tags indented below them. Printing
 // a global or external name also writes its `global` line to the assembly file.
+#include <array>
+#include <cstring>
 #include <string_view>
 
 #include "decl/types.h"
@@ -87,24 +89,36 @@ static unsigned listed_value(const symbol* s) {
     return label_number ? static_cast<unsigned>(s->value) : low16(s->value);
 }
 
+// The two hexadecimal digits of every byte, "00" to "ff".
+constexpr std::array<char, 512> hex_pairs = [] {
+    std::array<char, 512> pairs{};
+    for (int n = 0; n < 256; ++n) {
+        pairs[2 * n] = "0123456789abcdef"[n >> 4];
+        pairs[2 * n + 1] = "0123456789abcdef"[n & 0xF];
+    }
+    return pairs;
+}();
+
 // The name left-aligned in ten columns, then "=" and the value in at least six
 // hexadecimal digits: one line is written per symbol, so the columns are put
-// together here, after the name, and written in one piece.
+// together here, after the name, and written in one piece. The blanks come from a
+// row of ten and the digits a byte at a time.
 static void print_name_and_value(const char* name, unsigned value) {
     std::string_view text(name);
     put_text(listing_file, text);
     char columns[24];  // up to 10 blanks, " =", 8 digits and a blank
-    size_t length = 0;
-    for (size_t column = text.size(); column < 10; ++column)
-        columns[length++] = ' ';
+    std::memcpy(columns, "          ", 10);
+    size_t length = text.size() < 10 ? 10 - text.size() : 0;
     columns[length++] = ' ';
     columns[length++] = '=';
-    int digits = 1;
-    while (digits < 8 && (value >> (4 * digits)) != 0)
-        ++digits;
-    if (digits < 6) digits = 6;
-    for (int i = digits - 1; i >= 0; --i)
-        columns[length++] = "0123456789abcdef"[(value >> (4 * i)) & 0xF];
+    if (value > 0xFFFFFF) {
+        if (value > 0xFFFFFFF) columns[length++] = hex_pairs[2 * (value >> 24)];
+        columns[length++] = hex_pairs[2 * (value >> 24) + 1];
+    }
+    for (int shift = 16; shift >= 0; shift -= 8) {
+        std::memcpy(columns + length, &hex_pairs[2 * ((value >> shift) & 0xFF)], 2);
+        length += 2;
+    }
     columns[length++] = ' ';
     put_text(listing_file, std::string_view(columns, length));
 }
