@@ -275,22 +275,20 @@ int16_t read_digits(int16_t base) {
 }
 
 // Copies the name characters of the text being read, from p on, to token_name,
-// of which the first max_name_length are kept; p is left at the first byte that
-// is no name character.
-inline void copy_name_run(const char*& p, int& length) {
+// of which the first max_name_length are kept, and adds the kept ones to the
+// name's hash; p is left at the first byte that is no name character.
+inline void copy_name_run(const char*& p, int& length, uint32_t& hash) {
     for (; is_ident_byte(static_cast<unsigned char>(*p)); ++p) {
-        if (length < max_name_length) token_name[length++] = *p;
+        if (length < max_name_length) {
+            token_name[length++] = *p;
+            hash = name_hash_step(hash, static_cast<unsigned char>(*p));
+        }
     }
 }
 
-// Ends the name in token_name after `length` characters and keeps its length and
-// hash. A directive line read in the middle of a name may have rewritten
-// token_name, so both are taken from what it holds.
-void finish_name(int length) {
+// Ends the name in token_name after `length` characters, whose hash is `hash`.
+void finish_name(int length, uint32_t hash) {
     token_name[length] = '\0';
-    uint32_t hash = name_hash_start;
-    for (length = 0; token_name[length] != '\0'; ++length)
-        hash = name_hash_step(hash, static_cast<unsigned char>(token_name[length]));
     token_name_length = length;
     token_name_hash = hash;
 }
@@ -301,14 +299,16 @@ void finish_name(int length) {
 // token_name holds at the end.
 [[gnu::noinline]] void scan_name_past_text_end(int length) {
     next_char();
+    uint32_t ignored = 0;
     while (is_ident_char(current_char)) {
         if (length < max_name_length) token_name[length++] = static_cast<char>(current_char);
         const char* p = line_cursor;
-        copy_name_run(p, length);
+        copy_name_run(p, length, ignored);
         if (resume_in_text(p)) break;
         next_char();
     }
-    finish_name(length);
+    token_name[length] = '\0';
+    finish_name(static_cast<int>(std::strlen(token_name)), name_hash(token_name));
 }
 
 // A name whose first character is current_char. Nearly always the whole name lies
@@ -317,10 +317,11 @@ void finish_name(int length) {
 void scan_identifier() {
     token_name[0] = static_cast<char>(current_char);
     int length = 1;
+    uint32_t hash = name_hash_step(name_hash_start, static_cast<unsigned char>(current_char));
     const char* p = line_cursor;
-    copy_name_run(p, length);
+    copy_name_run(p, length, hash);
     if (resume_in_text(p)) {
-        finish_name(length);
+        finish_name(length, hash);
     } else {
         scan_name_past_text_end(length);
     }
