@@ -22,15 +22,17 @@ enum address_mode : int8_t {
 
 // One operand of a 68000 instruction. Registers are numbered 0-7 within the class
 // the mode gives. `value` is the constant part (an expression node) of modes 5-9 and
-// 12; the register mask of mode_register_mask is kept in `mask`.
+// 12; the register mask of mode_register_mask is kept in `mask`. The small fields
+// come first and fill one word together, so that a copy of an operand (every
+// emitted instruction takes two) is two words.
 struct operand {
     int8_t mode;
     int8_t reg;
     int8_t index_reg;
     uint8_t is_temp;     // loaded into a temporary that the code generator owns
     int16_t temp_depth;  // position of that temporary on its stack
-    expr_node* value;
     uint16_t mask;
+    expr_node* value;
     static constexpr int16_t design_size = 8;
 };
 
