@@ -97,12 +97,6 @@ void append_instruction(instruction* entry) {
 // list. The tail is left as it is; the next append ignores it.
 void flush_instructions() {
     peephole_pass();
-    while (instruction_list.head != nullptr) {
-        const instruction* entry = instruction_list.head;
-        if (entry->opcode == opc_label)
-            write_numbered_label(entry->label);
-        else
-            write_instruction(entry->opcode, entry->length, entry->operand1, entry->operand2);
-        instruction_list.head = entry->next;
-    }
+    write_instruction_list(instruction_list.head);
+    instruction_list.head = nullptr;
 }

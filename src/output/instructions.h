@@ -98,6 +98,7 @@ extern int16_t data_line_kind;
 extern int16_t data_line_column;
 
 void write_instruction(int16_t opc, int16_t length, const operand* first, const operand* second);
+void write_instruction_list(const instruction* head);
 void write_mnemonic(int16_t opc);
 void write_length_suffix(int16_t length);
 void write_operand(const operand* op);
