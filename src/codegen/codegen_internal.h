@@ -55,11 +55,6 @@ inline void make_legal(operand* op, int16_t set, int16_t size) {
     move_into_temp(op, set, size);
 }
 
-// An operand whose register is one of the data temporaries %d0-%d2 or the address
-// temporaries %a0-%a1 (by mode and register number alone).
-bool occupies_data_temp(const operand* op);
-bool occupies_addr_temp(const operand* op);
-
 // A new zero-filled operand from the current pool.
 operand* new_operand();
 

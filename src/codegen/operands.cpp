@@ -6,8 +6,8 @@
 #include "expr/expr_nodes.h"
 
 // -(%a7) and (%a7)+: shared by every push and pop, never changed.
-operand push_operand{mode_pre_decrement, 7, 0, 0, 0, nullptr, 0};
-operand pop_operand{mode_post_increment, 7, 0, 0, 0, nullptr, 0};
+operand push_operand{mode_pre_decrement, 7, 0, 0, 0, 0, nullptr};
+operand pop_operand{mode_post_increment, 7, 0, 0, 0, 0, nullptr};
 
 // A new operand with the given mode; every other field is 0 (not a temporary).
 static operand* new_operand(int8_t mode) {

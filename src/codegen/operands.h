@@ -22,15 +22,17 @@ enum address_mode : int8_t {
 
 // One operand of a 68000 instruction. Registers are numbered 0-7 within the class
 // the mode gives. `value` is the constant part (an expression node) of modes 5-9 and
-// 12; the register mask of mode_register_mask is kept in `mask`.
+// 12; the register mask of mode_register_mask is kept in `mask`. The small fields
+// come first and fill one word together, so that a copy of an operand (every
+// emitted instruction takes two) is two words.
 struct operand {
     int8_t mode;
     int8_t reg;
     int8_t index_reg;
     uint8_t is_temp;     // loaded into a temporary that the code generator owns
     int16_t temp_depth;  // position of that temporary on its stack
-    expr_node* value;
     uint16_t mask;
+    expr_node* value;
     static constexpr int16_t design_size = 8;
 };
 
@@ -66,11 +68,48 @@ extern int16_t addr_temp_depth;
 extern int16_t data_window_top;
 extern int16_t addr_window_top;
 
+constexpr int16_t data_temp_count = 3;
+constexpr int16_t addr_temp_count = 2;
+
 void reset_temps();
 operand* alloc_data_temp();
 operand* alloc_addr_temp();
-void free_temp(const operand* op);
-void restore_temp(const operand* op);
+
+// An operand whose register is one of the data temporaries %d0-%d2 or the address
+// temporaries %a0-%a1 (by mode and register number alone).
+inline bool occupies_data_temp(const operand* op) {
+    return op != nullptr && op->mode == mode_data_reg && op->reg >= 0 && op->reg < data_temp_count;
+}
+
+inline bool occupies_addr_temp(const operand* op) {
+    return op != nullptr && op->mode != mode_data_reg && op->mode != mode_absolute &&
+           op->mode != mode_immediate && op->reg >= 0 && op->reg < addr_temp_count;
+}
+
+// Gives back the temporary the operand occupies, if any. Nearly every operand
+// passes through here, so the test is made inline.
+inline void free_temp(const operand* op) {
+    if (op == nullptr || op->mode == mode_absolute || op->mode == mode_immediate) return;
+    if (occupies_data_temp(op)) {
+        --data_temp_depth;
+    } else if (occupies_addr_temp(op)) {
+        --addr_temp_depth;
+    }
+}
+
+// Pops or reads back the value of a temporary that was pushed (see restore_temp).
+void bring_back_data_temp(const operand* op);
+void bring_back_addr_temp(const operand* op);
+
+// Brings the value of a temporary back into its register when it was pushed to
+// free the register. It seldom was, so that test is made inline.
+inline void restore_temp(const operand* op) {
+    if (occupies_data_temp(op)) {
+        if (op->temp_depth <= data_window_top - data_temp_count) bring_back_data_temp(op);
+    } else if (occupies_addr_temp(op)) {
+        if (op->temp_depth <= addr_window_top - addr_temp_count) bring_back_addr_temp(op);
+    }
+}
 
 // ---- Expressions, conditions and assignments -----------------------------------------
 

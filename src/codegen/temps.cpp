@@ -20,9 +20,6 @@ int16_t addr_temp_depth = 0;
 int16_t data_window_top = 2;
 int16_t addr_window_top = 1;
 
-constexpr int16_t data_temp_count = 3;
-constexpr int16_t addr_temp_count = 2;
-
 // Every push of the current statement, in the order emitted: the entry and the
 // depth whose allocation caused it (the pushed value is that of depth - count).
 struct push_record {
@@ -55,15 +52,6 @@ static std::vector<open_construct> open_constructs;
 
 operand* new_operand() {
     return pool_new<operand>();
-}
-
-bool occupies_data_temp(const operand* op) {
-    return op != nullptr && op->mode == mode_data_reg && op->reg >= 0 && op->reg < data_temp_count;
-}
-
-bool occupies_addr_temp(const operand* op) {
-    return op != nullptr && op->mode != mode_data_reg && op->mode != mode_absolute &&
-           op->mode != mode_immediate && op->reg >= 0 && op->reg < addr_temp_count;
 }
 
 void reset_temps() {
@@ -175,29 +163,16 @@ operand* alloc_addr_temp() {
     return alloc_temp(addr_temp_depth, addr_window_top, addr_temp_count, mode_addr_reg);
 }
 
-void free_temp(const operand* op) {
-    if (op == nullptr || op->mode == mode_absolute || op->mode == mode_immediate) return;
-    if (occupies_data_temp(op)) {
-        --data_temp_depth;
-    } else if (occupies_addr_temp(op)) {
-        --addr_temp_depth;
-    }
+void bring_back_data_temp(const operand* op) {
+    bring_back(true, static_cast<int16_t>(data_window_top - data_temp_count),
+               make_data_reg(op->reg));
+    --data_window_top;
 }
 
-void restore_temp(const operand* op) {
-    if (occupies_data_temp(op)) {
-        if (op->temp_depth <= data_window_top - data_temp_count) {
-            bring_back(true, static_cast<int16_t>(data_window_top - data_temp_count),
-                       make_data_reg(op->reg));
-            --data_window_top;
-        }
-    } else if (occupies_addr_temp(op)) {
-        if (op->temp_depth <= addr_window_top - addr_temp_count) {
-            bring_back(false, static_cast<int16_t>(addr_window_top - addr_temp_count),
-                       make_addr_reg(op->reg));
-            --addr_window_top;
-        }
-    }
+void bring_back_addr_temp(const operand* op) {
+    bring_back(false, static_cast<int16_t>(addr_window_top - addr_temp_count),
+               make_addr_reg(op->reg));
+    --addr_window_top;
 }
 
 temp_mark mark_temps() {

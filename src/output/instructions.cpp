@@ -32,6 +32,21 @@ operand* copy_operand(const operand* op) {
     return op == nullptr ? nullptr : pool_copy(*op);
 }
 
+// The record and its operand copies taken one after another, when the pool's
+// current block cannot hold all of them at once. Out of line, so that the common
+// path of emit_instruction keeps its few values in scratch registers.
+[[gnu::noinline]] static instruction* emit_in_pieces(int16_t opc, int16_t length,
+                                                     const operand* source,
+                                                     const operand* destination) {
+    instruction* entry = pool_new<instruction>();
+    entry->operand1 = copy_operand(source);
+    entry->operand2 = copy_operand(destination);
+    entry->opcode = opc;
+    entry->length = length;
+    append_instruction(entry);
+    return entry;
+}
+
 // Appends an instruction holding copies of its operands, so the caller may go on
 // changing its own operand records (make_legal rewrites them in place).
 instruction* emit_instruction(int16_t opc, int16_t length, const operand* source,
@@ -44,22 +59,14 @@ instruction* emit_instruction(int16_t opc, int16_t length, const operand* source
     auto* space = static_cast<unsigned char*>(
         pool_take(static_cast<int16_t>(pool_charge<instruction> + copies * pool_charge<operand>),
                   pool_room<instruction> + static_cast<size_t>(copies) * pool_room<operand>));
-    instruction* entry;
-    if (space != nullptr) {
-        entry = new (space) instruction{};
-        space += pool_room<instruction>;
-        if (source != nullptr) {
-            entry->operand1 = new (space) operand(*source);
-            space += pool_room<operand>;
-        }
-        if (destination != nullptr) entry->operand2 = new (space) operand(*destination);
-    } else {
-        entry = pool_new<instruction>();
-        entry->operand1 = copy_operand(source);
-        entry->operand2 = copy_operand(destination);
+    if (space == nullptr) return emit_in_pieces(opc, length, source, destination);
+    auto* entry = new (space) instruction{nullptr, nullptr, opc, length, 0, nullptr, nullptr};
+    space += pool_room<instruction>;
+    if (source != nullptr) {
+        entry->operand1 = new (space) operand(*source);
+        space += pool_room<operand>;
     }
-    entry->opcode = opc;
-    entry->length = length;
+    if (destination != nullptr) entry->operand2 = new (space) operand(*destination);
     append_instruction(entry);
     return entry;
 }
@@ -90,12 +97,6 @@ void append_instruction(instruction* entry) {
 // list. The tail is left as it is; the next append ignores it.
 void flush_instructions() {
     peephole_pass();
-    while (instruction_list.head != nullptr) {
-        const instruction* entry = instruction_list.head;
-        if (entry->opcode == opc_label)
-            write_numbered_label(entry->label);
-        else
-            write_instruction(entry->opcode, entry->length, entry->operand1, entry->operand2);
-        instruction_list.head = entry->next;
-    }
+    write_instruction_list(instruction_list.head);
+    instruction_list.head = nullptr;
 }

@@ -56,14 +56,15 @@ enum opcode : int16_t {
 
 // One entry of the instruction list. A label entry (opc_label) keeps its label
 // number in `label`; its operands stay empty.
+// The label shares a word with the opcode and length.
 struct instruction {
     instruction* next;
     instruction* prev;
     int16_t opcode;
     int16_t length;  // 0, 1, 2 or 4
+    int32_t label;
     operand* operand1;
     operand* operand2;
-    int32_t label;
     static constexpr int16_t design_size = 12;
 };
 
@@ -97,6 +98,7 @@ extern int16_t data_line_kind;
 extern int16_t data_line_column;
 
 void write_instruction(int16_t opc, int16_t length, const operand* first, const operand* second);
+void write_instruction_list(const instruction* head);
 void write_mnemonic(int16_t opc);
 void write_length_suffix(int16_t length);
 void write_operand(const operand* op);

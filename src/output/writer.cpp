@@ -183,7 +183,12 @@ char* put_constant(char* at, const expr_node* node);
 // The nodes of a constant other than numbers and labels: names, sums, differences,
 // negations and faults. Out of line, so that a number or a label, the most frequent
 // constants, is written without the saving of registers that the recursion needs.
+// Room is made before this node and before each of its operands, for the longest
+// leaf or operator sign and whatever bounded text may follow: the line's own room
+// covers one leaf in each operand of an instruction, not a constant of many nodes.
 [[gnu::noinline]] char* put_compound_constant(char* at, const expr_node* node) {
+    constexpr size_t node_room = 2 + decimal_room + line_room;
+    at = room_for(at, node_room);
     if (node == nullptr) {
         console("DIAG - illegal constant node.\n");
         return at;
@@ -192,25 +197,25 @@ char* put_constant(char* at, const expr_node* node);
         case node_name_addr:
             return put_name(at, node->name);
         case node_add:
-            at = put_constant(at, node->left);
+            at = put_constant(room_for(at, node_room), node->left);
             *at++ = '+';
-            return put_constant(at, node->right);
+            return put_constant(room_for(at, node_room), node->right);
         case node_sub:
-            at = put_constant(at, node->left);
+            at = put_constant(room_for(at, node_room), node->left);
             *at++ = '-';
-            return put_constant(at, node->right);
+            return put_constant(room_for(at, node_room), node->right);
         case node_neg:
             *at++ = '-';
-            return put_constant(at, node->left);
+            return put_constant(room_for(at, node_room), node->left);
         default:
             console("DIAG - illegal constant node.\n");
             return at;
     }
 }
 
-// See write_constant. Every node makes room for the longest leaf or operator sign.
+// See write_constant. A leaf (a number, a frame offset, a label) is written in the
+// room the line was begun with; see put_compound_constant for the others.
 char* put_constant(char* at, const expr_node* node) {
-    at = room_for(at, 2 + decimal_room + line_room);
     if (node != nullptr) {
         switch (node->kind) {
             case node_const:
@@ -309,23 +314,19 @@ inline char* put_instruction_operand(char* at, const operand* op) {
         std::memcpy(at, entry.text, sizeof entry.text);
         return at + entry.length;
     }
+    // An immediate number, the next most frequent operand, is written here too.
+    if (op->mode == mode_immediate && op->value != nullptr && op->value->kind == node_const) {
+        *at++ = '&';
+        return put_number(at, sign_extend16(low16(op->value->value)));
+    }
     return put_operand(at, op);
 }
 
-}  // namespace
-
-void write_mnemonic(int16_t opc) {
-    end_line(put_mnemonic(begin_line(), opc));
-}
-
-void write_length_suffix(int16_t length) {
-    end_line(put_length_suffix(begin_line(), length));
-}
-
-// One instruction line. The assembler's compare takes its operands in the reverse
-// order of ours (the value compared against comes last), so cmp and cmpi swap them.
-void write_instruction(int16_t opc, int16_t length, const operand* first, const operand* second) {
-    char* at = begin_line();
+// One instruction line at a cursor with line_room characters of room. The
+// assembler's compare takes its operands in the reverse order of ours (the value
+// compared against comes last), so cmp and cmpi swap them.
+inline char* put_instruction(char* at, int16_t opc, int16_t length, const operand* first,
+                             const operand* second) {
     if (opc == opc_dc) {
         at = put_dc_directive(at, length);
     } else {
@@ -342,6 +343,41 @@ void write_instruction(int16_t opc, int16_t length, const operand* first, const 
         }
     }
     *at++ = '\n';
+    return at;
+}
+
+// A numbered label line at a cursor with line_room characters of room.
+inline char* put_numbered_label(char* at, int32_t label) {
+    return put_literal(put_number(put_literal(at, "L%"), label), ":\n");
+}
+
+}  // namespace
+
+void write_mnemonic(int16_t opc) {
+    end_line(put_mnemonic(begin_line(), opc));
+}
+
+void write_length_suffix(int16_t length) {
+    end_line(put_length_suffix(begin_line(), length));
+}
+
+void write_instruction(int16_t opc, int16_t length, const operand* first, const operand* second) {
+    end_line(put_instruction(begin_line(), opc, length, first, second));
+}
+
+// Every entry of an instruction list from `head` on, as write_numbered_label and
+// write_instruction write them one at a time. The lines of a function are written
+// through one cursor, room being made before each; this is the bulk of the file.
+void write_instruction_list(const instruction* head) {
+    char* at = begin_line();
+    for (const instruction* entry = head; entry != nullptr; entry = entry->next) {
+        at = room_for(at, line_room);
+        if (entry->opcode == opc_label)
+            at = put_numbered_label(at, entry->label);
+        else
+            at = put_instruction(at, entry->opcode, entry->length, entry->operand1,
+                                 entry->operand2);
+    }
     end_line(at);
 }
 
@@ -365,8 +401,7 @@ void write_named_label(const char* name) {
 }
 
 void write_numbered_label(int32_t label) {
-    char* at = put_number(put_literal(begin_line(), "L%"), label);
-    end_line(put_literal(at, ":\n"));
+    end_line(put_numbered_label(begin_line(), label));
 }
 
 // ---- Data lines ----------------------------------------------------------------------------

@@ -130,7 +130,7 @@ TEST_F(OperandTest, IsIntegerConstantWhateverTheValue) {
 TEST_F(OperandTest, CopyOperandCopiesEveryFieldAndSharesTheConstant) {
     EXPECT_EQ(copy_operand(nullptr), nullptr);
 
-    operand original{mode_index_data, 3, 2, 1, 2, new_value_node(node_const, 6), 0x1234};
+    operand original{mode_index_data, 3, 2, 1, 2, 0x1234, new_value_node(node_const, 6)};
     operand* copy = copy_operand(&original);
     ASSERT_NE(copy, &original);
     EXPECT_EQ(copy->mode, mode_index_data);

@@ -127,8 +127,8 @@ TEST_F(PoolTest, InstructionsChargeTheirRecordsInOrder) {
         {2036, 1, 2040, " releasing 4096 bytes global tables.\n"},
         {2000, 0, 36, " releasing 2048 bytes global tables.\n"},
     };
-    operand source{mode_data_reg, 1, 0, 0, 0, nullptr, 0};
-    operand destination{mode_displacement, 6, 0, 0, 0, nullptr, 0};
+    operand source{mode_data_reg, 1, 0, 0, 0, 0, nullptr};
+    operand destination{mode_displacement, 6, 0, 0, 0, 0, nullptr};
     for (const Case& c : cases) {
         pool_alloc(c.filler);
         instruction* entry = emit_instruction(opc_add, 2, c.operands >= 1 ? &source : nullptr,
