@@ -15,6 +15,11 @@ namespace {
 // folding a tree it has just folded changes nothing.
 bool hoisting_changed = false;
 
+// Set when fold_constants leaves a constant in the tree. Hoisting looks only into
+// kinds that fold_constants looks into as well, and with no constant there it has
+// nothing to gather, so fold_expression skips it.
+bool constant_seen = false;
+
 bool is_constant(const expr_node* node) {
     return node != nullptr && node->kind == node_const;
 }
@@ -30,6 +35,7 @@ void set_constant_value(expr_node* node, int16_t value) {
 
 // Turns an operator node into a constant; its operands are dropped.
 void make_constant(expr_node* node, int16_t value) {
+    constant_seen = true;
     node->kind = node_const;
     node->left = nullptr;
     node->right = nullptr;
@@ -274,7 +280,9 @@ bool holds_no_term(const expr_node* node) {
 }  // namespace
 
 void fold_expression(expr_node*& link) {
+    constant_seen = false;
     fold_constants(link);
+    if (!constant_seen) return;
     hoisting_changed = false;
     hoist_constant_terms(link);
     // Hoisting leaves zeros behind in the places it emptied.
@@ -347,6 +355,7 @@ void fold_constants(expr_node*& link) {
             break;
         default:
             // Leaves, and the unsigned operations, whose operands are not folded at all.
+            if (node->kind == node_const) constant_seen = true;
             break;
     }
 }
