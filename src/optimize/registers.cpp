@@ -67,6 +67,10 @@ unsigned index_shift = 64 - first_index_bits;  // 64 minus the bits of a slot nu
 std::vector<uint32_t> taken_slots;
 uint32_t entries_made = 0;
 
+// The kinds of the candidates that assign_registers gave a register (one bit per
+// kind): substitution looks up only nodes of these kinds.
+uint64_t registered_kinds = 0;
+
 // The slot number of a key: its fields packed into one word with the name's
 // characters folded in, multiplied by a large odd constant; the top bits of the
 // product are the slot number (offsets that differ in a few bits land far apart).
@@ -529,6 +533,7 @@ void assign_registers() {
     int16_t next_addr = first_addr_register;
     uint16_t save_mask = 0;
     uint16_t reversed_mask = 0;  // movm to -(%a7) numbers the registers from %a7 down
+    registered_kinds = 0;
     for (use_entry* entry = use_list; entry != nullptr; entry = entry->next) {
         entry->reg = -1;
         if (entry_weight(entry) < register_weight_threshold) continue;
@@ -540,6 +545,7 @@ void assign_registers() {
             continue;
         }
         save_mask = low16(save_mask | (1u << entry->reg));
+        registered_kinds |= uint64_t{1} << entry->node->kind;
         reversed_mask = low16(reversed_mask | (1u << (15 - entry->reg)));
     }
     if (save_mask != 0)
@@ -593,7 +599,7 @@ void substitute_registers(expr_node* node) {
     if (node == nullptr) return;
     const int16_t kind = node->kind;
     if (is_value_leaf(kind) || is_load(node)) {
-        const use_entry* entry = find_entry(node);
+        const use_entry* entry = (registered_kinds >> kind & 1) != 0 ? find_entry(node) : nullptr;
         if (entry != nullptr && entry->reg > 0) {
             make_register_node(node, entry->reg);
         } else if (is_load(node)) {
