@@ -67,10 +67,6 @@ unsigned index_shift = 64 - first_index_bits;  // 64 minus the bits of a slot nu
 std::vector<uint32_t> taken_slots;
 uint32_t entries_made = 0;
 
-// The kinds of the candidates that assign_registers gave a register (one bit per
-// kind): substitution looks up only nodes of these kinds.
-uint64_t registered_kinds = 0;
-
 // The slot number of a key: its fields packed into one word with the name's
 // characters folded in, multiplied by a large odd constant; the top bits of the
 // product are the slot number (offsets that differ in a few bits land far apart).
@@ -260,32 +256,67 @@ bool memory_is_shared(const expr_node* load) {
     return shared;
 }
 
-// A use of a local variable or parameter as a value.
-void count_variable(expr_node* load, int16_t address_flag) {
-    const use_entry* newest = use_list;
-    use_entry* entry = add_use(load, address_flag);
-    // Only a variable seen for the first time needs to look for sharers: a sharer
-    // that appears later (its frame address, a load of another width) excludes the
-    // variables already counted at its offset as it is counted itself.
-    if (entry->excluded == 0 && use_list != newest && memory_is_shared(load)) entry->excluded = 1;
-    // A variable that stays in memory is reached through its frame address, which
-    // may itself be worth an address register.
-    if (entry->excluded != 0) count_uses(load->left, 1);
+void make_register_node(expr_node* node, int16_t reg) {
+    node->kind = node_register;
+    node->left = nullptr;
+    node->right = nullptr;
+    node->name = nullptr;
+    node->value = reg;
 }
 
+// A place where count_uses found a candidate: the node and its entry and, for a
+// load from a frame address, the address leaf, which substitution looks at when the
+// load gets no register. Substitution goes through these instead of walking the
+// trees again; a node met twice is recorded twice, as a walk would meet it twice.
+struct occurrence {
+    expr_node* node;
+    use_entry* entry;
+    expr_node* address;
+};
+std::vector<occurrence> occurrences;
+
 // A frame address used by itself: an array, or a variable whose address is taken.
-void count_frame_address(expr_node* address, int16_t address_flag) {
+use_entry* count_frame_address(expr_node* address, int16_t address_flag) {
     use_entry* variable = newest_load_entry(low16(address->value));
-    if (variable == nullptr || variable->excluded != 0) {
-        add_use(address, address_flag);
-        return;
-    }
+    if (variable == nullptr || variable->excluded != 0) return add_use(address, address_flag);
     // The variable was used as a value before: it stays in memory, and its uses so
     // far count as uses of its address.
     variable->excluded = 1;
     use_entry* entry = add_use(address, address_flag);
     entry->address_uses = saturating_add(entry->address_uses, variable->count);
     entry->count = entry->address_uses;
+    return entry;
+}
+
+// A use of a local variable or parameter as a value.
+void count_variable(expr_node* load, int16_t address_flag) {
+    const use_entry* newest = use_list;
+    use_entry* entry = add_use(load, address_flag);
+    occurrences.push_back({load, entry, load->left});
+    // Only a variable seen for the first time needs to look for sharers: a sharer
+    // that appears later (its frame address, a load of another width) excludes the
+    // variables already counted at its offset as it is counted itself.
+    if (entry->excluded == 0 && use_list != newest && memory_is_shared(load)) entry->excluded = 1;
+    // A variable that stays in memory is reached through its frame address, which
+    // may itself be worth an address register (the occurrence above covers it).
+    if (entry->excluded != 0) count_frame_address(load->left, 1);
+}
+
+// Every occurrence of a candidate that got a register becomes that register. A node
+// already made a register (met before) is left alone, and the address of a load is
+// looked at only when the load itself keeps no register, as in a walk of the tree.
+void substitute_occurrences() {
+    for (const occurrence& found : occurrences) {
+        if (found.node->kind == node_register) continue;
+        if (found.entry->reg > 0) {
+            make_register_node(found.node, found.entry->reg);
+            continue;
+        }
+        expr_node* address = found.address;
+        if (address == nullptr || address->kind != node_auto_addr) continue;
+        const use_entry* entry = frame_row(address->value)->entry;
+        if (entry != nullptr && entry->reg > 0) make_register_node(address, entry->reg);
+    }
 }
 
 // A register holds a variable as a long, so storing into a char or short variable
@@ -350,23 +381,16 @@ bool needs_initial_load(const use_entry* entry) {
     return !(is_load(node) && node->left != nullptr && node_value16(node->left) <= 0);
 }
 
-void make_register_node(expr_node* node, int16_t reg) {
-    node->kind = node_register;
-    node->left = nullptr;
-    node->right = nullptr;
-    node->name = nullptr;
-    node->value = reg;
-}
-
 }  // namespace
 
 void allocate_register_variables(stmt_node* body) {
     use_list = nullptr;
     clear_index();
+    occurrences.clear();
     scan_statements(body);
     assign_registers();
     // With no register given out there is nothing to substitute.
-    if (saved_register_mask != 0) substitute_in_statements(body);
+    if (saved_register_mask != 0) substitute_occurrences();
 }
 
 void scan_statements(stmt_node* first) {
@@ -408,10 +432,10 @@ void count_uses(expr_node* node, int16_t address_flag) {
         case node_const:
         case node_label_addr:
         case node_name_addr:
-            add_use(node, address_flag);
+            occurrences.push_back({node, add_use(node, address_flag), nullptr});
             break;
         case node_auto_addr:
-            count_frame_address(node, address_flag);
+            occurrences.push_back({node, count_frame_address(node, address_flag), nullptr});
             break;
         case node_load_char:
         case node_load_short:
@@ -533,7 +557,6 @@ void assign_registers() {
     int16_t next_addr = first_addr_register;
     uint16_t save_mask = 0;
     uint16_t reversed_mask = 0;  // movm to -(%a7) numbers the registers from %a7 down
-    registered_kinds = 0;
     for (use_entry* entry = use_list; entry != nullptr; entry = entry->next) {
         entry->reg = -1;
         if (entry_weight(entry) < register_weight_threshold) continue;
@@ -545,7 +568,6 @@ void assign_registers() {
             continue;
         }
         save_mask = low16(save_mask | (1u << entry->reg));
-        registered_kinds |= uint64_t{1} << entry->node->kind;
         reversed_mask = low16(reversed_mask | (1u << (15 - entry->reg)));
     }
     if (save_mask != 0)
@@ -599,7 +621,7 @@ void substitute_registers(expr_node* node) {
     if (node == nullptr) return;
     const int16_t kind = node->kind;
     if (is_value_leaf(kind) || is_load(node)) {
-        const use_entry* entry = (registered_kinds >> kind & 1) != 0 ? find_entry(node) : nullptr;
+        const use_entry* entry = find_entry(node);
         if (entry != nullptr && entry->reg > 0) {
             make_register_node(node, entry->reg);
         } else if (is_load(node)) {
