@@ -43,6 +43,25 @@ void make_constant(expr_node* node, int16_t value) {
     node->value = value;
 }
 
+// Leaves hold nothing to fold, and half the operands are leaves: they are passed
+// over here without a call, a constant noted as fold_constants would note it.
+void fold_operand(expr_node*& link) {
+    const expr_node* node = link;
+    if (node == nullptr) return;
+    switch (node->kind) {
+        case node_const:
+            constant_seen = true;
+            return;
+        case node_label_addr:
+        case node_name_addr:
+        case node_auto_addr:
+        case node_register:
+            return;
+        default:
+            fold_constants(link);
+    }
+}
+
 bool shift_count_in_range(int16_t count) {
     return count >= 0 && count <= 15;
 }
@@ -101,8 +120,8 @@ void fold_pair(expr_node* node) {
 // x + 0, x - 0, 0 + x become x; 0 - x becomes -x.
 void fold_additive(expr_node*& link) {
     expr_node* node = link;
-    fold_constants(node->left);
-    fold_constants(node->right);
+    fold_operand(node->left);
+    fold_operand(node->right);
     expr_node* left = node->left;
     expr_node* right = node->right;
     if (is_constant(left) && is_constant(right)) {
@@ -125,8 +144,8 @@ void fold_additive(expr_node*& link) {
 // the constant as the count on the right.
 void fold_product(expr_node*& link) {
     expr_node* node = link;
-    fold_constants(node->left);
-    fold_constants(node->right);
+    fold_operand(node->left);
+    fold_operand(node->right);
     expr_node* left = node->left;
     expr_node* right = node->right;
     if (is_constant(left) && is_constant(right)) {
@@ -163,8 +182,8 @@ void fold_product(expr_node*& link) {
 // 0 / x becomes 0, x / 1 becomes x, x / 2^k becomes an arithmetic shift.
 void fold_quotient(expr_node*& link) {
     expr_node* node = link;
-    fold_constants(node->left);
-    fold_constants(node->right);
+    fold_operand(node->left);
+    fold_operand(node->right);
     expr_node* left = node->left;
     expr_node* right = node->right;
     if (is_constant(left) && is_constant(right)) {
@@ -185,8 +204,8 @@ void fold_quotient(expr_node*& link) {
 
 // x % 2^k becomes x & (2^k - 1). Remainders of two constants are not folded.
 void fold_remainder(expr_node* node) {
-    fold_constants(node->left);
-    fold_constants(node->right);
+    fold_operand(node->left);
+    fold_operand(node->right);
     if (!is_constant(node->right) || is_constant(node->left)) return;
     const int16_t power = exact_log2(constant_value(node->right));
     if (power == -1) return;
@@ -300,7 +319,7 @@ void fold_constants(expr_node*& link) {
         case node_compl:
         case node_post_inc:
         case node_post_dec:
-            fold_constants(node->left);
+            fold_operand(node->left);
             break;
         case node_seq:
         case node_call:
@@ -323,8 +342,8 @@ void fold_constants(expr_node*& link) {
         case node_ge:
         case node_log_and:
         case node_log_or:
-            fold_constants(node->left);
-            fold_constants(node->right);
+            fold_operand(node->left);
+            fold_operand(node->right);
             break;
         case node_add:
         case node_sub:
@@ -344,12 +363,12 @@ void fold_constants(expr_node*& link) {
         case node_and:
         case node_or:
         case node_xor:
-            fold_constants(node->left);
-            fold_constants(node->right);
+            fold_operand(node->left);
+            fold_operand(node->right);
             if (is_constant(node->left) && is_constant(node->right)) fold_pair(node);
             break;
         case node_neg:
-            fold_constants(node->left);
+            fold_operand(node->left);
             if (is_constant(node->left))
                 make_constant(node, wrap16(-int32_t{constant_value(node->left)}));
             break;
