@@ -342,9 +342,12 @@ void fold_and_count(expr_node*& link) {
 
 constexpr size_t small_list = 32;
 
+// The entries with their weights in the order of the sorted use list, which
+// assign_registers goes through. Kept from function to function, so that ranking
+// allocates nothing in the end.
+std::vector<std::pair<int16_t, use_entry*>> ranked;
+
 void sort_use_list() {
-    // Kept from function to function, so that ranking allocates nothing in the end.
-    static std::vector<std::pair<int16_t, use_entry*>> ranked;
     ranked.clear();
     for (use_entry* entry = use_list; entry != nullptr; entry = entry->next)
         ranked.emplace_back(entry_weight(entry), entry);
@@ -557,9 +560,9 @@ void assign_registers() {
     int16_t next_addr = first_addr_register;
     uint16_t save_mask = 0;
     uint16_t reversed_mask = 0;  // movm to -(%a7) numbers the registers from %a7 down
-    for (use_entry* entry = use_list; entry != nullptr; entry = entry->next) {
+    for (const auto& [weight, entry] : ranked) {
         entry->reg = -1;
-        if (entry_weight(entry) < register_weight_threshold) continue;
+        if (weight < register_weight_threshold) continue;
         if (entry->count / 4 < entry->address_uses && next_addr < addr_register_end) {
             entry->reg = next_addr++;
         } else if (next_data < data_register_end) {
