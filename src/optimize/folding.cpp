@@ -15,6 +15,11 @@ namespace {
 // folding a tree it has just folded changes nothing.
 bool hoisting_changed = false;
 
+// Set when fold_constants leaves a constant in the tree. Hoisting looks only into
+// kinds that fold_constants looks into as well, and with no constant there it has
+// nothing to gather, so fold_expression skips it.
+bool constant_seen = false;
+
 bool is_constant(const expr_node* node) {
     return node != nullptr && node->kind == node_const;
 }
@@ -30,11 +35,31 @@ void set_constant_value(expr_node* node, int16_t value) {
 
 // Turns an operator node into a constant; its operands are dropped.
 void make_constant(expr_node* node, int16_t value) {
+    constant_seen = true;
     node->kind = node_const;
     node->left = nullptr;
     node->right = nullptr;
     node->name = nullptr;
     node->value = value;
+}
+
+// Leaves hold nothing to fold, and half the operands are leaves: they are passed
+// over here without a call, a constant noted as fold_constants would note it.
+void fold_operand(expr_node*& link) {
+    const expr_node* node = link;
+    if (node == nullptr) return;
+    switch (node->kind) {
+        case node_const:
+            constant_seen = true;
+            return;
+        case node_label_addr:
+        case node_name_addr:
+        case node_auto_addr:
+        case node_register:
+            return;
+        default:
+            fold_constants(link);
+    }
 }
 
 bool shift_count_in_range(int16_t count) {
@@ -95,8 +120,8 @@ void fold_pair(expr_node* node) {
 // x + 0, x - 0, 0 + x become x; 0 - x becomes -x.
 void fold_additive(expr_node*& link) {
     expr_node* node = link;
-    fold_constants(node->left);
-    fold_constants(node->right);
+    fold_operand(node->left);
+    fold_operand(node->right);
     expr_node* left = node->left;
     expr_node* right = node->right;
     if (is_constant(left) && is_constant(right)) {
@@ -119,8 +144,8 @@ void fold_additive(expr_node*& link) {
 // the constant as the count on the right.
 void fold_product(expr_node*& link) {
     expr_node* node = link;
-    fold_constants(node->left);
-    fold_constants(node->right);
+    fold_operand(node->left);
+    fold_operand(node->right);
     expr_node* left = node->left;
     expr_node* right = node->right;
     if (is_constant(left) && is_constant(right)) {
@@ -157,8 +182,8 @@ void fold_product(expr_node*& link) {
 // 0 / x becomes 0, x / 1 becomes x, x / 2^k becomes an arithmetic shift.
 void fold_quotient(expr_node*& link) {
     expr_node* node = link;
-    fold_constants(node->left);
-    fold_constants(node->right);
+    fold_operand(node->left);
+    fold_operand(node->right);
     expr_node* left = node->left;
     expr_node* right = node->right;
     if (is_constant(left) && is_constant(right)) {
@@ -179,8 +204,8 @@ void fold_quotient(expr_node*& link) {
 
 // x % 2^k becomes x & (2^k - 1). Remainders of two constants are not folded.
 void fold_remainder(expr_node* node) {
-    fold_constants(node->left);
-    fold_constants(node->right);
+    fold_operand(node->left);
+    fold_operand(node->right);
     if (!is_constant(node->right) || is_constant(node->left)) return;
     const int16_t power = exact_log2(constant_value(node->right));
     if (power == -1) return;
@@ -274,7 +299,9 @@ bool holds_no_term(const expr_node* node) {
 }  // namespace
 
 void fold_expression(expr_node*& link) {
+    constant_seen = false;
     fold_constants(link);
+    if (!constant_seen) return;
     hoisting_changed = false;
     hoist_constant_terms(link);
     // Hoisting leaves zeros behind in the places it emptied.
@@ -292,7 +319,7 @@ void fold_constants(expr_node*& link) {
         case node_compl:
         case node_post_inc:
         case node_post_dec:
-            fold_constants(node->left);
+            fold_operand(node->left);
             break;
         case node_seq:
         case node_call:
@@ -315,8 +342,8 @@ void fold_constants(expr_node*& link) {
         case node_ge:
         case node_log_and:
         case node_log_or:
-            fold_constants(node->left);
-            fold_constants(node->right);
+            fold_operand(node->left);
+            fold_operand(node->right);
             break;
         case node_add:
         case node_sub:
@@ -336,17 +363,18 @@ void fold_constants(expr_node*& link) {
         case node_and:
         case node_or:
         case node_xor:
-            fold_constants(node->left);
-            fold_constants(node->right);
+            fold_operand(node->left);
+            fold_operand(node->right);
             if (is_constant(node->left) && is_constant(node->right)) fold_pair(node);
             break;
         case node_neg:
-            fold_constants(node->left);
+            fold_operand(node->left);
             if (is_constant(node->left))
                 make_constant(node, wrap16(-int32_t{constant_value(node->left)}));
             break;
         default:
             // Leaves, and the unsigned operations, whose operands are not folded at all.
+            if (node->kind == node_const) constant_seen = true;
             break;
     }
 }

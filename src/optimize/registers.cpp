@@ -12,10 +12,7 @@
 // entry, the one a search of the list from its head would find.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -91,53 +88,46 @@ index_slot& slot_of(const candidate_key& key) {
 
 // Frame addresses, loads from them and constants are most of the candidates; they
 // are found by their 16-bit word in tables indexed directly, without hashing. The
-// tables come zeroed from calloc, so only the pages a program's offsets and
+// tables are static and start zeroed, so only the pages a program's offsets and
 // constants reach are ever touched.
-constexpr size_t frame_columns = 4;  // the frame address, then its char, short and long loads
 constexpr size_t word_count = size_t{1} << 16;
 
-struct free_deleter {
-    void operator()(indexed_entry* table) const { std::free(table); }
-};
-using direct_table = std::unique_ptr<indexed_entry[], free_deleter>;
-direct_table frame_table;
-direct_table constant_table;
+// A frame offset has a row of four places: the frame address, then its char, short
+// and long loads, in the order of their kinds, so that a kind names its column.
+constexpr size_t frame_columns = 4;
+static_assert(node_load_char == node_auto_addr + 1 && node_load_short == node_auto_addr + 2 &&
+              node_load_long == node_auto_addr + 3);
+
+indexed_entry constant_table[word_count];
+indexed_entry frame_table[word_count * frame_columns];
 std::vector<indexed_entry*> taken_direct;
 
-indexed_entry* zeroed_table(direct_table& table, size_t count) {
-    if (table == nullptr) {
-        table.reset(static_cast<indexed_entry*>(std::calloc(count, sizeof(indexed_entry))));
-        if (table == nullptr) {
-            std::fputs("kc68: out of memory\n", stderr);
-            std::exit(2);
-        }
-    }
-    return table.get();
+indexed_entry* frame_row(int32_t offset) {
+    return frame_table + size_t{low16(offset)} * frame_columns;
 }
 
-// The directly indexed place of a key, or nullptr for a key that is hashed.
-indexed_entry* direct_slot(const candidate_key& key) {
-    const auto word = static_cast<uint16_t>(key.word);
-    if (key.kinds == key_kinds(node_const, 0))
-        return zeroed_table(constant_table, word_count) + word;
-    size_t column;
-    switch (key.kinds) {
-        case key_kinds(node_auto_addr, 0):
-            column = 0;
-            break;
-        case key_kinds(node_load_char, node_auto_addr):
-            column = 1;
-            break;
-        case key_kinds(node_load_short, node_auto_addr):
-            column = 2;
-            break;
-        case key_kinds(node_load_long, node_auto_addr):
-            column = 3;
-            break;
+size_t frame_column(int16_t kind) {
+    return static_cast<size_t>(kind - node_auto_addr);
+}
+
+// The directly indexed place of a candidate node: a constant, a frame address or a
+// load from a frame address. Every other node (nullptr for those) is hashed by its
+// key, if it is a candidate at all.
+indexed_entry* direct_place(const expr_node* node) {
+    switch (node->kind) {
+        case node_const:
+            return constant_table + low16(node->value);
+        case node_auto_addr:
+            return frame_row(node->value);
+        case node_load_char:
+        case node_load_short:
+        case node_load_long:
+            if (node->left != nullptr && node->left->kind == node_auto_addr)
+                return frame_row(node->left->value) + frame_column(node->kind);
+            return nullptr;
         default:
             return nullptr;
     }
-    return zeroed_table(frame_table, word_count * frame_columns) + word * frame_columns + column;
 }
 
 void clear_index() {
@@ -162,23 +152,22 @@ void grow_index() {
     }
 }
 
-void index_entry(const candidate_key& key, use_entry* entry) {
-    const indexed_entry value{entry, ++entries_made};
-    if (indexed_entry* place = direct_slot(key)) {
-        *place = value;
-        taken_direct.push_back(place);
-        return;
-    }
+// A hashed key is one that direct_place does not cover.
+void index_hashed(const candidate_key& key, use_entry* entry) {
     if ((taken_slots.size() + 1) * 2 > index_slots.size()) grow_index();
     index_slot& slot = slot_of(key);
     slot.key = key;
-    slot.value = value;
+    slot.value = {entry, ++entries_made};
     taken_slots.push_back(static_cast<uint32_t>(&slot - index_slots.data()));
 }
 
+// The value leaves are the constants and the three kinds of address.
+constexpr uint64_t value_leaf_kinds = uint64_t{1} << node_const | uint64_t{1} << node_label_addr |
+                                      uint64_t{1} << node_name_addr |
+                                      uint64_t{1} << node_auto_addr;
+
 bool is_value_leaf(int16_t kind) {
-    return kind == node_const || kind == node_label_addr || kind == node_name_addr ||
-           kind == node_auto_addr;
+    return static_cast<uint16_t>(kind) < 64 && (value_leaf_kinds >> kind & 1) != 0;
 }
 
 // Label numbers are compared whole: they do not wrap on a file with many labels.
@@ -213,18 +202,20 @@ void sync_index() {
     if (use_list == nullptr && (!taken_slots.empty() || !taken_direct.empty())) clear_index();
 }
 
-const indexed_entry* find_indexed(const candidate_key& key) {
-    sync_index();
-    if (const indexed_entry* place = direct_slot(key))
-        return place->entry != nullptr ? place : nullptr;
+const indexed_entry* find_hashed(const candidate_key& key) {
+    // Most functions have no hashed candidate at all.
+    if (taken_slots.empty()) return nullptr;
     const index_slot& slot = slot_of(key);
     return slot.value.entry != nullptr ? &slot.value : nullptr;
 }
 
 use_entry* find_entry(const expr_node* node) {
+    if (node == nullptr) return nullptr;
+    sync_index();
+    if (const indexed_entry* place = direct_place(node)) return place->entry;
     candidate_key key;
     if (!make_key(node, key)) return nullptr;
-    const indexed_entry* found = find_indexed(key);
+    const indexed_entry* found = find_hashed(key);
     return found != nullptr ? found->entry : nullptr;
 }
 
@@ -237,10 +228,13 @@ constexpr int16_t load_kinds[] = {node_load_char, node_load_short, node_load_lon
 
 // The entry of the most recently seen load of the variable at a frame offset.
 use_entry* newest_load_entry(int32_t offset) {
+    sync_index();
+    const indexed_entry* row = frame_row(offset);
     const indexed_entry* newest = nullptr;
     for (int16_t kind : load_kinds) {
-        const indexed_entry* found = find_indexed({key_kinds(kind, node_auto_addr), offset, {}});
-        if (found != nullptr && (newest == nullptr || found->order > newest->order)) newest = found;
+        const indexed_entry& found = row[frame_column(kind)];
+        if (found.entry != nullptr && (newest == nullptr || found.order > newest->order))
+            newest = &found;
     }
     return newest != nullptr ? newest->entry : nullptr;
 }
@@ -250,44 +244,79 @@ use_entry* newest_load_entry(int32_t offset) {
 // width at the same offset (a cast through a pointer, a union) both do; a load of
 // another width is excluded from registers as well.
 bool memory_is_shared(const expr_node* load) {
-    const int32_t offset = low16(load->left->value);
-    bool shared = find_indexed({key_kinds(node_auto_addr, 0), offset, {}}) != nullptr;
+    const indexed_entry* row = frame_row(load->left->value);
+    bool shared = row[frame_column(node_auto_addr)].entry != nullptr;
     for (int16_t kind : load_kinds) {
         if (kind == load->kind) continue;
-        const indexed_entry* other = find_indexed({key_kinds(kind, node_auto_addr), offset, {}});
+        use_entry* other = row[frame_column(kind)].entry;
         if (other == nullptr) continue;
-        other->entry->excluded = 1;
+        other->excluded = 1;
         shared = true;
     }
     return shared;
 }
 
-// A use of a local variable or parameter as a value.
-void count_variable(expr_node* load, int16_t address_flag) {
-    const use_entry* newest = use_list;
-    use_entry* entry = add_use(load, address_flag);
-    // Only a variable seen for the first time needs to look for sharers: a sharer
-    // that appears later (its frame address, a load of another width) excludes the
-    // variables already counted at its offset as it is counted itself.
-    if (entry->excluded == 0 && use_list != newest && memory_is_shared(load)) entry->excluded = 1;
-    // A variable that stays in memory is reached through its frame address, which
-    // may itself be worth an address register.
-    if (entry->excluded != 0) count_uses(load->left, 1);
+void make_register_node(expr_node* node, int16_t reg) {
+    node->kind = node_register;
+    node->left = nullptr;
+    node->right = nullptr;
+    node->name = nullptr;
+    node->value = reg;
 }
 
+// A place where count_uses found a candidate: the node and its entry and, for a
+// load from a frame address, the address leaf, which substitution looks at when the
+// load gets no register. Substitution goes through these instead of walking the
+// trees again; a node met twice is recorded twice, as a walk would meet it twice.
+struct occurrence {
+    expr_node* node;
+    use_entry* entry;
+    expr_node* address;
+};
+std::vector<occurrence> occurrences;
+
 // A frame address used by itself: an array, or a variable whose address is taken.
-void count_frame_address(expr_node* address, int16_t address_flag) {
+use_entry* count_frame_address(expr_node* address, int16_t address_flag) {
     use_entry* variable = newest_load_entry(low16(address->value));
-    if (variable == nullptr || variable->excluded != 0) {
-        add_use(address, address_flag);
-        return;
-    }
+    if (variable == nullptr || variable->excluded != 0) return add_use(address, address_flag);
     // The variable was used as a value before: it stays in memory, and its uses so
     // far count as uses of its address.
     variable->excluded = 1;
     use_entry* entry = add_use(address, address_flag);
     entry->address_uses = saturating_add(entry->address_uses, variable->count);
     entry->count = entry->address_uses;
+    return entry;
+}
+
+// A use of a local variable or parameter as a value.
+void count_variable(expr_node* load, int16_t address_flag) {
+    const use_entry* newest = use_list;
+    use_entry* entry = add_use(load, address_flag);
+    occurrences.push_back({load, entry, load->left});
+    // Only a variable seen for the first time needs to look for sharers: a sharer
+    // that appears later (its frame address, a load of another width) excludes the
+    // variables already counted at its offset as it is counted itself.
+    if (entry->excluded == 0 && use_list != newest && memory_is_shared(load)) entry->excluded = 1;
+    // A variable that stays in memory is reached through its frame address, which
+    // may itself be worth an address register (the occurrence above covers it).
+    if (entry->excluded != 0) count_frame_address(load->left, 1);
+}
+
+// Every occurrence of a candidate that got a register becomes that register. A node
+// already made a register (met before) is left alone, and the address of a load is
+// looked at only when the load itself keeps no register, as in a walk of the tree.
+void substitute_occurrences() {
+    for (const occurrence& found : occurrences) {
+        if (found.node->kind == node_register) continue;
+        if (found.entry->reg > 0) {
+            make_register_node(found.node, found.entry->reg);
+            continue;
+        }
+        expr_node* address = found.address;
+        if (address == nullptr || address->kind != node_auto_addr) continue;
+        const use_entry* entry = frame_row(address->value)->entry;
+        if (entry != nullptr && entry->reg > 0) make_register_node(address, entry->reg);
+    }
 }
 
 // A register holds a variable as a long, so storing into a char or short variable
@@ -313,9 +342,12 @@ void fold_and_count(expr_node*& link) {
 
 constexpr size_t small_list = 32;
 
+// The entries with their weights in the order of the sorted use list, which
+// assign_registers goes through. Kept from function to function, so that ranking
+// allocates nothing in the end.
+std::vector<std::pair<int16_t, use_entry*>> ranked;
+
 void sort_use_list() {
-    // Kept from function to function, so that ranking allocates nothing in the end.
-    static std::vector<std::pair<int16_t, use_entry*>> ranked;
     ranked.clear();
     for (use_entry* entry = use_list; entry != nullptr; entry = entry->next)
         ranked.emplace_back(entry_weight(entry), entry);
@@ -352,22 +384,16 @@ bool needs_initial_load(const use_entry* entry) {
     return !(is_load(node) && node->left != nullptr && node_value16(node->left) <= 0);
 }
 
-void make_register_node(expr_node* node, int16_t reg) {
-    node->kind = node_register;
-    node->left = nullptr;
-    node->right = nullptr;
-    node->name = nullptr;
-    node->value = reg;
-}
-
 }  // namespace
 
 void allocate_register_variables(stmt_node* body) {
     use_list = nullptr;
     clear_index();
+    occurrences.clear();
     scan_statements(body);
     assign_registers();
-    substitute_in_statements(body);
+    // With no register given out there is nothing to substitute.
+    if (saved_register_mask != 0) substitute_occurrences();
 }
 
 void scan_statements(stmt_node* first) {
@@ -409,10 +435,10 @@ void count_uses(expr_node* node, int16_t address_flag) {
         case node_const:
         case node_label_addr:
         case node_name_addr:
-            add_use(node, address_flag);
+            occurrences.push_back({node, add_use(node, address_flag), nullptr});
             break;
         case node_auto_addr:
-            count_frame_address(node, address_flag);
+            occurrences.push_back({node, count_frame_address(node, address_flag), nullptr});
             break;
         case node_load_char:
         case node_load_short:
@@ -491,27 +517,28 @@ void count_uses(expr_node* node, int16_t address_flag) {
 }
 
 use_entry* add_use(expr_node* node, int16_t address_flag) {
+    sync_index();
+    indexed_entry* place = node != nullptr ? direct_place(node) : nullptr;
     candidate_key key;
-    const bool keyed = make_key(node, key);
-    if (keyed) {
-        if (const indexed_entry* found = find_indexed(key)) {
-            use_entry* entry = found->entry;
-            entry->count = saturating_add(entry->count, 1);
-            if (address_flag == 1) entry->address_uses = saturating_add(entry->address_uses, 1);
-            return entry;
-        }
+    const bool hashed = place == nullptr && make_key(node, key);
+    use_entry* entry = place != nullptr ? place->entry : nullptr;
+    if (hashed) {
+        if (const indexed_entry* found = find_hashed(key)) entry = found->entry;
     }
-    use_entry* entry = pool_new<use_entry>();
-    expr_node* copy = pool_new<expr_node>();
-    *copy = *node;  // children are shared
-    entry->node = copy;
-    entry->count = 1;
-    entry->address_uses = address_flag;
-    entry->excluded = 0;
-    entry->reg = -1;
-    entry->next = use_list;
+    if (entry != nullptr) {
+        entry->count = saturating_add(entry->count, 1);
+        if (address_flag == 1) entry->address_uses = saturating_add(entry->address_uses, 1);
+        return entry;
+    }
+    // Both records are built as copies, without being zeroed first.
+    entry = pool_copy(use_entry{use_list, pool_copy(*node), 1, address_flag, 0, -1});  // children shared
     use_list = entry;
-    if (keyed) index_entry(key, entry);
+    if (place != nullptr) {
+        *place = {entry, ++entries_made};
+        taken_direct.push_back(place);
+    } else if (hashed) {
+        index_hashed(key, entry);
+    }
     return entry;
 }
 
@@ -533,9 +560,9 @@ void assign_registers() {
     int16_t next_addr = first_addr_register;
     uint16_t save_mask = 0;
     uint16_t reversed_mask = 0;  // movm to -(%a7) numbers the registers from %a7 down
-    for (use_entry* entry = use_list; entry != nullptr; entry = entry->next) {
+    for (const auto& [weight, entry] : ranked) {
         entry->reg = -1;
-        if (entry_weight(entry) < register_weight_threshold) continue;
+        if (weight < register_weight_threshold) continue;
         if (entry->count / 4 < entry->address_uses && next_addr < addr_register_end) {
             entry->reg = next_addr++;
         } else if (next_data < data_register_end) {
