@@ -37,8 +37,7 @@ void count_uses(expr_node* node, int16_t address_flag);
 use_entry* add_use(expr_node* node, int16_t address_flag);
 int16_t entry_weight(const use_entry* entry);
 void assign_registers();
-void substitute_in_statements(stmt_node* first);
-void substitute_registers(expr_node* node);
+void substitute_registers();
 bool same_expression(const expr_node* a, const expr_node* b);
 
 // ---- Peephole optimizer ---------------------------------------------------------------

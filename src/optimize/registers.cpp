@@ -302,22 +302,6 @@ void count_variable(expr_node* load, int16_t address_flag) {
     if (entry->excluded != 0) count_frame_address(load->left, 1);
 }
 
-// Every occurrence of a candidate that got a register becomes that register. A node
-// already made a register (met before) is left alone, and the address of a load is
-// looked at only when the load itself keeps no register, as in a walk of the tree.
-void substitute_occurrences() {
-    for (const occurrence& found : occurrences) {
-        if (found.node->kind == node_register) continue;
-        if (found.entry->reg > 0) {
-            make_register_node(found.node, found.entry->reg);
-            continue;
-        }
-        expr_node* address = found.address;
-        if (address == nullptr || address->kind != node_auto_addr) continue;
-        const use_entry* entry = frame_row(address->value)->entry;
-        if (entry != nullptr && entry->reg > 0) make_register_node(address, entry->reg);
-    }
-}
 
 // A register holds a variable as a long, so storing into a char or short variable
 // held there would keep bits that the variable's width cuts off (c = 200 would make
@@ -393,7 +377,7 @@ void allocate_register_variables(stmt_node* body) {
     scan_statements(body);
     assign_registers();
     // With no register given out there is nothing to substitute.
-    if (saved_register_mask != 0) substitute_occurrences();
+    if (saved_register_mask != 0) substitute_registers();
 }
 
 void scan_statements(stmt_node* first) {
@@ -587,63 +571,23 @@ void assign_registers() {
     }
 }
 
-void substitute_in_statements(stmt_node* first) {
-    for (stmt_node* statement = first; statement != nullptr; statement = statement->next) {
-        switch (statement->kind) {
-            case stmt_expr:
-            case stmt_return:
-                substitute_registers(statement->expr);
-                break;
-            case stmt_while:
-            case stmt_do:
-            case stmt_switch:
-                substitute_registers(statement->expr);
-                substitute_in_statements(statement->body);
-                break;
-            case stmt_for:
-                substitute_registers(statement->init);
-                substitute_registers(statement->expr);
-                substitute_in_statements(statement->body);
-                substitute_registers(statement->step);
-                break;
-            case stmt_if:
-                substitute_registers(statement->expr);
-                substitute_in_statements(statement->body);
-                substitute_in_statements(statement->alt);
-                break;
-            case stmt_case:
-                substitute_in_statements(statement->body);
-                break;
-            default:
-                break;
+// Every occurrence of a candidate that got a register becomes that register. The
+// occurrences are the ones count_uses recorded, so the trees are not walked again:
+// statement trees share no nodes, and nothing between counting and substitution
+// changes the nodes recorded. A node already made a register (met before) is left
+// alone, and the address of a load is looked at only when the load itself keeps no
+// register, as in a walk of the tree.
+void substitute_registers() {
+    for (const occurrence& found : occurrences) {
+        if (found.node->kind == node_register) continue;
+        if (found.entry->reg > 0) {
+            make_register_node(found.node, found.entry->reg);
+            continue;
         }
-    }
-}
-
-void substitute_registers(expr_node* node) {
-    if (node == nullptr) return;
-    const int16_t kind = node->kind;
-    if (is_value_leaf(kind) || is_load(node)) {
-        const use_entry* entry = find_entry(node);
-        if (entry != nullptr && entry->reg > 0) {
-            make_register_node(node, entry->reg);
-        } else if (is_load(node)) {
-            substitute_registers(node->left);
-        }
-        return;
-    }
-    if (kind == node_neg || kind == node_not || kind == node_compl || kind == node_post_inc ||
-        kind == node_post_dec) {
-        substitute_registers(node->left);
-        return;
-    }
-    const bool binary = kind == node_seq || kind == node_call ||
-                        (kind >= node_add && kind <= node_or_assign) ||
-                        (kind >= node_lt && kind <= node_xor) ||
-                        (kind >= node_mul_unsigned && kind <= node_lt_unsigned);
-    if (binary) {
-        substitute_registers(node->left);
-        substitute_registers(node->right);
+        expr_node* address = found.address;
+        if (address == nullptr || address->kind != node_auto_addr) continue;
+        const use_entry* entry = frame_row(address->value)->entry;
+        if (entry != nullptr && entry->reg > 0) make_register_node(address, entry->reg);
     }
 }
 
