@@ -278,12 +278,16 @@ int16_t read_digits(int16_t base) {
 // of which the first max_name_length are kept, and adds the kept ones to the
 // name's hash; p is left at the first byte that is no name character.
 inline void copy_name_run(const char*& p, int& length, uint32_t& hash) {
-    for (; is_ident_byte(static_cast<unsigned char>(*p)); ++p) {
-        if (length < max_name_length) {
-            token_name[length++] = *p;
-            hash = name_hash_step(hash, static_cast<unsigned char>(*p));
-        }
+    int kept = length;
+    for (; kept < max_name_length; ++kept, ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (!is_ident_byte(c)) break;
+        token_name[kept] = static_cast<char>(c);
+        hash = name_hash_step(hash, c);
     }
+    length = kept;
+    while (is_ident_byte(static_cast<unsigned char>(*p)))
+        ++p;
 }
 
 // Ends the name in token_name after `length` characters, whose hash is `hash`.
@@ -311,9 +315,9 @@ void finish_name(int length, uint32_t hash) {
     finish_name(static_cast<int>(std::strlen(token_name)), name_hash(token_name));
 }
 
-// A name whose first character is current_char. Nearly always the whole name lies
-// in the text being read and is taken from it in place, with its hash; the byte
-// after it becomes the lookahead.
+// A name whose first character is current_char; the caller sets its token.
+// Nearly always the whole name lies in the text being read and is taken from it
+// in place, with its hash; the byte after it becomes the lookahead.
 void scan_identifier() {
     token_name[0] = static_cast<char>(current_char);
     int length = 1;
@@ -325,7 +329,6 @@ void scan_identifier() {
     } else {
         scan_name_past_text_end(length);
     }
-    current_token = tok_ident;
 }
 
 // One character of a character or string constant, with its escapes. False at a
@@ -594,7 +597,7 @@ bool scan_operator() {
 // the nesting limit the name stands for itself.
 bool scan_name() {
     scan_identifier();
-    if (expand_macros && macro_table.head != nullptr) {
+    if (macro_table.head != nullptr && expand_macros) {
         const symbol* macro = find_symbol_hashed(token_name, token_name_hash, macro_table);
         if (macro != nullptr && push_macro_text(macro->text)) {
             take_char();

@@ -4,6 +4,7 @@
 // macro's replacement interrupted.
 #include <sys/stat.h>
 
+#include <bit>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -73,6 +74,24 @@ int32_t listed_number = 0;
 char listed_number_text[decimal_room];
 size_t listed_number_length = 0;
 
+// A line is looked through for its newline eight bytes at a time, and copied
+// sixteen at a time: lines are short, and a few word moves cost less than calls of
+// the library's search and copy. The last word may take bytes past the line's end;
+// the buffers read and written have room for them.
+constexpr size_t word_size = 8;
+constexpr size_t copy_size = 16;
+
+uint64_t load_word(const char* from) {
+    uint64_t word;
+    std::memcpy(&word, from, word_size);
+    return word;
+}
+
+void copy_in_blocks(char* to, const char* from, size_t count) {
+    for (size_t i = 0; i < count; i += copy_size)
+        std::memcpy(to + i, from + i, copy_size);
+}
+
 // Adds one to the right-aligned number in the first `length` characters of text;
 // false when the sum needs a column more than the text has (the digits are then
 // left half changed).
@@ -89,6 +108,14 @@ bool count_up_digits(char* text, size_t length) {
     return false;
 }
 
+// The number column of a number that is not the last one plus one, or that needs a
+// column more: written out anew. Out of line, as it is rare.
+[[gnu::noinline]] void put_new_listed_number(char* at, int32_t number) {
+    listed_number_length =
+        static_cast<size_t>(store_decimal(listed_number_text, number, 6) - listed_number_text);
+    std::memcpy(at, listed_number_text, decimal_room);
+}
+
 // Writes the number column of `number` at `at` (decimal_room characters) and keeps
 // it as the last listed one. Lines are listed one after another, so the number is
 // nearly always the last one plus one: the last column is copied and its digits
@@ -100,27 +127,31 @@ void put_listed_number(char* at, int32_t number) {
     if (number - 1 == listed_number && count_up_digits(listed_number_text, listed_number_length)) {
         count_up_digits(at, listed_number_length);
     } else {
-        listed_number_length =
-            static_cast<size_t>(store_decimal(listed_number_text, number, 6) - listed_number_text);
-        std::memcpy(at, listed_number_text, decimal_room);
+        put_new_listed_number(at, number);
     }
     listed_number = number;
+}
+
+// Writes the errors reported since the last listed line, the latest first.
+[[gnu::noinline]] void list_line_errors() {
+    for (int i = line_error_count - 1; i >= 0; --i) {
+        put_format(listing_file, " *** error %d\n", line_errors[i]);
+    }
+    line_error_count = 0;
 }
 
 // Writes the line in the buffer to the listing, then the errors reported since
 // the last listed line, the latest first.
 void list_current_line() {
     if (line_number <= 0) return;
-    char* at = begin_cursor(listing_file, decimal_room + 1);
+    const auto length = static_cast<size_t>(line_length);
+    char* at = begin_cursor(listing_file, decimal_room + 1 + length + copy_size);
     put_listed_number(at, line_number);
     at += listed_number_length;
     *at++ = '\t';
-    end_cursor(listing_file, at);
-    put_text(listing_file, std::string_view(line_buffer, static_cast<size_t>(line_length)));
-    for (int i = line_error_count - 1; i >= 0; --i) {
-        put_format(listing_file, " *** error %d\n", line_errors[i]);
-    }
-    line_error_count = 0;
+    copy_in_blocks(at, line_buffer, length);
+    end_cursor(listing_file, at + length);
+    if (line_error_count != 0) list_line_errors();
 }
 
 // The bytes of a stream read ahead of the line reader, taken from the stream in
@@ -129,36 +160,63 @@ void list_current_line() {
 constexpr size_t read_block_size = 16384;
 
 struct read_ahead {
-    char bytes[read_block_size];
+    char bytes[read_block_size + word_size];  // room for a word read past the end
     size_t next;                // first byte not yet taken
     size_t end;                 // one past the last byte read
     bool has_carriage_return;  // some byte of the block is a carriage return
 };
 read_ahead read_buffers[max_include_depth + 1];
 
-// The read-ahead of the stream being read.
-read_ahead& current_read_ahead() {
-    return read_buffers[include_depth];
-}
+// The read-ahead of the stream being read, read_buffers[include_depth]; kept as a
+// pointer so that the reading of a line need not find it again.
+read_ahead* current_input = read_buffers;
 
-// True when a byte is waiting, after reading the next block when none is. A block
-// is looked through for carriage returns once, so that the lines of a file without
-// them need not be.
-bool has_byte(read_ahead& in) {
-    if (in.next < in.end) return true;
+// Reads the next block when the read-ahead is used up. A block is looked through
+// for carriage returns once, so that the lines of a file without them need not be.
+// False at the end of the stream.
+[[gnu::noinline]] bool read_block(read_ahead& in) {
     in.next = 0;
     in.end = std::fread(in.bytes, 1, read_block_size, source_file);
     in.has_carriage_return = std::memchr(in.bytes, '\r', in.end) != nullptr;
     return in.end > 0;
 }
 
-// Reads the next piece of a line from source_file: at most line_read_limit
-// characters, ending after its newline. A carriage return right before the
-// newline is dropped, as a text-mode stream would. Returns false at the end of
-// the file. The bytes up to the next newline or carriage return are copied at
-// once; a carriage return is looked at on its own.
-bool read_line_piece() {
-    read_ahead& in = current_read_ahead();
+// True when a byte is waiting, after reading the next block when none is.
+bool has_byte(read_ahead& in) {
+    return in.next < in.end || read_block(in);
+}
+
+// The newlines of an eight-byte word of the text, marked by the top bit of their
+// bytes; 0 when there is none. The first newline is always marked right: a byte
+// zero after the exclusive-or with newlines is marked, and the borrow of the
+// subtraction may mark bytes after it but none before it.
+uint64_t newline_marks(uint64_t word) {
+    constexpr uint64_t ones = 0x0101010101010101u;
+    const uint64_t x = word ^ (ones * '\n');
+    return (x - ones) & ~x & (ones * 0x80);
+}
+
+// The position in its word of the first byte that newline_marks marks.
+size_t first_marked(uint64_t marks) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return static_cast<size_t>(std::countr_zero(marks)) / 8;
+    } else {
+        return static_cast<size_t>(std::countl_zero(marks)) / 8;
+    }
+}
+
+// Makes the first `length` characters of line_buffer the line being read.
+void set_line(int length) {
+    line_buffer[length] = '\0';
+    line_length = length;
+    line_cursor = line_buffer;
+    line_expansions = 0;
+}
+
+// The line of read_line_piece when it is not a whole line of one block without
+// carriage returns: the bytes up to the next newline or carriage return are copied
+// at once; a carriage return is looked at on its own.
+[[gnu::noinline]] bool read_line_in_pieces(read_ahead& in) {
     int length = 0;
     while (length < line_read_limit && has_byte(in)) {
         const char* from = in.bytes + in.next;
@@ -186,11 +244,48 @@ bool read_line_piece() {
             break;
         }
     }
-    line_buffer[length] = '\0';
-    line_length = length;
-    line_cursor = line_buffer;
-    line_expansions = 0;
+    set_line(length);
     return length > 0;
+}
+
+// Reads the next piece of a line from source_file: at most line_read_limit
+// characters, ending after its newline. A carriage return right before the
+// newline is dropped, as a text-mode stream would. Returns false at the end of
+// the file. The common line, whose newline lies in the block read ahead within
+// the limit, in a block without carriage returns, is taken here: it is copied
+// word by word while its newline is looked for. Out of line, so that the reading
+// of a line keeps its constants in registers of its own.
+[[gnu::noinline]] bool read_line_piece() {
+    read_ahead& in = *current_input;
+    if (!has_byte(in) || in.has_carriage_return) return read_line_in_pieces(in);
+    const char* from = in.bytes + in.next;
+    size_t count = in.end - in.next;
+    if (count > static_cast<size_t>(line_read_limit)) count = line_read_limit;
+    for (size_t i = 0; i < count; i += word_size) {
+        const uint64_t word = load_word(from + i);
+        std::memcpy(line_buffer + i, &word, word_size);
+        const uint64_t marks = newline_marks(word);
+        if (marks != 0) {
+            const size_t at = i + first_marked(marks);
+            if (at >= count) break;
+            in.next += at + 1;
+            set_line(static_cast<int>(at + 1));
+            return true;
+        }
+    }
+    return read_line_in_pieces(in);
+}
+
+// At the end of an include file, closes it and goes on with the including file;
+// false at the end of the main file.
+[[gnu::noinline]] bool return_to_including_file() {
+    if (include_depth == 0) return false;
+    std::fclose(source_file);
+    --include_depth;
+    current_input = &read_buffers[include_depth];
+    source_file = include_stack[include_depth].file;
+    line_number = include_stack[include_depth].line_number;
+    return true;
 }
 
 // Reads the next line, returning to the including file at the end of an include
@@ -203,11 +298,7 @@ bool read_next_line() {
     for (;;) {
         ++line_number;
         if (read_line_piece()) return true;
-        if (include_depth == 0) return false;
-        std::fclose(source_file);
-        --include_depth;
-        source_file = include_stack[include_depth].file;
-        line_number = include_stack[include_depth].line_number;
+        if (!return_to_including_file()) return false;
     }
 }
 
@@ -216,6 +307,7 @@ bool read_next_line() {
 void reset_source_state() {
     for (read_ahead& in : read_buffers)
         in.next = in.end = 0;
+    current_input = read_buffers;
     line_buffer[0] = '\0';
     line_length = 0;
     line_cursor = line_buffer;
@@ -235,6 +327,24 @@ void report_error(int16_t number) {
     if (error_count < INT32_MAX) ++error_count;
 }
 
+namespace {
+
+// Hands the directive line just read to the directive handler; true when the line
+// is to be listed. Out of line, so that advance_line stays small for the lines
+// that are no directives.
+[[gnu::noinline]] bool take_directive_line() {
+    if (directive_nesting >= max_directive_nesting) {
+        report_error(25);
+        return include_depth == 0;
+    }
+    ++directive_nesting;
+    const bool list_line = handle_directive() != 0;
+    --directive_nesting;
+    return list_line;
+}
+
+}  // namespace
+
 int advance_line(bool list_line) {
     for (;;) {
         if (input_ended) return 1;
@@ -247,14 +357,7 @@ int advance_line(bool list_line) {
             return 1;
         }
         if (line_buffer[0] != '#') return 0;
-        if (directive_nesting >= max_directive_nesting) {
-            report_error(25);
-            list_line = include_depth == 0;
-            continue;
-        }
-        ++directive_nesting;
-        list_line = handle_directive() != 0;
-        --directive_nesting;
+        list_line = take_directive_line();
     }
 }
 
@@ -307,7 +410,8 @@ bool is_source_being_read(uint64_t device, uint64_t inode) {
 void push_include_file(FILE* file) {
     if (include_depth == 0) list_current_line();
     include_stack[include_depth++] = {source_file, line_number};
-    current_read_ahead().next = current_read_ahead().end = 0;
+    current_input = &read_buffers[include_depth];
+    current_input->next = current_input->end = 0;
     source_file = file;
     line_number = first_include_line;
 }

@@ -88,7 +88,9 @@ enum token_code : int16_t {
 
 // ---- Source input and listing -------------------------------------------------
 
-constexpr int line_buffer_size = 132;  // a line is read with a limit of 130 characters
+// A line is read with a limit of 130 characters; the buffer has room for the end
+// zero and for the sixteen-byte blocks that copy a line, whose last may go past it.
+constexpr int line_buffer_size = 144;
 constexpr int line_read_limit = 130;
 constexpr int max_line_errors = 80;
 constexpr int max_include_depth = 10;
