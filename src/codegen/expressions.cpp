@@ -241,7 +241,7 @@ static operand* gen_indexed_address(expr_node* sum) {
     return b;
 }
 
-static operand* gen_load(expr_node* node, int16_t set, int16_t s) {
+[[gnu::noinline]] static operand* gen_load(expr_node* node, int16_t set, int16_t s) {
     int16_t b = node->kind == node_load_char ? 1 : node->kind == node_load_short ? 2 : 4;
     expr_node* x = node->left;
     operand* m;
@@ -264,7 +264,7 @@ static operand* gen_load(expr_node* node, int16_t set, int16_t s) {
 
 // ---- Operators ---------------------------------------------------------------------------
 
-static operand* gen_arithmetic(expr_node* node, int16_t opc, int16_t set, int16_t s) {
+[[gnu::noinline]] static operand* gen_arithmetic(expr_node* node, int16_t opc, int16_t set, int16_t s) {
     // An address register may receive a word or long add or subtract; and, or and
     // every byte operation need a data register as destination, so a left operand
     // that arrives in an address register (the word result of a compound
@@ -284,7 +284,7 @@ static operand* gen_arithmetic(expr_node* node, int16_t opc, int16_t set, int16_
     return r;
 }
 
-static operand* gen_exclusive_or(expr_node* node, int16_t set, int16_t s) {
+[[gnu::noinline]] static operand* gen_exclusive_or(expr_node* node, int16_t set, int16_t s) {
     operand* r = gen_expr(node->left, accept_dreg | need_temp, s);
     if (r == nullptr) return nullptr;
     operand* q = gen_expr(node->right, accept_dreg, s);
@@ -312,7 +312,7 @@ void emit_shift(int16_t opc, int16_t length, operand* count, operand* target) {
     free_temp(t);
 }
 
-static operand* gen_shift(expr_node* node, int16_t opc, int16_t set, int16_t s) {
+[[gnu::noinline]] static operand* gen_shift(expr_node* node, int16_t opc, int16_t set, int16_t s) {
     // A right shift brings high-order bits down into the low-order part, so it is
     // computed in at least the natural size of its operand even when the caller
     // wants fewer bytes; the caller then uses the register's low-order part.
@@ -331,7 +331,7 @@ static operand* gen_shift(expr_node* node, int16_t opc, int16_t set, int16_t s) 
     return r;
 }
 
-static operand* gen_unary(expr_node* node, int16_t opc, int16_t set, int16_t s) {
+[[gnu::noinline]] static operand* gen_unary(expr_node* node, int16_t opc, int16_t set, int16_t s) {
     operand* r = gen_expr(node->left, accept_dreg | need_temp, s);
     if (r == nullptr) return nullptr;
     emit_instruction(opc, s, r, nullptr);
@@ -339,7 +339,7 @@ static operand* gen_unary(expr_node* node, int16_t opc, int16_t set, int16_t s) 
     return r;
 }
 
-static operand* gen_multiply(expr_node* node, int16_t opc, int16_t set) {
+[[gnu::noinline]] static operand* gen_multiply(expr_node* node, int16_t opc, int16_t set) {
     if (node->left != nullptr && node->left->kind == node_const) {
         expr_node* t = node->left;
         node->left = node->right;
@@ -357,7 +357,7 @@ static operand* gen_multiply(expr_node* node, int16_t opc, int16_t set) {
     return r;
 }
 
-static operand* gen_divide(expr_node* node, int16_t opc, bool remainder, int16_t set) {
+[[gnu::noinline]] static operand* gen_divide(expr_node* node, int16_t opc, bool remainder, int16_t set) {
     operand* r = gen_expr(node->left, accept_dreg | need_temp, 4);
     if (r == nullptr) return nullptr;
     operand* q = gen_expr(node->right, accept_any, 2);
@@ -378,7 +378,7 @@ static operand* gen_divide(expr_node* node, int16_t opc, bool remainder, int16_t
 // register, which is where every caller but one that wants an address (the
 // address of a load, as in *(char *)(a == b)) can use it; that one gets the value
 // moved into an address register.
-static operand* gen_condition_value(expr_node* node, int16_t set) {
+[[gnu::noinline]] static operand* gen_condition_value(expr_node* node, int16_t set) {
     temp_mark mark = mark_temps();
     int32_t f = new_label();
     int32_t e = new_label();
@@ -394,7 +394,7 @@ static operand* gen_condition_value(expr_node* node, int16_t set) {
     return r;
 }
 
-static operand* gen_choice(expr_node* node, int16_t set, int16_t s) {
+[[gnu::noinline]] static operand* gen_choice(expr_node* node, int16_t set, int16_t s) {
     temp_mark mark = mark_temps();
     int32_t f = new_label();
     int32_t e = new_label();
@@ -422,7 +422,7 @@ static operand* gen_choice(expr_node* node, int16_t set, int16_t s) {
     return v != nullptr ? r : nullptr;
 }
 
-static operand* gen_sequence(expr_node* node, int16_t set, int16_t s) {
+[[gnu::noinline]] static operand* gen_sequence(expr_node* node, int16_t set, int16_t s) {
     int16_t n = natural_size(node->left);
     operand* x = gen_expr(node->left, accept_any | value_ignored, n);
     if (x == nullptr) return nullptr;
@@ -430,7 +430,7 @@ static operand* gen_sequence(expr_node* node, int16_t set, int16_t s) {
     return gen_expr(node->right, set, s);
 }
 
-static operand* gen_call(expr_node* node, int16_t set) {
+[[gnu::noinline]] static operand* gen_call(expr_node* node, int16_t set) {
     // Every temporary still in use is pushed before the called function may
     // change %d0-%d2 and %a0-%a1; restore_temp pops them where they are used.
     operand* saved[5] = {alloc_addr_temp(), alloc_addr_temp(), alloc_data_temp(), alloc_data_temp(),
@@ -472,24 +472,38 @@ static operand* gen_call(expr_node* node, int16_t set) {
 
 // ---- Dispatch ------------------------------------------------------------------------------
 
-operand* gen_expr(expr_node* node, int16_t set, int16_t s) {
-    if (node == nullptr) {
-        console("DIAG - null node in gen_expr.\n");
-        return nullptr;
-    }
+// A leaf's operand, made legal for the set.
+[[gnu::noinline]] static operand* gen_leaf(expr_node* node, int16_t set, int16_t s) {
     operand* r;
     switch (node->kind) {
-        case node_const:
-        case node_label_addr:
-        case node_name_addr:
-            r = gen_constant(node);
-            break;
         case node_auto_addr:
             r = gen_frame_address(node);
             break;
         case node_register:
             r = gen_register_variable(node);
             break;
+        default:
+            r = gen_constant(node);
+            break;
+    }
+    make_legal(r, set, s);
+    return r;
+}
+
+// Every kind of node is generated by a routine of its own, kept out of line, so that
+// this dispatch needs no frame: each case jumps straight to its routine.
+operand* gen_expr(expr_node* node, int16_t set, int16_t s) {
+    if (node == nullptr) {
+        console("DIAG - null node in gen_expr.\n");
+        return nullptr;
+    }
+    switch (node->kind) {
+        case node_const:
+        case node_label_addr:
+        case node_name_addr:
+        case node_auto_addr:
+        case node_register:
+            return gen_leaf(node, set, s);
         case node_load_char:
         case node_load_short:
         case node_load_long:
@@ -561,6 +575,4 @@ operand* gen_expr(expr_node* node, int16_t set, int16_t s) {
             console("DIAG - uncoded node in gen_expr.\n");
             return nullptr;
     }
-    make_legal(r, set, s);
-    return r;
 }
