@@ -31,41 +31,72 @@ static int16_t larger(int16_t a, int16_t b) {
     return a > b ? a : b;
 }
 
+// How natural_size treats each kind of node: a fixed size (1, 2 or 4), or one of
+// the rules below. Kinds without an entry are faults.
+enum size_rule : uint8_t {
+    size_fault = 0,
+    size_constant = 5,    // 1 when the value fits a byte, else 2
+    size_of_left = 6,     // the size of the left operand
+    size_of_right = 7,    // the size of the right operand
+    size_of_larger = 8,   // the larger of the sizes of both operands
+};
+
+constexpr int16_t size_rule_kinds = node_lt_unsigned + 1;
+
+constexpr std::array<uint8_t, size_rule_kinds> size_rules = [] {
+    std::array<uint8_t, size_rule_kinds> rules{};
+    // The operators first; the kinds within their range that follow one operand
+    // take their own entries below.
+    for (int16_t kind = node_add; kind <= node_lt_unsigned; ++kind) rules[kind] = size_of_larger;
+    rules[node_seq] = size_of_right;
+    rules[node_cond] = size_of_right;
+    rules[node_const] = size_constant;
+    for (int16_t kind : {node_label_addr, node_name_addr, node_auto_addr, node_call, node_register,
+                         node_load_long})
+        rules[kind] = 4;
+    rules[node_load_char] = 1;
+    rules[node_load_short] = 2;
+    for (int16_t kind :
+         {node_assign, node_neg, node_not, node_compl, node_post_inc, node_post_dec})
+        rules[kind] = size_of_left;
+    return rules;
+}();
+
+// The size a value naturally has. The operands a node's size depends on are followed
+// in a loop, carrying the largest size met so far; only the right operand of a
+// binary operator is measured by a call, before the left one (sizes are never
+// negative, so a fault or a missing node, which count 0, leave the size as it is).
 int16_t natural_size(const expr_node* node) {
-    if (node == nullptr) return 0;
-    switch (node->kind) {
-        case node_seq:
-        case node_cond:
-            return natural_size(node->right);
-        case node_const: {
-            int16_t v = node_value16(node);
-            return (v >= -128 && v <= 127) ? 1 : 2;
-        }
-        case node_label_addr:
-        case node_name_addr:
-        case node_auto_addr:
-        case node_call:
-        case node_register:
-        case node_load_long:
-            return 4;
-        case node_load_char:
-            return 1;
-        case node_load_short:
-            return 2;
-        case node_assign:
-        case node_neg:
-        case node_not:
-        case node_compl:
-        case node_post_inc:
-        case node_post_dec:
-            return natural_size(node->left);
-        default:
-            if (node->kind >= node_add && node->kind <= node_lt_unsigned) {
-                return larger(natural_size(node->left), natural_size(node->right));
+    int16_t size = 0;
+    while (node != nullptr) {
+        const uint8_t rule = static_cast<uint16_t>(node->kind) < size_rule_kinds
+                                 ? size_rules[static_cast<size_t>(node->kind)]
+                                 : uint8_t{size_fault};
+        switch (rule) {
+            case 1:
+            case 2:
+            case 4:
+                return larger(size, rule);
+            case size_constant: {
+                const int16_t v = wrap16(node->value);
+                return larger(size, (v >= -128 && v <= 127) ? 1 : 2);
             }
-            console("DIAG - natural size error.\n");
-            return 0;
+            case size_of_left:
+                node = node->left;
+                break;
+            case size_of_right:
+                node = node->right;
+                break;
+            case size_of_larger:
+                size = larger(size, natural_size(node->right));
+                node = node->left;
+                break;
+            default:
+                console("DIAG - natural size error.\n");
+                return size;
+        }
     }
+    return size;
 }
 
 // ---- Making operands legal -------------------------------------------------------------
