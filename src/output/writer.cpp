@@ -253,20 +253,22 @@ char* put_constant(char* at, const expr_node* node);
     }
 }
 
+// Whether a constant is a leaf that put_leaf_constant writes.
+inline bool is_leaf_constant(const expr_node* node) {
+    return node != nullptr &&
+           (node->kind == node_const || node->kind == node_auto_addr || node->kind == node_label_addr);
+}
+
+// A leaf constant: a number or frame offset (its low 16 bits, signed), or a label.
+inline char* put_leaf_constant(char* at, const expr_node* node) {
+    if (node->kind == node_label_addr) return put_number(put_literal(at, "L%"), node->value);
+    return put_number(at, sign_extend16(low16(node->value)));
+}
+
 // See write_constant. A leaf (a number, a frame offset, a label) is written in the
 // room the line was begun with; see put_compound_constant for the others.
 char* put_constant(char* at, const expr_node* node) {
-    if (node != nullptr) {
-        switch (node->kind) {
-            case node_const:
-            case node_auto_addr:
-                return put_number(at, sign_extend16(low16(node->value)));
-            case node_label_addr:
-                return put_number(put_literal(at, "L%"), node->value);
-            default:
-                break;
-        }
-    }
+    if (is_leaf_constant(node)) return put_leaf_constant(at, node);
     return put_compound_constant(at, node);
 }
 
@@ -357,10 +359,22 @@ inline char* put_instruction_operand(char* at, const operand* op) {
         std::memcpy(at, &entry, sizeof entry);
         return at + entry.length;
     }
-    // An immediate number, the next most frequent operand, is written here too.
-    if (op->mode == mode_immediate && op->value != nullptr && op->value->kind == node_const) {
-        *at++ = '&';
-        return put_number(at, sign_extend16(low16(op->value->value)));
+    // The next most frequent operands, immediate numbers, branch targets and frame
+    // slots, are written here too when their constant is a leaf, as put_operand
+    // writes them.
+    if (is_leaf_constant(op->value)) {
+        switch (op->mode) {
+            case mode_immediate:
+                *at++ = '&';
+                return put_leaf_constant(at, op->value);
+            case mode_absolute:
+                return put_leaf_constant(at, op->value);
+            case mode_displacement:
+                at = put_leaf_constant(at, op->value);
+                return put_literal(put_register(at, "(%a", op->reg), ")");
+            default:
+                break;
+        }
     }
     return put_operand(at, op);
 }
