@@ -620,33 +620,37 @@ constexpr byte_text_table make_byte_texts() {
 
 constexpr byte_text_table byte_texts = make_byte_texts();
 
+// The values of `count` bytes (at least one) of a byte line, after its directive.
+inline char* put_byte_values(char* at, const unsigned char* bytes, size_t count) {
+    const byte_text& first = byte_texts[bytes[0]];
+    std::memcpy(at, first.text + 1, 4);
+    at += first.length - 1;
+    for (size_t i = 1; i < count; ++i) {
+        const byte_text& value = byte_texts[bytes[i]];
+        std::memcpy(at, value.text, 4);
+        at += value.length;
+    }
+    return at;
+}
+
 // The bytes of a literal (all of `text` up to its zero, then the zero) as data lines
 // of the text section, as write_data_byte would write them one at a time: twelve
 // values to a line, the width estimate of a byte line reaching its limit after
-// them. Room is made once a line.
+// them. The length is measured once, so that the full lines are written without
+// a look for the zero at every byte. Room is made once a line.
 static void write_literal_bytes(const char* text) {
-    constexpr int bytes_per_line = 12;
+    constexpr size_t bytes_per_line = 12;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    size_t left = std::strlen(text) + 1;
     char* at = begin_line();
-    bool ended = false;
-    while (!ended) {
+    for (; left > bytes_per_line; left -= bytes_per_line, bytes += bytes_per_line) {
         at = put_literal(room_for(at, line_room), "\tbyte\t");
-        for (int i = 0; i < bytes_per_line; ++i) {
-            const byte_text& value = byte_texts[static_cast<unsigned char>(*text)];
-            if (i == 0) {
-                std::memcpy(at, value.text + 1, 4);
-                at += value.length - 1;
-            } else {
-                std::memcpy(at, value.text, 4);
-                at += value.length;
-            }
-            if (*text == '\0') {
-                ended = true;
-                break;
-            }
-            ++text;
-        }
+        at = put_byte_values(at, bytes, bytes_per_line);
         *at++ = '\n';
     }
+    at = put_literal(room_for(at, line_room), "\tbyte\t");
+    at = put_byte_values(at, bytes, left);
+    *at++ = '\n';
     end_line(at);
 }
 
