@@ -56,10 +56,13 @@ instruction* emit_instruction(int16_t opc, int16_t length, const operand* source
     // the charges are the same as when they are taken one after another.
     static_assert(pool_takes<instruction> && pool_takes<operand>);
     const int16_t copies = static_cast<int16_t>((source != nullptr) + (destination != nullptr));
-    auto* space = static_cast<unsigned char*>(
-        pool_take(static_cast<int16_t>(pool_charge<instruction> + copies * pool_charge<operand>),
-                  pool_room<instruction> + static_cast<size_t>(copies) * pool_room<operand>));
-    if (space == nullptr) return emit_in_pieces(opc, length, source, destination);
+    const auto charged =
+        static_cast<int16_t>(pool_charge<instruction> + copies * pool_charge<operand>);
+    memory_pool& pool = selected_pool();
+    if (charged > pool.free_bytes) [[unlikely]]
+        return emit_in_pieces(opc, length, source, destination);
+    auto* space = static_cast<unsigned char*>(pool_carve(
+        pool, charged, pool_room<instruction> + static_cast<size_t>(copies) * pool_room<operand>));
     // The copies first, then the record with every field at its final value, linked
     // at the end of the list as append_instruction links it: each field is stored once.
     unsigned char* copy_space = space + pool_room<instruction>;
