@@ -198,7 +198,7 @@ static operand* gen_frame_address(expr_node* node) {
     return t;
 }
 
-static operand* gen_register_variable(const expr_node* node) {
+static operand* gen_register_variable(expr_node* node) {
     int32_t r = node->value;
     return r >= 8 ? make_addr_reg(static_cast<int16_t>(r - 8))
                   : make_data_reg(static_cast<int16_t>(r));
@@ -503,20 +503,11 @@ void emit_shift(int16_t opc, int16_t length, operand* count, operand* target) {
 
 // ---- Dispatch ------------------------------------------------------------------------------
 
-// A leaf's operand, made legal for the set.
+// A leaf's operand, made by `make`, made legal for the set. One routine for each
+// kind of leaf, so that none of them looks at the kind again.
+template <operand* (*make)(expr_node*)>
 [[gnu::noinline]] static operand* gen_leaf(expr_node* node, int16_t set, int16_t s) {
-    operand* r;
-    switch (node->kind) {
-        case node_auto_addr:
-            r = gen_frame_address(node);
-            break;
-        case node_register:
-            r = gen_register_variable(node);
-            break;
-        default:
-            r = gen_constant(node);
-            break;
-    }
+    operand* r = make(node);
     make_legal(r, set, s);
     return r;
 }
@@ -532,9 +523,11 @@ operand* gen_expr(expr_node* node, int16_t set, int16_t s) {
         case node_const:
         case node_label_addr:
         case node_name_addr:
+            return gen_leaf<gen_constant>(node, set, s);
         case node_auto_addr:
+            return gen_leaf<gen_frame_address>(node, set, s);
         case node_register:
-            return gen_leaf(node, set, s);
+            return gen_leaf<gen_register_variable>(node, set, s);
         case node_load_char:
         case node_load_short:
         case node_load_long:
