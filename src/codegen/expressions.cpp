@@ -31,41 +31,72 @@ static int16_t larger(int16_t a, int16_t b) {
     return a > b ? a : b;
 }
 
+// How natural_size treats each kind of node: a fixed size (1, 2 or 4), or one of
+// the rules below. Kinds without an entry are faults.
+enum size_rule : uint8_t {
+    size_fault = 0,
+    size_constant = 5,    // 1 when the value fits a byte, else 2
+    size_of_left = 6,     // the size of the left operand
+    size_of_right = 7,    // the size of the right operand
+    size_of_larger = 8,   // the larger of the sizes of both operands
+};
+
+constexpr int16_t size_rule_kinds = node_lt_unsigned + 1;
+
+constexpr std::array<uint8_t, size_rule_kinds> size_rules = [] {
+    std::array<uint8_t, size_rule_kinds> rules{};
+    // The operators first; the kinds within their range that follow one operand
+    // take their own entries below.
+    for (int16_t kind = node_add; kind <= node_lt_unsigned; ++kind) rules[kind] = size_of_larger;
+    rules[node_seq] = size_of_right;
+    rules[node_cond] = size_of_right;
+    rules[node_const] = size_constant;
+    for (int16_t kind : {node_label_addr, node_name_addr, node_auto_addr, node_call, node_register,
+                         node_load_long})
+        rules[kind] = 4;
+    rules[node_load_char] = 1;
+    rules[node_load_short] = 2;
+    for (int16_t kind :
+         {node_assign, node_neg, node_not, node_compl, node_post_inc, node_post_dec})
+        rules[kind] = size_of_left;
+    return rules;
+}();
+
+// The size a value naturally has. The operands a node's size depends on are followed
+// in a loop, carrying the largest size met so far; only the right operand of a
+// binary operator is measured by a call, before the left one (sizes are never
+// negative, so a fault or a missing node, which count 0, leave the size as it is).
 int16_t natural_size(const expr_node* node) {
-    if (node == nullptr) return 0;
-    switch (node->kind) {
-        case node_seq:
-        case node_cond:
-            return natural_size(node->right);
-        case node_const: {
-            int16_t v = node_value16(node);
-            return (v >= -128 && v <= 127) ? 1 : 2;
-        }
-        case node_label_addr:
-        case node_name_addr:
-        case node_auto_addr:
-        case node_call:
-        case node_register:
-        case node_load_long:
-            return 4;
-        case node_load_char:
-            return 1;
-        case node_load_short:
-            return 2;
-        case node_assign:
-        case node_neg:
-        case node_not:
-        case node_compl:
-        case node_post_inc:
-        case node_post_dec:
-            return natural_size(node->left);
-        default:
-            if (node->kind >= node_add && node->kind <= node_lt_unsigned) {
-                return larger(natural_size(node->left), natural_size(node->right));
+    int16_t size = 0;
+    while (node != nullptr) {
+        const uint8_t rule = static_cast<uint16_t>(node->kind) < size_rule_kinds
+                                 ? size_rules[static_cast<size_t>(node->kind)]
+                                 : uint8_t{size_fault};
+        switch (rule) {
+            case 1:
+            case 2:
+            case 4:
+                return larger(size, rule);
+            case size_constant: {
+                const int16_t v = wrap16(node->value);
+                return larger(size, (v >= -128 && v <= 127) ? 1 : 2);
             }
-            console("DIAG - natural size error.\n");
-            return 0;
+            case size_of_left:
+                node = node->left;
+                break;
+            case size_of_right:
+                node = node->right;
+                break;
+            case size_of_larger:
+                size = larger(size, natural_size(node->right));
+                node = node->left;
+                break;
+            default:
+                console("DIAG - natural size error.\n");
+                return size;
+        }
     }
+    return size;
 }
 
 // ---- Making operands legal -------------------------------------------------------------
@@ -167,7 +198,7 @@ static operand* gen_frame_address(expr_node* node) {
     return t;
 }
 
-static operand* gen_register_variable(const expr_node* node) {
+static operand* gen_register_variable(expr_node* node) {
     int32_t r = node->value;
     return r >= 8 ? make_addr_reg(static_cast<int16_t>(r - 8))
                   : make_data_reg(static_cast<int16_t>(r));
@@ -241,7 +272,7 @@ static operand* gen_indexed_address(expr_node* sum) {
     return b;
 }
 
-static operand* gen_load(expr_node* node, int16_t set, int16_t s) {
+[[gnu::noinline]] static operand* gen_load(expr_node* node, int16_t set, int16_t s) {
     int16_t b = node->kind == node_load_char ? 1 : node->kind == node_load_short ? 2 : 4;
     expr_node* x = node->left;
     operand* m;
@@ -264,7 +295,7 @@ static operand* gen_load(expr_node* node, int16_t set, int16_t s) {
 
 // ---- Operators ---------------------------------------------------------------------------
 
-static operand* gen_arithmetic(expr_node* node, int16_t opc, int16_t set, int16_t s) {
+[[gnu::noinline]] static operand* gen_arithmetic(expr_node* node, int16_t opc, int16_t set, int16_t s) {
     // An address register may receive a word or long add or subtract; and, or and
     // every byte operation need a data register as destination, so a left operand
     // that arrives in an address register (the word result of a compound
@@ -284,7 +315,7 @@ static operand* gen_arithmetic(expr_node* node, int16_t opc, int16_t set, int16_
     return r;
 }
 
-static operand* gen_exclusive_or(expr_node* node, int16_t set, int16_t s) {
+[[gnu::noinline]] static operand* gen_exclusive_or(expr_node* node, int16_t set, int16_t s) {
     operand* r = gen_expr(node->left, accept_dreg | need_temp, s);
     if (r == nullptr) return nullptr;
     operand* q = gen_expr(node->right, accept_dreg, s);
@@ -312,7 +343,7 @@ void emit_shift(int16_t opc, int16_t length, operand* count, operand* target) {
     free_temp(t);
 }
 
-static operand* gen_shift(expr_node* node, int16_t opc, int16_t set, int16_t s) {
+[[gnu::noinline]] static operand* gen_shift(expr_node* node, int16_t opc, int16_t set, int16_t s) {
     // A right shift brings high-order bits down into the low-order part, so it is
     // computed in at least the natural size of its operand even when the caller
     // wants fewer bytes; the caller then uses the register's low-order part.
@@ -331,7 +362,7 @@ static operand* gen_shift(expr_node* node, int16_t opc, int16_t set, int16_t s) 
     return r;
 }
 
-static operand* gen_unary(expr_node* node, int16_t opc, int16_t set, int16_t s) {
+[[gnu::noinline]] static operand* gen_unary(expr_node* node, int16_t opc, int16_t set, int16_t s) {
     operand* r = gen_expr(node->left, accept_dreg | need_temp, s);
     if (r == nullptr) return nullptr;
     emit_instruction(opc, s, r, nullptr);
@@ -339,7 +370,7 @@ static operand* gen_unary(expr_node* node, int16_t opc, int16_t set, int16_t s) 
     return r;
 }
 
-static operand* gen_multiply(expr_node* node, int16_t opc, int16_t set) {
+[[gnu::noinline]] static operand* gen_multiply(expr_node* node, int16_t opc, int16_t set) {
     if (node->left != nullptr && node->left->kind == node_const) {
         expr_node* t = node->left;
         node->left = node->right;
@@ -357,7 +388,7 @@ static operand* gen_multiply(expr_node* node, int16_t opc, int16_t set) {
     return r;
 }
 
-static operand* gen_divide(expr_node* node, int16_t opc, bool remainder, int16_t set) {
+[[gnu::noinline]] static operand* gen_divide(expr_node* node, int16_t opc, bool remainder, int16_t set) {
     operand* r = gen_expr(node->left, accept_dreg | need_temp, 4);
     if (r == nullptr) return nullptr;
     operand* q = gen_expr(node->right, accept_any, 2);
@@ -378,7 +409,7 @@ static operand* gen_divide(expr_node* node, int16_t opc, bool remainder, int16_t
 // register, which is where every caller but one that wants an address (the
 // address of a load, as in *(char *)(a == b)) can use it; that one gets the value
 // moved into an address register.
-static operand* gen_condition_value(expr_node* node, int16_t set) {
+[[gnu::noinline]] static operand* gen_condition_value(expr_node* node, int16_t set) {
     temp_mark mark = mark_temps();
     int32_t f = new_label();
     int32_t e = new_label();
@@ -394,7 +425,7 @@ static operand* gen_condition_value(expr_node* node, int16_t set) {
     return r;
 }
 
-static operand* gen_choice(expr_node* node, int16_t set, int16_t s) {
+[[gnu::noinline]] static operand* gen_choice(expr_node* node, int16_t set, int16_t s) {
     temp_mark mark = mark_temps();
     int32_t f = new_label();
     int32_t e = new_label();
@@ -422,7 +453,7 @@ static operand* gen_choice(expr_node* node, int16_t set, int16_t s) {
     return v != nullptr ? r : nullptr;
 }
 
-static operand* gen_sequence(expr_node* node, int16_t set, int16_t s) {
+[[gnu::noinline]] static operand* gen_sequence(expr_node* node, int16_t set, int16_t s) {
     int16_t n = natural_size(node->left);
     operand* x = gen_expr(node->left, accept_any | value_ignored, n);
     if (x == nullptr) return nullptr;
@@ -430,7 +461,7 @@ static operand* gen_sequence(expr_node* node, int16_t set, int16_t s) {
     return gen_expr(node->right, set, s);
 }
 
-static operand* gen_call(expr_node* node, int16_t set) {
+[[gnu::noinline]] static operand* gen_call(expr_node* node, int16_t set) {
     // Every temporary still in use is pushed before the called function may
     // change %d0-%d2 and %a0-%a1; restore_temp pops them where they are used.
     operand* saved[5] = {alloc_addr_temp(), alloc_addr_temp(), alloc_data_temp(), alloc_data_temp(),
@@ -472,24 +503,31 @@ static operand* gen_call(expr_node* node, int16_t set) {
 
 // ---- Dispatch ------------------------------------------------------------------------------
 
+// A leaf's operand, made by `make`, made legal for the set. One routine for each
+// kind of leaf, so that none of them looks at the kind again.
+template <operand* (*make)(expr_node*)>
+[[gnu::noinline]] static operand* gen_leaf(expr_node* node, int16_t set, int16_t s) {
+    operand* r = make(node);
+    make_legal(r, set, s);
+    return r;
+}
+
+// Every kind of node is generated by a routine of its own, kept out of line, so that
+// this dispatch needs no frame: each case jumps straight to its routine.
 operand* gen_expr(expr_node* node, int16_t set, int16_t s) {
     if (node == nullptr) {
         console("DIAG - null node in gen_expr.\n");
         return nullptr;
     }
-    operand* r;
     switch (node->kind) {
         case node_const:
         case node_label_addr:
         case node_name_addr:
-            r = gen_constant(node);
-            break;
+            return gen_leaf<gen_constant>(node, set, s);
         case node_auto_addr:
-            r = gen_frame_address(node);
-            break;
+            return gen_leaf<gen_frame_address>(node, set, s);
         case node_register:
-            r = gen_register_variable(node);
-            break;
+            return gen_leaf<gen_register_variable>(node, set, s);
         case node_load_char:
         case node_load_short:
         case node_load_long:
@@ -561,6 +599,4 @@ operand* gen_expr(expr_node* node, int16_t set, int16_t s) {
             console("DIAG - uncoded node in gen_expr.\n");
             return nullptr;
     }
-    make_legal(r, set, s);
-    return r;
 }

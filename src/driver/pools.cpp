@@ -35,10 +35,6 @@ unsigned char* chunk_space(arena_chunk* chunk) {
 
 constexpr size_t arena_chunk_size = 64 * 1024;
 
-memory_pool& selected_pool() {
-    return global_alloc_level > 0 ? global_pool : local_pool;
-}
-
 [[noreturn]] void out_of_memory(const memory_pool& p) {
     console("%s", p.exhausted_message);
     fatal_exit(1);

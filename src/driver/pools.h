@@ -65,6 +65,20 @@ constexpr size_t pool_room = (sizeof(T) + pool_record_alignment - 1) & ~(pool_re
 template <class T>
 constexpr bool pool_takes = (pool_room<T> <= pool_room_per_charged_byte * pool_charge<T>);
 
+// The pool that allocations come from.
+inline memory_pool& selected_pool() {
+    return global_alloc_level > 0 ? global_pool : local_pool;
+}
+
+// Records that fit the current block of the pool, charged and carved from its
+// newest chunk (see pool_take).
+inline void* pool_carve(memory_pool& p, int16_t charged, size_t real) {
+    p.free_bytes = static_cast<int16_t>(p.free_bytes - charged);
+    void* space = p.free_space;
+    p.free_space += real;
+    return space;
+}
+
 // Space for records that fit the current block of the selected pool, charged and
 // carved from the newest chunk (which has room for them, `real` being at most
 // pool_room_per_charged_byte times `charged`); none when they do not fit. Nearly
@@ -72,22 +86,22 @@ constexpr bool pool_takes = (pool_room<T> <= pool_room_per_charged_byte * pool_c
 // Several records taken together here are charged and placed exactly as one after
 // another.
 inline void* pool_take(int16_t charged, size_t real) {
-    memory_pool& p = global_alloc_level > 0 ? global_pool : local_pool;
+    memory_pool& p = selected_pool();
     if (charged > p.free_bytes) return nullptr;
-    p.free_bytes = static_cast<int16_t>(p.free_bytes - charged);
-    void* space = p.free_space;
-    p.free_space += real;
-    return space;
+    return pool_carve(p, charged, real);
 }
 
-// Space for one record of type T, not yet initialized.
+// Space for one record of type T, not yet initialized. The fit is tested here
+// rather than through pool_take, so that the common path does not test the space
+// it got once more.
 template <class T>
 void* pool_space() {
     static_assert(alignof(T) <= pool_record_alignment);
     static_assert(pool_takes<T>);
-    void* space = pool_take(pool_charge<T>, pool_room<T>);
-    if (space == nullptr) space = pool_reserve_record(T::design_size, sizeof(T));
-    return space;
+    memory_pool& p = selected_pool();
+    if (pool_charge<T> > p.free_bytes) [[unlikely]]
+        return pool_reserve_record(T::design_size, sizeof(T));
+    return pool_carve(p, pool_charge<T>, pool_room<T>);
 }
 
 // A new zero-filled record of type T from the selected pool (T{} sets every field

@@ -56,18 +56,29 @@ instruction* emit_instruction(int16_t opc, int16_t length, const operand* source
     // the charges are the same as when they are taken one after another.
     static_assert(pool_takes<instruction> && pool_takes<operand>);
     const int16_t copies = static_cast<int16_t>((source != nullptr) + (destination != nullptr));
-    auto* space = static_cast<unsigned char*>(
-        pool_take(static_cast<int16_t>(pool_charge<instruction> + copies * pool_charge<operand>),
-                  pool_room<instruction> + static_cast<size_t>(copies) * pool_room<operand>));
-    if (space == nullptr) return emit_in_pieces(opc, length, source, destination);
-    auto* entry = new (space) instruction{nullptr, nullptr, opc, length, 0, nullptr, nullptr};
-    space += pool_room<instruction>;
+    const auto charged =
+        static_cast<int16_t>(pool_charge<instruction> + copies * pool_charge<operand>);
+    memory_pool& pool = selected_pool();
+    if (charged > pool.free_bytes) [[unlikely]]
+        return emit_in_pieces(opc, length, source, destination);
+    auto* space = static_cast<unsigned char*>(pool_carve(
+        pool, charged, pool_room<instruction> + static_cast<size_t>(copies) * pool_room<operand>));
+    // The copies first, then the record with every field at its final value, linked
+    // at the end of the list as append_instruction links it: each field is stored once.
+    unsigned char* copy_space = space + pool_room<instruction>;
+    operand* first = nullptr;
     if (source != nullptr) {
-        entry->operand1 = new (space) operand(*source);
-        space += pool_room<operand>;
+        first = new (copy_space) operand(*source);
+        copy_space += pool_room<operand>;
     }
-    if (destination != nullptr) entry->operand2 = new (space) operand(*destination);
-    append_instruction(entry);
+    operand* second = destination != nullptr ? new (copy_space) operand(*destination) : nullptr;
+    instruction* const last = instruction_list.head != nullptr ? instruction_list.tail : nullptr;
+    auto* entry = new (space) instruction{nullptr, last, opc, length, 0, first, second};
+    if (last == nullptr)
+        instruction_list.head = entry;
+    else
+        last->next = entry;
+    instruction_list.tail = entry;
     return entry;
 }
 

@@ -164,6 +164,46 @@ char* put_dc_directive(char* at, int16_t length) {
     }
 }
 
+// The directive or mnemonic with its length suffix, for any opcode and length.
+char* put_opcode(char* at, int16_t opc, int16_t length) {
+    if (opc == opc_dc) return put_dc_directive(at, length);
+    return put_length_suffix(put_mnemonic(at, opc), length);
+}
+
+// The whole start of the line of every legal opcode and length, mnemonic or
+// directive with its suffix and the tab before the operands, so that an instruction
+// line starts with one copy of fixed size instead of a table search and a switch.
+// The tab is counted in `operands_at` only: a line without operands ends there.
+struct opcode_text {
+    char text[14];
+    uint8_t swaps;        // the operands are written in the reverse order (see put_instruction)
+    uint8_t operands_at;  // 0 for an opcode and length that put_opcode handles
+};
+
+constexpr int16_t opcode_lengths = 5;  // length fields 0 to 4
+using opcode_text_table = std::array<std::array<opcode_text, opcode_lengths>, opc_dc + 1>;
+
+// Left empty: codes without a mnemonic and illegal lengths (whose DIAG lines
+// put_opcode writes), and opc_dc without a directive, a line with no start at all.
+opcode_text_table make_opcode_texts() {
+    opcode_text_table table{};
+    for (int16_t opc = 0; opc <= opc_dc; ++opc) {
+        if (opc != opc_dc && line_starts[opc].length == 0) continue;
+        for (int16_t length : {0, 1, 2, 4}) {
+            if (opc == opc_dc && length == 0) continue;
+            opcode_text& entry = table[static_cast<size_t>(opc)][static_cast<size_t>(length)];
+            char* end = put_opcode(entry.text, opc, length);
+            *end = '\t';
+            entry.swaps = opc == opc_cmp || opc == opc_cmpi;
+            entry.operands_at = static_cast<uint8_t>(end + 1 - entry.text);
+        }
+    }
+    return table;
+}
+
+// Made after line_starts, which it reads (both in this file, in this order).
+const opcode_text_table opcode_texts = make_opcode_texts();
+
 // A name of a constant. Names are short; one too long for the buffer's room is
 // written through the writer's own path for long text.
 char* put_name(char* at, const char* name) {
@@ -213,20 +253,22 @@ char* put_constant(char* at, const expr_node* node);
     }
 }
 
+// Whether a constant is a leaf that put_leaf_constant writes.
+inline bool is_leaf_constant(const expr_node* node) {
+    return node != nullptr &&
+           (node->kind == node_const || node->kind == node_auto_addr || node->kind == node_label_addr);
+}
+
+// A leaf constant: a number or frame offset (its low 16 bits, signed), or a label.
+inline char* put_leaf_constant(char* at, const expr_node* node) {
+    if (node->kind == node_label_addr) return put_number(put_literal(at, "L%"), node->value);
+    return put_number(at, sign_extend16(low16(node->value)));
+}
+
 // See write_constant. A leaf (a number, a frame offset, a label) is written in the
 // room the line was begun with; see put_compound_constant for the others.
 char* put_constant(char* at, const expr_node* node) {
-    if (node != nullptr) {
-        switch (node->kind) {
-            case node_const:
-            case node_auto_addr:
-                return put_number(at, sign_extend16(low16(node->value)));
-            case node_label_addr:
-                return put_number(put_literal(at, "L%"), node->value);
-            default:
-                break;
-        }
-    }
+    if (is_leaf_constant(node)) return put_leaf_constant(at, node);
     return put_compound_constant(at, node);
 }
 
@@ -311,15 +353,38 @@ inline char* put_instruction_operand(char* at, const operand* op) {
     if (static_cast<uint8_t>(op->mode) < register_modes && static_cast<uint8_t>(op->reg) < 8) {
         const register_text& entry =
             register_texts[static_cast<size_t>(op->mode)][static_cast<size_t>(op->reg)];
-        std::memcpy(at, entry.text, sizeof entry.text);
+        // The whole entry is copied, one move of 8 bytes; its last byte is written
+        // over or lies past the end of the line.
+        static_assert(sizeof entry == 8);
+        std::memcpy(at, &entry, sizeof entry);
         return at + entry.length;
     }
-    // An immediate number, the next most frequent operand, is written here too.
-    if (op->mode == mode_immediate && op->value != nullptr && op->value->kind == node_const) {
-        *at++ = '&';
-        return put_number(at, sign_extend16(low16(op->value->value)));
+    // The next most frequent operands, immediate numbers, branch targets and frame
+    // slots, are written here too when their constant is a leaf, as put_operand
+    // writes them.
+    if (is_leaf_constant(op->value)) {
+        switch (op->mode) {
+            case mode_immediate:
+                *at++ = '&';
+                return put_leaf_constant(at, op->value);
+            case mode_absolute:
+                return put_leaf_constant(at, op->value);
+            case mode_displacement:
+                at = put_leaf_constant(at, op->value);
+                return put_literal(put_register(at, "(%a", op->reg), ")");
+            default:
+                break;
+        }
     }
     return put_operand(at, op);
+}
+
+// The start of an instruction line through put_opcode, for the opcodes and
+// lengths that have no entry in opcode_texts. Out of line: it reports faults.
+[[gnu::noinline]] char* put_unusual_opcode(char* at, int16_t opc, int16_t length) {
+    at = put_opcode(at, opc, length);
+    *at = '\t';
+    return at;
 }
 
 // One instruction line at a cursor with line_room characters of room. The
@@ -327,15 +392,24 @@ inline char* put_instruction_operand(char* at, const operand* op) {
 // compared against comes last), so cmp and cmpi swap them.
 inline char* put_instruction(char* at, int16_t opc, int16_t length, const operand* first,
                              const operand* second) {
-    if (opc == opc_dc) {
-        at = put_dc_directive(at, length);
+    bool swaps;
+    if (static_cast<uint16_t>(opc) <= opc_dc && static_cast<uint16_t>(length) < opcode_lengths &&
+        opcode_texts[static_cast<size_t>(opc)][static_cast<size_t>(length)].operands_at != 0) {
+        const opcode_text& start = opcode_texts[static_cast<size_t>(opc)][static_cast<size_t>(length)];
+        // The whole entry is copied, one move of 16 bytes; what follows the text
+        // is written over or lies past the end of the line.
+        static_assert(sizeof start == 16);
+        std::memcpy(at, &start, sizeof start);
+        at += start.operands_at - 1;
+        swaps = start.swaps != 0;
     } else {
-        at = put_mnemonic(at, opc);
-        at = put_length_suffix(at, length);
+        at = put_unusual_opcode(at, opc, length);
+        swaps = opc == opc_cmp || opc == opc_cmpi;
     }
+    // The tab before the operands is in place; a line without them ends over it.
     if (first != nullptr) {
-        if (second != nullptr && (opc == opc_cmp || opc == opc_cmpi)) std::swap(first, second);
-        *at++ = '\t';
+        if (second != nullptr && swaps) std::swap(first, second);
+        ++at;
         at = put_instruction_operand(at, first);
         if (second != nullptr) {
             *at++ = ',';
@@ -546,33 +620,37 @@ constexpr byte_text_table make_byte_texts() {
 
 constexpr byte_text_table byte_texts = make_byte_texts();
 
+// The values of `count` bytes (at least one) of a byte line, after its directive.
+inline char* put_byte_values(char* at, const unsigned char* bytes, size_t count) {
+    const byte_text& first = byte_texts[bytes[0]];
+    std::memcpy(at, first.text + 1, 4);
+    at += first.length - 1;
+    for (size_t i = 1; i < count; ++i) {
+        const byte_text& value = byte_texts[bytes[i]];
+        std::memcpy(at, value.text, 4);
+        at += value.length;
+    }
+    return at;
+}
+
 // The bytes of a literal (all of `text` up to its zero, then the zero) as data lines
 // of the text section, as write_data_byte would write them one at a time: twelve
 // values to a line, the width estimate of a byte line reaching its limit after
-// them. Room is made once a line.
+// them. The length is measured once, so that the full lines are written without
+// a look for the zero at every byte. Room is made once a line.
 static void write_literal_bytes(const char* text) {
-    constexpr int bytes_per_line = 12;
+    constexpr size_t bytes_per_line = 12;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    size_t left = std::strlen(text) + 1;
     char* at = begin_line();
-    bool ended = false;
-    while (!ended) {
+    for (; left > bytes_per_line; left -= bytes_per_line, bytes += bytes_per_line) {
         at = put_literal(room_for(at, line_room), "\tbyte\t");
-        for (int i = 0; i < bytes_per_line; ++i) {
-            const byte_text& value = byte_texts[static_cast<unsigned char>(*text)];
-            if (i == 0) {
-                std::memcpy(at, value.text + 1, 4);
-                at += value.length - 1;
-            } else {
-                std::memcpy(at, value.text, 4);
-                at += value.length;
-            }
-            if (*text == '\0') {
-                ended = true;
-                break;
-            }
-            ++text;
-        }
+        at = put_byte_values(at, bytes, bytes_per_line);
         *at++ = '\n';
     }
+    at = put_literal(room_for(at, line_room), "\tbyte\t");
+    at = put_byte_values(at, bytes, left);
+    *at++ = '\n';
     end_line(at);
 }
 
