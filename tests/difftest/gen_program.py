@@ -1758,12 +1758,20 @@ class ProgramBuilder(Builder):
         self.statement_list(ctx, self.rng.randint(1, 3), 1)
         self.fixups(ctx)
         d = fn.depth_param
-        calls = []
+        # The arguments of the calls are unsequenced with each other, within a call
+        # and across the two calls of one return: when one writes what another reads
+        # or writes, the order would decide the values, so the integer arguments all
+        # become 0 (pointer arguments only read, and must stay valid).
+        params = fn.params[1:]
+        arg_lists = []
         for _ in range(self.rng.randint(1, 2)):
-            args = ['%s - 1' % d.name]
-            for p in fn.params[1:]:
-                args.append(self.arg_expr_safe(ctx, p))
-            calls.append('%s(%s)' % (fn.name, ', '.join(args)))
+            arg_lists.append([self.arg_expr_safe(ctx, p) for p in params])
+        every_arg = [a for args in arg_lists for a in args]
+        if len(every_arg) > 1 and not self.unsequenced_ok(*every_arg):
+            arg_lists = [[a if p.kind == 'ptr' else self.mk_const(0) for p, a in zip(params, args)]
+                         for args in arg_lists]
+        calls = ['%s(%s)' % (fn.name, ', '.join(['%s - 1' % d.name] + [a.text for a in args]))
+                 for args in arg_lists]
         # the value returned stays inside the function's range
         m = mask_for(fn.ret)
         var = [o for o in ctx.objs.values() if o.kind == 'scalar' and not o.readonly and o.ctype == 'int'
@@ -1774,10 +1782,10 @@ class ProgramBuilder(Builder):
     def arg_expr_safe(self, ctx, p):
         for _ in range(5):
             try:
-                return self.arg_expr(ctx, p, 2).text
+                return self.arg_expr(ctx, p, 2)
             except Reject:
                 continue
-        return '0'
+        return self.mk_const(0)
 
     def final_dump(self, ctx):
         k = [o for o in ctx.objs.values() if getattr(o, 'counter', False)][0]
