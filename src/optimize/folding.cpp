@@ -43,23 +43,30 @@ void make_constant(expr_node* node, int16_t value) {
     node->value = value;
 }
 
-// Leaves hold nothing to fold, and half the operands are leaves: they are passed
-// over here without a call, a constant noted as fold_constants would note it.
-void fold_operand(expr_node*& link) {
-    const expr_node* node = link;
-    if (node == nullptr) return;
+// Whether a node is a leaf, noting a constant as fold_constants would note it.
+bool is_leaf_noted(const expr_node* node) {
     switch (node->kind) {
         case node_const:
             constant_seen = true;
-            return;
+            return true;
         case node_label_addr:
         case node_name_addr:
         case node_auto_addr:
         case node_register:
-            return;
+            return true;
         default:
-            fold_constants(link);
+            return false;
     }
+}
+
+// Leaves hold nothing to fold, and half the operands are leaves: they are passed
+// over here without a call. So are loads from a leaf, the variables, which are
+// most of the rest.
+void fold_operand(expr_node*& link) {
+    const expr_node* node = link;
+    if (node == nullptr || is_leaf_noted(node)) return;
+    if (is_load(node) && node->left != nullptr && is_leaf_noted(node->left)) return;
+    fold_constants(link);
 }
 
 bool shift_count_in_range(int16_t count) {
