@@ -303,6 +303,54 @@ bool holds_no_term(const expr_node* node) {
     return is_load(node) && node->left != nullptr && is_address_leaf(node->left->kind);
 }
 
+// Hoists the constant terms within the operands of a node that no term passes
+// through (an assignment, a call, a comparison, a load ...), each of which is a sum
+// of its own, and tells whether the node is one of those. Constants, sums,
+// products, shifts and negations, which terms pass through, are left to the caller.
+bool hoist_below_boundary(expr_node* node) {
+    switch (node->kind) {
+        case node_const:
+        case node_add:
+        case node_sub:
+        case node_mul:
+        case node_shl:
+        case node_neg:
+            return false;
+        case node_seq:
+        case node_call:
+        case node_rem:
+        case node_div:
+        case node_shr:
+        case node_assign:
+        case node_add_assign:
+        case node_sub_assign:
+        case node_mul_assign:
+        case node_div_assign:
+        case node_rem_assign:
+        case node_and_assign:
+        case node_or_assign:
+        case node_and:
+        case node_or:
+        case node_log_and:
+        case node_log_or:
+        case node_xor:
+            hoist_constant_terms(node->left);
+            hoist_constant_terms(node->right);
+            return true;
+        case node_load_char:
+        case node_load_short:
+        case node_load_long:
+        case node_not:
+        case node_compl:
+            hoist_constant_terms(node->left);
+            return true;
+        default:
+            // Addresses, registers, the choice, comparisons, shift assignments, postfix
+            // steps and unsigned operations are not looked into.
+            return true;
+    }
+}
+
 }  // namespace
 
 void fold_expression(expr_node*& link) {
@@ -389,6 +437,10 @@ void fold_constants(expr_node*& link) {
 void hoist_constant_terms(expr_node*& link) {
     expr_node* node = link;
     if (node == nullptr || holds_no_term(node)) return;
+    // Most roots are assignments, calls or comparisons: the constant term of such a
+    // node is 0, so nothing is gathered at its top and only its operands are hoisted,
+    // as extract_constant_term would hoist them.
+    if (hoist_below_boundary(node)) return;
     if (node->kind == node_add || node->kind == node_sub) {
         const bool adding = node->kind == node_add;
         expr_node* left = node->left;
@@ -464,38 +516,9 @@ int16_t extract_constant_term(expr_node* node) {
                 factor = low16(0u - factor);
                 next = node->left;
                 break;
-            case node_seq:
-            case node_call:
-            case node_rem:
-            case node_div:
-            case node_shr:
-            case node_assign:
-            case node_add_assign:
-            case node_sub_assign:
-            case node_mul_assign:
-            case node_div_assign:
-            case node_rem_assign:
-            case node_and_assign:
-            case node_or_assign:
-            case node_and:
-            case node_or:
-            case node_log_and:
-            case node_log_or:
-            case node_xor:
-                // A boundary: its operands are sums of their own.
-                hoist_constant_terms(node->left);
-                hoist_constant_terms(node->right);
-                break;
-            case node_load_char:
-            case node_load_short:
-            case node_load_long:
-            case node_not:
-            case node_compl:
-                hoist_constant_terms(node->left);
-                break;
             default:
-                // Addresses, registers, the choice, comparisons, shift assignments, postfix
-                // steps and unsigned operations are not looked into.
+                // A boundary: its operands are sums of their own.
+                hoist_below_boundary(node);
                 break;
         }
         node = next;
