@@ -405,10 +405,13 @@ constexpr size_t small_list = 32;
 // allocates nothing in the end.
 std::vector<std::pair<int16_t, use_entry*>> ranked;
 
-void sort_use_list() {
-    ranked.clear();
-    for (use_entry* entry = use_list; entry != nullptr; entry = entry->next)
-        ranked.emplace_back(entry_weight(entry), entry);
+// Most entries weigh 0, 1 or 2 (small constants, excluded variables, values used
+// once); they are gathered by weight in list order, which is their order in the
+// sorted list, and only the others are sorted.
+constexpr int16_t light_weights = 3;
+std::vector<use_entry*> light[light_weights];
+
+void sort_by_weight() {
     // Equal weights keep their order, as exchanging adjacent entries only when the
     // first is strictly lighter would leave them.
     const auto heavier = [](const auto& a, const auto& b) { return a.first > b.first; };
@@ -424,6 +427,30 @@ void sort_use_list() {
     } else {
         std::stable_sort(ranked.begin(), ranked.end(), heavier);
     }
+}
+
+void sort_use_list() {
+    ranked.clear();
+    for (std::vector<use_entry*>& bucket : light)
+        bucket.clear();
+    for (use_entry* entry = use_list; entry != nullptr; entry = entry->next) {
+        const int16_t weight = entry_weight(entry);
+        if (weight >= 0 && weight < light_weights)
+            light[weight].push_back(entry);
+        else
+            ranked.emplace_back(weight, entry);
+    }
+    sort_by_weight();
+    // The light entries go after the heavier ones and before any of negative weight.
+    auto rest = std::find_if(ranked.begin(), ranked.end(),
+                             [](const auto& item) { return item.first < 0; });
+    std::vector<std::pair<int16_t, use_entry*>> negative(rest, ranked.end());
+    ranked.erase(rest, ranked.end());
+    for (int16_t weight = light_weights - 1; weight >= 0; --weight) {
+        for (use_entry* entry : light[weight])
+            ranked.emplace_back(weight, entry);
+    }
+    ranked.insert(ranked.end(), negative.begin(), negative.end());
     use_list = nullptr;
     for (auto it = ranked.rbegin(); it != ranked.rend(); ++it) {
         it->second->next = use_list;
