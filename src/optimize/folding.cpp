@@ -43,23 +43,30 @@ void make_constant(expr_node* node, int16_t value) {
     node->value = value;
 }
 
-// Leaves hold nothing to fold, and half the operands are leaves: they are passed
-// over here without a call, a constant noted as fold_constants would note it.
-void fold_operand(expr_node*& link) {
-    const expr_node* node = link;
-    if (node == nullptr) return;
+// Whether a node is a leaf, noting a constant as fold_constants would note it.
+bool is_leaf_noted(const expr_node* node) {
     switch (node->kind) {
         case node_const:
             constant_seen = true;
-            return;
+            return true;
         case node_label_addr:
         case node_name_addr:
         case node_auto_addr:
         case node_register:
-            return;
+            return true;
         default:
-            fold_constants(link);
+            return false;
     }
+}
+
+// Leaves hold nothing to fold, and half the operands are leaves: they are passed
+// over here without a call. So are loads from a leaf, the variables, which are
+// most of the rest.
+void fold_operand(expr_node*& link) {
+    const expr_node* node = link;
+    if (node == nullptr || is_leaf_noted(node)) return;
+    if (is_load(node) && node->left != nullptr && is_leaf_noted(node->left)) return;
+    fold_constants(link);
 }
 
 bool shift_count_in_range(int16_t count) {
@@ -296,6 +303,54 @@ bool holds_no_term(const expr_node* node) {
     return is_load(node) && node->left != nullptr && is_address_leaf(node->left->kind);
 }
 
+// Hoists the constant terms within the operands of a node that no term passes
+// through (an assignment, a call, a comparison, a load ...), each of which is a sum
+// of its own, and tells whether the node is one of those. Constants, sums,
+// products, shifts and negations, which terms pass through, are left to the caller.
+bool hoist_below_boundary(expr_node* node) {
+    switch (node->kind) {
+        case node_const:
+        case node_add:
+        case node_sub:
+        case node_mul:
+        case node_shl:
+        case node_neg:
+            return false;
+        case node_seq:
+        case node_call:
+        case node_rem:
+        case node_div:
+        case node_shr:
+        case node_assign:
+        case node_add_assign:
+        case node_sub_assign:
+        case node_mul_assign:
+        case node_div_assign:
+        case node_rem_assign:
+        case node_and_assign:
+        case node_or_assign:
+        case node_and:
+        case node_or:
+        case node_log_and:
+        case node_log_or:
+        case node_xor:
+            hoist_constant_terms(node->left);
+            hoist_constant_terms(node->right);
+            return true;
+        case node_load_char:
+        case node_load_short:
+        case node_load_long:
+        case node_not:
+        case node_compl:
+            hoist_constant_terms(node->left);
+            return true;
+        default:
+            // Addresses, registers, the choice, comparisons, shift assignments, postfix
+            // steps and unsigned operations are not looked into.
+            return true;
+    }
+}
+
 }  // namespace
 
 void fold_expression(expr_node*& link) {
@@ -382,6 +437,10 @@ void fold_constants(expr_node*& link) {
 void hoist_constant_terms(expr_node*& link) {
     expr_node* node = link;
     if (node == nullptr || holds_no_term(node)) return;
+    // Most roots are assignments, calls or comparisons: the constant term of such a
+    // node is 0, so nothing is gathered at its top and only its operands are hoisted,
+    // as extract_constant_term would hoist them.
+    if (hoist_below_boundary(node)) return;
     if (node->kind == node_add || node->kind == node_sub) {
         const bool adding = node->kind == node_add;
         expr_node* left = node->left;
@@ -457,38 +516,9 @@ int16_t extract_constant_term(expr_node* node) {
                 factor = low16(0u - factor);
                 next = node->left;
                 break;
-            case node_seq:
-            case node_call:
-            case node_rem:
-            case node_div:
-            case node_shr:
-            case node_assign:
-            case node_add_assign:
-            case node_sub_assign:
-            case node_mul_assign:
-            case node_div_assign:
-            case node_rem_assign:
-            case node_and_assign:
-            case node_or_assign:
-            case node_and:
-            case node_or:
-            case node_log_and:
-            case node_log_or:
-            case node_xor:
-                // A boundary: its operands are sums of their own.
-                hoist_constant_terms(node->left);
-                hoist_constant_terms(node->right);
-                break;
-            case node_load_char:
-            case node_load_short:
-            case node_load_long:
-            case node_not:
-            case node_compl:
-                hoist_constant_terms(node->left);
-                break;
             default:
-                // Addresses, registers, the choice, comparisons, shift assignments, postfix
-                // steps and unsigned operations are not looked into.
+                // A boundary: its operands are sums of their own.
+                hoist_below_boundary(node);
                 break;
         }
         node = next;

@@ -211,7 +211,6 @@ const indexed_entry* find_hashed(const candidate_key& key) {
 
 use_entry* find_entry(const expr_node* node) {
     if (node == nullptr) return nullptr;
-    sync_index();
     if (const indexed_entry* place = direct_place(node)) return place->entry;
     candidate_key key;
     if (!make_key(node, key)) return nullptr;
@@ -228,7 +227,6 @@ constexpr int16_t load_kinds[] = {node_load_char, node_load_short, node_load_lon
 
 // The entry of the most recently seen load of the variable at a frame offset.
 use_entry* newest_load_entry(int32_t offset) {
-    sync_index();
     const indexed_entry* row = frame_row(offset);
     const indexed_entry* newest = nullptr;
     for (int16_t kind : load_kinds) {
@@ -264,6 +262,60 @@ void make_register_node(expr_node* node, int16_t reg) {
     node->value = reg;
 }
 
+// A new entry for a node met for the first time, at the head of the use list. The
+// copy of the node and the entry are taken in one step when the pool's current
+// block holds both, the entry right behind the copy; the charges are the same as
+// when they are taken one after another, the copy first.
+use_entry* new_entry(const expr_node* node, int16_t address_flag) {
+    constexpr auto charged = static_cast<int16_t>(pool_charge<expr_node> + pool_charge<use_entry>);
+    memory_pool& pool = selected_pool();
+    expr_node* copy;
+    void* entry_space;
+    if (charged > pool.free_bytes) [[unlikely]] {
+        copy = pool_copy(*node);
+        entry_space = pool_space<use_entry>();
+    } else {
+        auto* space = static_cast<unsigned char*>(
+            pool_carve(pool, charged, pool_room<expr_node> + pool_room<use_entry>));
+        copy = new (space) expr_node(*node);
+        entry_space = space + pool_room<expr_node>;
+    }
+    // children shared with the tree
+    auto* entry = new (entry_space) use_entry{use_list, copy, 1, address_flag, 0, -1};
+    use_list = entry;
+    return entry;
+}
+
+// One more use of the candidate whose directly indexed place is given.
+use_entry* add_direct_use(indexed_entry* place, const expr_node* node, int16_t address_flag) {
+    use_entry* entry = place->entry;
+    if (entry != nullptr) {
+        entry->count = saturating_add(entry->count, 1);
+        if (address_flag == 1) entry->address_uses = saturating_add(entry->address_uses, 1);
+        return entry;
+    }
+    entry = new_entry(node, address_flag);
+    *place = {entry, ++entries_made};
+    taken_direct.push_back(place);
+    return entry;
+}
+
+// One more use of a node that is not directly indexed; none for a node that is no
+// candidate at all.
+use_entry* add_hashed_use(const expr_node* node, int16_t address_flag) {
+    candidate_key key;
+    if (!make_key(node, key)) return nullptr;
+    if (const indexed_entry* found = find_hashed(key)) {
+        use_entry* entry = found->entry;
+        entry->count = saturating_add(entry->count, 1);
+        if (address_flag == 1) entry->address_uses = saturating_add(entry->address_uses, 1);
+        return entry;
+    }
+    use_entry* entry = new_entry(node, address_flag);
+    index_hashed(key, entry);
+    return entry;
+}
+
 // A place where count_uses found a candidate: the node and its entry and, for a
 // load from a frame address, the address leaf, which substitution looks at when the
 // load gets no register. Substitution goes through these instead of walking the
@@ -277,12 +329,14 @@ std::vector<occurrence> occurrences;
 
 // A frame address used by itself: an array, or a variable whose address is taken.
 use_entry* count_frame_address(expr_node* address, int16_t address_flag) {
+    indexed_entry* place = frame_row(address->value);
     use_entry* variable = newest_load_entry(low16(address->value));
-    if (variable == nullptr || variable->excluded != 0) return add_use(address, address_flag);
+    if (variable == nullptr || variable->excluded != 0)
+        return add_direct_use(place, address, address_flag);
     // The variable was used as a value before: it stays in memory, and its uses so
     // far count as uses of its address.
     variable->excluded = 1;
-    use_entry* entry = add_use(address, address_flag);
+    use_entry* entry = add_direct_use(place, address, address_flag);
     entry->address_uses = saturating_add(entry->address_uses, variable->count);
     entry->count = entry->address_uses;
     return entry;
@@ -291,7 +345,8 @@ use_entry* count_frame_address(expr_node* address, int16_t address_flag) {
 // A use of a local variable or parameter as a value.
 void count_variable(expr_node* load, int16_t address_flag) {
     const use_entry* newest = use_list;
-    use_entry* entry = add_use(load, address_flag);
+    use_entry* entry = add_direct_use(
+        frame_row(load->left->value) + frame_column(load->kind), load, address_flag);
     occurrences.push_back({load, entry, load->left});
     // Only a variable seen for the first time needs to look for sharers: a sharer
     // that appears later (its frame address, a load of another width) excludes the
@@ -314,14 +369,33 @@ void note_store(const expr_node* object) {
     if (entry != nullptr) entry->excluded = 1;
 }
 
+bool is_frame_variable(const expr_node* node) {
+    return is_load(node) && node->left != nullptr && node->left->kind == node_auto_addr;
+}
+
+// Constants and variables are most of the operands: they are counted here without
+// a call of the whole walk, as count_uses would count them.
+void count_operand(expr_node* node, int16_t address_flag) {
+    if (node == nullptr) return;
+    if (node->kind == node_const) {
+        occurrences.push_back(
+            {node, add_direct_use(constant_table + low16(node->value), node, address_flag),
+             nullptr});
+    } else if (is_frame_variable(node)) {
+        count_variable(node, address_flag);
+    } else {
+        count_uses(node, address_flag);
+    }
+}
+
 void count_both(expr_node* node, int16_t left_flag, int16_t right_flag) {
-    count_uses(node->left, left_flag);
-    count_uses(node->right, right_flag);
+    count_operand(node->left, left_flag);
+    count_operand(node->right, right_flag);
 }
 
 void fold_and_count(expr_node*& link) {
     fold_expression(link);
-    count_uses(link, 0);
+    count_operand(link, 0);
 }
 
 constexpr size_t small_list = 32;
@@ -331,10 +405,13 @@ constexpr size_t small_list = 32;
 // allocates nothing in the end.
 std::vector<std::pair<int16_t, use_entry*>> ranked;
 
-void sort_use_list() {
-    ranked.clear();
-    for (use_entry* entry = use_list; entry != nullptr; entry = entry->next)
-        ranked.emplace_back(entry_weight(entry), entry);
+// Most entries weigh 0, 1 or 2 (small constants, excluded variables, values used
+// once); they are gathered by weight in list order, which is their order in the
+// sorted list, and only the others are sorted.
+constexpr int16_t light_weights = 3;
+std::vector<use_entry*> light[light_weights];
+
+void sort_by_weight() {
     // Equal weights keep their order, as exchanging adjacent entries only when the
     // first is strictly lighter would leave them.
     const auto heavier = [](const auto& a, const auto& b) { return a.first > b.first; };
@@ -350,6 +427,30 @@ void sort_use_list() {
     } else {
         std::stable_sort(ranked.begin(), ranked.end(), heavier);
     }
+}
+
+void sort_use_list() {
+    ranked.clear();
+    for (std::vector<use_entry*>& bucket : light)
+        bucket.clear();
+    for (use_entry* entry = use_list; entry != nullptr; entry = entry->next) {
+        const int16_t weight = entry_weight(entry);
+        if (weight >= 0 && weight < light_weights)
+            light[weight].push_back(entry);
+        else
+            ranked.emplace_back(weight, entry);
+    }
+    sort_by_weight();
+    // The light entries go after the heavier ones and before any of negative weight.
+    auto rest = std::find_if(ranked.begin(), ranked.end(),
+                             [](const auto& item) { return item.first < 0; });
+    std::vector<std::pair<int16_t, use_entry*>> negative(rest, ranked.end());
+    ranked.erase(rest, ranked.end());
+    for (int16_t weight = light_weights - 1; weight >= 0; --weight) {
+        for (use_entry* entry : light[weight])
+            ranked.emplace_back(weight, entry);
+    }
+    ranked.insert(ranked.end(), negative.begin(), negative.end());
     use_list = nullptr;
     for (auto it = ranked.rbegin(); it != ranked.rend(); ++it) {
         it->second->next = use_list;
@@ -381,6 +482,8 @@ void allocate_register_variables(stmt_node* body) {
 }
 
 void scan_statements(stmt_node* first) {
+    // Counting below relies on the index describing the use list.
+    sync_index();
     for (stmt_node* statement = first; statement != nullptr; statement = statement->next) {
         switch (statement->kind) {
             case stmt_expr:
@@ -415,24 +518,27 @@ void scan_statements(stmt_node* first) {
 
 void count_uses(expr_node* node, int16_t address_flag) {
     if (node == nullptr) return;
+    sync_index();
     switch (node->kind) {
         case node_const:
-        case node_label_addr:
-        case node_name_addr:
-            occurrences.push_back({node, add_use(node, address_flag), nullptr});
-            break;
-        case node_auto_addr:
-            occurrences.push_back({node, count_frame_address(node, address_flag), nullptr});
+            count_operand(node, address_flag);
             break;
         case node_load_char:
         case node_load_short:
         case node_load_long:
-            if (node->left != nullptr && node->left->kind == node_auto_addr) {
+            if (is_frame_variable(node)) {
                 count_variable(node, address_flag);
             } else {
                 // A load through a computed address: the address is what is used.
-                count_uses(node->left, 1);
+                count_operand(node->left, 1);
             }
+            break;
+        case node_label_addr:
+        case node_name_addr:
+            occurrences.push_back({node, add_hashed_use(node, address_flag), nullptr});
+            break;
+        case node_auto_addr:
+            occurrences.push_back({node, count_frame_address(node, address_flag), nullptr});
             break;
         case node_call:
             count_both(node, 1, 0);
@@ -450,11 +556,11 @@ void count_uses(expr_node* node, int16_t address_flag) {
         case node_neg:
         case node_not:
         case node_compl:
-            count_uses(node->left, address_flag);
+            count_operand(node->left, address_flag);
             break;
         case node_post_inc:
         case node_post_dec:
-            count_uses(node->left, address_flag);
+            count_operand(node->left, address_flag);
             note_store(node->left);
             break;
         case node_assign:
@@ -502,28 +608,10 @@ void count_uses(expr_node* node, int16_t address_flag) {
 
 use_entry* add_use(expr_node* node, int16_t address_flag) {
     sync_index();
-    indexed_entry* place = node != nullptr ? direct_place(node) : nullptr;
-    candidate_key key;
-    const bool hashed = place == nullptr && make_key(node, key);
-    use_entry* entry = place != nullptr ? place->entry : nullptr;
-    if (hashed) {
-        if (const indexed_entry* found = find_hashed(key)) entry = found->entry;
-    }
-    if (entry != nullptr) {
-        entry->count = saturating_add(entry->count, 1);
-        if (address_flag == 1) entry->address_uses = saturating_add(entry->address_uses, 1);
-        return entry;
-    }
-    // Both records are built as copies, without being zeroed first.
-    entry = pool_copy(use_entry{use_list, pool_copy(*node), 1, address_flag, 0, -1});  // children shared
-    use_list = entry;
-    if (place != nullptr) {
-        *place = {entry, ++entries_made};
-        taken_direct.push_back(place);
-    } else if (hashed) {
-        index_hashed(key, entry);
-    }
-    return entry;
+    if (indexed_entry* place = direct_place(node)) return add_direct_use(place, node, address_flag);
+    if (use_entry* entry = add_hashed_use(node, address_flag)) return entry;
+    // Not a candidate: an entry of its own, which nothing finds again.
+    return new_entry(node, address_flag);
 }
 
 int16_t entry_weight(const use_entry* entry) {
