@@ -158,10 +158,10 @@ type_desc* join_additive(const binary_operator& op, expr_node*& left, type_desc*
 // multiplicative levels, which end there; no tighter operator may follow until
 // the next operator is taken. The same holds after a complete operation: only
 // operators of its level or looser ones go on with the tree.
-type_desc* parse_binary(expr_node*& result, int16_t lowest) {
-    expr_node* left = nullptr;
-    type_desc* type = parse_unary(left);
-    if (type == nullptr) return nullptr;
+//
+// `left` and `type` are the first operand, already read by parse_unary.
+type_desc* parse_binary_after(expr_node*& result, int16_t lowest, expr_node* left,
+                              type_desc* type) {
     int16_t highest = level_multiplicative;
     for (;;) {
         const binary_operator& op = binary_operators[current_token];
@@ -169,7 +169,11 @@ type_desc* parse_binary(expr_node*& result, int16_t lowest) {
         int16_t kind = unsigned_choice(op, type);
         next_token();
         expr_node* right = nullptr;
-        type_desc* right_type = parse_binary(right, static_cast<int16_t>(op.level + 1));
+        type_desc* right_type = parse_unary(right);
+        // Only a tighter operator after the operand extends it; mostly none does.
+        if (right_type != nullptr && binary_operators[current_token].level > op.level)
+            right_type = parse_binary_after(right, static_cast<int16_t>(op.level + 1), right,
+                                            right_type);
         if (right_type == nullptr) {
             report_error(7);
             bool ends_level = op.level == level_additive || op.level == level_multiplicative;
@@ -189,10 +193,6 @@ type_desc* parse_binary(expr_node*& result, int16_t lowest) {
     return type;
 }
 
-type_desc* parse_log_or(expr_node*& result) {
-    return parse_binary(result, level_log_or);
-}
-
 // The right operands of the assignment, conditional and comma operators are read
 // by recursion, one call per operator of a chain such as a = b = c. Every such
 // call adds a level to the tree, so no more may be in progress than a tree may be
@@ -207,12 +207,14 @@ type_desc* parse_right_operand(level_parser level, expr_node*& result) {
     return type;
 }
 
+type_desc* parse_conditional(expr_node*& result);
+
 // "c ? a : b": the two values are read at the conditional level and paired in a
-// node_seq. When a value is missing the condition alone is the result.
-type_desc* parse_conditional(expr_node*& result) {
+// node_seq. When a value is missing the condition alone is the result. `first` and
+// `first_type` are the condition's first operand, already read by parse_unary.
+type_desc* parse_conditional_after(expr_node*& result, expr_node* first, type_desc* first_type) {
     expr_node* condition = nullptr;
-    type_desc* type = parse_log_or(condition);
-    if (type == nullptr) return nullptr;
+    type_desc* type = parse_binary_after(condition, level_log_or, first, first_type);
     result = condition;
     if (current_token != tok_question) return type;
     next_token();
@@ -234,13 +236,26 @@ type_desc* parse_conditional(expr_node*& result) {
     return type;
 }
 
+type_desc* parse_conditional(expr_node*& result) {
+    expr_node* first = nullptr;
+    type_desc* type = parse_unary(first);
+    if (type == nullptr) return nullptr;
+    return parse_conditional_after(result, first, type);
+}
+
 // The assignment operators, right-associative: the right operand is read at this
 // level, so a = b = c stores c into b first. The object assigned to must be a load,
 // whose kind gives the width of the store.
+//
+// Most operands stand alone: the object assigned to, or a value followed by ";",
+// ")" or ",". An operand followed by no binary or conditional operator is the
+// whole conditional expression, so the routines of those levels are not entered.
 type_desc* parse_assignment(expr_node*& result) {
     expr_node* left = nullptr;
-    type_desc* type = parse_conditional(left);
+    type_desc* type = parse_unary(left);
     if (type == nullptr) return nullptr;
+    if (binary_operators[current_token].level != level_none || current_token == tok_question)
+        type = parse_conditional_after(left, left, type);
     while (assignment_kinds[current_token] != no_assignment) {
         int16_t kind = assignment_kinds[current_token];
         next_token();

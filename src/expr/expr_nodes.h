@@ -1,10 +1,12 @@
 // Expressions: the untyped expression tree, the expression parser that resolves all
 // type questions into node kinds, and the pool of string literals.
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <string>
 
 #include "decl/types.h"
+#include "driver/pools.h"
 
 enum node_kind : int16_t {
     node_seq = 0,
@@ -81,9 +83,31 @@ struct expr_node {
 
 constexpr int32_t max_expression_height = 2000;
 
-expr_node* new_node(int16_t kind, expr_node* left, expr_node* right);
-expr_node* new_value_node(int16_t kind, int32_t value);
-expr_node* new_name_node(const char* name);
+// The node constructors are kept inline and write every field once: the parser
+// makes a node for nearly every token of an expression, and a call plus a cleared
+// record overwritten field by field cost more than the node itself.
+
+// A new operator node from the current pool (the local pool inside a function body,
+// so the tree goes with the function's other records).
+inline expr_node* new_node(int16_t kind, expr_node* left, expr_node* right) {
+    int32_t below = 0;
+    if (left != nullptr) below = left->height;
+    if (right != nullptr && right->height > below) below = right->height;
+    int32_t height = below < INT32_MAX ? below + 1 : below;
+    return new (pool_space<expr_node>()) expr_node{kind, left, right, 0, nullptr, height};
+}
+
+// A new leaf holding a value: a constant, a label number, a frame offset, a register
+// number, or the step of a postfix increment.
+inline expr_node* new_value_node(int16_t kind, int32_t value) {
+    return new (pool_space<expr_node>()) expr_node{kind, nullptr, nullptr, value, nullptr, 1};
+}
+
+// A new address leaf for a global or external name. The node refers to the given
+// text; the caller keeps it alive (it is normally the symbol's own pool copy).
+inline expr_node* new_name_node(const char* name) {
+    return new (pool_space<expr_node>()) expr_node{node_name_addr, nullptr, nullptr, 0, name, 1};
+}
 
 // The low 16 bits of a leaf's value, as a signed number.
 int16_t node_value16(const expr_node* node);
