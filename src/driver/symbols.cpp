@@ -92,23 +92,41 @@ namespace {
     return index->hashes[i] != 0 ? index->slots[i] : nullptr;
 }
 
+// The walk of a list without an index: the names are compared only where their
+// hashes agree.
+inline symbol* find_listed(symbol* head, const char* name, uint32_t hash) {
+    for (symbol* s = head; s != nullptr; s = s->next) {
+        if (s->hash == hash && same_name(s->name, name)) return s;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 symbol* find_symbol_hashed(const char* name, uint32_t hash, const symbol_list& list) {
     if (list.index != nullptr) return find_indexed(list.index, name, hash);
-    // The names of a short list are compared only where their hashes agree.
-    for (symbol* s = list.head; s != nullptr; s = s->next) {
-        if (s->hash == hash && same_name(s->name, name)) return s;
-    }
-    return nullptr;
+    return find_listed(list.head, name, hash);
 }
 
 symbol* find_symbol(const char* name, const symbol_list& list) {
     return find_symbol_hashed(name, name_hash(name), list);
 }
 
+namespace {
+
+// lookup_symbol_hashed when the local list has an index of its own.
+[[gnu::noinline]] symbol* lookup_indexed_locals(const char* name, uint32_t hash) {
+    symbol* s = find_indexed(local_symbols.index, name, hash);
+    return s != nullptr ? s : find_symbol_hashed(name, hash, global_symbols);
+}
+
+}  // namespace
+
 symbol* lookup_symbol_hashed(const char* name, uint32_t hash) {
-    symbol* s = find_symbol_hashed(name, hash, local_symbols);
+    // Most look-ups end in the short local list: its walk is done here, and the
+    // rest goes on in routines of its own, so that the walk saves no registers.
+    if (local_symbols.index != nullptr) return lookup_indexed_locals(name, hash);
+    symbol* s = find_listed(local_symbols.head, name, hash);
     return s != nullptr ? s : find_symbol_hashed(name, hash, global_symbols);
 }
 
