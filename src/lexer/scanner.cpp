@@ -400,6 +400,43 @@ bool is_plain_string_byte(unsigned char c) {
     return (character_classes[c] & class_string_stop) == 0;
 }
 
+// The bytes of a word that are zero, marked by their top bit. Exact: no carry
+// passes from one byte to the next, so that no other byte is marked.
+uint64_t zero_byte_marks(uint64_t word) {
+    constexpr uint64_t low_bits = 0x7F7F7F7F7F7F7F7Fu;
+    return ~(((word & low_bits) + low_bits) | word | low_bits);
+}
+
+// The bytes of a word that end a run of plain string characters, marked.
+uint64_t string_stop_marks(uint64_t word) {
+    constexpr uint64_t ones = 0x0101010101010101u;
+    return zero_byte_marks(word) | zero_byte_marks(word ^ (ones * '"')) |
+           zero_byte_marks(word ^ (ones * '\\')) | zero_byte_marks(word ^ (ones * '\n'));
+}
+
+// The number of plain bytes of a string constant from run on, at most room. In the
+// line buffer they are looked through a word at a time: every word read starts at
+// or before the zero that ends the line, and the buffer has room for the rest of
+// it. Other texts (a macro's) are looked through byte by byte.
+size_t plain_run_length(const char* run, size_t room) {
+    size_t length = 0;
+    if (run >= line_buffer && run <= line_buffer + line_read_limit) {
+        for (; length < room; length += sizeof(uint64_t)) {
+            uint64_t word;
+            std::memcpy(&word, run + length, sizeof word);
+            const uint64_t stops = string_stop_marks(word);
+            if (stops != 0) {
+                length += first_marked(stops);
+                break;
+            }
+        }
+        return length < room ? length : room;
+    }
+    while (length < room && is_plain_string_byte(static_cast<unsigned char>(run[length])))
+        ++length;
+    return length;
+}
+
 [[gnu::noinline]] void scan_string_constant() {
     take_char();
     int count = 0;
@@ -410,9 +447,7 @@ bool is_plain_string_byte(unsigned char c) {
             string_text[count++] = static_cast<char>(current_char);
             const char* run = line_cursor;
             const size_t room = static_cast<size_t>(max_string_length - count);
-            size_t length = 0;
-            while (length < room && is_plain_string_byte(static_cast<unsigned char>(run[length])))
-                ++length;
+            const size_t length = plain_run_length(run, room);
             std::memcpy(string_text + count, run, length);
             count += static_cast<int>(length);
             line_cursor = run + length;

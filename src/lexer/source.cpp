@@ -196,15 +196,6 @@ uint64_t newline_marks(uint64_t word) {
     return (x - ones) & ~x & (ones * 0x80);
 }
 
-// The position in its word of the first byte that newline_marks marks.
-size_t first_marked(uint64_t marks) {
-    if constexpr (std::endian::native == std::endian::little) {
-        return static_cast<size_t>(std::countr_zero(marks)) / 8;
-    } else {
-        return static_cast<size_t>(std::countl_zero(marks)) / 8;
-    }
-}
-
 // Makes the first `length` characters of line_buffer the line being read.
 void set_line(int length) {
     line_buffer[length] = '\0';

@@ -112,7 +112,17 @@ const std::string a120_tokens = "\"" + a120 + "\"";
 const std::string a121_quoted = "\"" + a120 + "1\"\n";
 const std::string a121_tokens = "\"" + a120 + "\" #1 \"\"";
 
+const std::string a118_escape = "\"" + std::string(118, 'a') + "\\nbc\"\n";
+const std::string a118_escape_tokens = "\"" + std::string(118, 'a') + "\\x0ab\" id:c \"\"";
+
 const scan_case string_cases[] = {
+    // Escapes and quotes a word or more into the plain characters.
+    {"\"0123456789abcdefghij\\nk\"\n", "\"0123456789abcdefghij\\x0ak\"", ""},
+    {"\"01234567\\\"x\" \"012345678\"\n", "\"01234567\"x\" \"012345678\"", ""},
+    // The limit of 120 characters falls inside the plain characters after an escape.
+    {a118_escape.c_str(), a118_escape_tokens.c_str(), "0 0"},
+    // In a macro's text.
+    {"#define S \"xyz0123456789\\tw\"\nS\n", "\"xyz0123456789\\x09w\"", ""},
     {"\"ab\\n\" \"\" \"a\\\"b\"\n", "\"ab\\x0a\" \"\" \"a\"b\"", ""},
     // A string that runs into the end of its line keeps what was read.
     {"\"abc\nx\n", "\"abc\" id:x", "0"},
