@@ -118,29 +118,42 @@ constexpr keyword keyword_table[] = {
 
 // keyword_table by the hash of the text that names are looked up by, built at
 // compile time, so that an identifier is compared with one keyword or two instead
-// of all of them. Each slot holds an index into keyword_table, or -1.
+// of all of them. Each slot holds the hash of its keyword, so that the text is
+// compared only where the hashes agree, and an index into keyword_table, or -1.
 constexpr size_t keyword_slot_count = 64;
 
 constexpr size_t keyword_slot(uint32_t hash) {
     return hash & (keyword_slot_count - 1);
 }
 
+struct keyword_slot_entry {
+    uint32_t hash;
+    int8_t keyword;
+};
+
 struct keyword_index {
-    int8_t slots[keyword_slot_count];
+    keyword_slot_entry slots[keyword_slot_count];
+    size_t shortest;  // the lengths of the keywords
+    size_t longest;
 };
 
 constexpr keyword_index make_keyword_index() {
     keyword_index index{};
-    for (int8_t& slot : index.slots)
-        slot = -1;
+    for (keyword_slot_entry& slot : index.slots)
+        slot = {0, -1};
+    index.shortest = keyword_table[0].text.size();
+    index.longest = index.shortest;
     for (size_t k = 0; k < std::size(keyword_table); ++k) {
+        const std::string_view text = keyword_table[k].text;
         uint32_t hash = name_hash_start;
-        for (char c : keyword_table[k].text)
+        for (char c : text)
             hash = name_hash_step(hash, static_cast<unsigned char>(c));
         size_t i = keyword_slot(hash);
-        while (index.slots[i] != -1)
+        while (index.slots[i].keyword != -1)
             i = (i + 1) & (keyword_slot_count - 1);
-        index.slots[i] = static_cast<int8_t>(k);
+        index.slots[i] = {hash, static_cast<int8_t>(k)};
+        if (text.size() < index.shortest) index.shortest = text.size();
+        if (text.size() > index.longest) index.longest = text.size();
     }
     return index;
 }
@@ -157,12 +170,17 @@ bool same_characters(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The keyword code of the identifier in token_name, or tok_ident.
+// The keyword code of the identifier in token_name, or tok_ident. Most names are
+// shorter or longer than every keyword (one letter, above all), and are no keyword
+// without a look at the slots.
 int16_t keyword_token() {
     const std::string_view name = token_name_text();
-    for (size_t i = keyword_slot(token_name_hash); keyword_slots.slots[i] != -1;
+    if (name.size() - keyword_slots.shortest > keyword_slots.longest - keyword_slots.shortest)
+        return tok_ident;
+    for (size_t i = keyword_slot(token_name_hash); keyword_slots.slots[i].keyword != -1;
          i = (i + 1) & (keyword_slot_count - 1)) {
-        const keyword& k = keyword_table[keyword_slots.slots[i]];
+        if (keyword_slots.slots[i].hash != token_name_hash) continue;
+        const keyword& k = keyword_table[keyword_slots.slots[i].keyword];
         if (k.text.size() == name.size() && same_characters(k.text, name)) return k.token;
     }
     return tok_ident;
