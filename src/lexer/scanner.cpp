@@ -296,16 +296,22 @@ int16_t read_digits(int16_t base) {
 // of which the first max_name_length are kept, and adds the kept ones to the
 // name's hash; p is left at the first byte that is no name character.
 inline void copy_name_run(const char*& p, int& length, uint32_t& hash) {
-    int kept = length;
-    for (; kept < max_name_length; ++kept, ++p) {
-        const auto c = static_cast<unsigned char>(*p);
+    // One index serves the text and token_name alike, so that a character costs
+    // one count and one test of the limit.
+    const size_t room = static_cast<size_t>(max_name_length - length);
+    char* to = token_name + length;
+    const char* from = p;
+    size_t i = 0;
+    for (; i < room; ++i) {
+        const auto c = static_cast<unsigned char>(from[i]);
         if (!is_ident_byte(c)) break;
-        token_name[kept] = static_cast<char>(c);
+        to[i] = static_cast<char>(c);
         hash = name_hash_step(hash, c);
     }
-    length = kept;
-    while (is_ident_byte(static_cast<unsigned char>(*p)))
-        ++p;
+    length += static_cast<int>(i);
+    while (is_ident_byte(static_cast<unsigned char>(from[i])))
+        ++i;
+    p = from + i;
 }
 
 // Ends the name in token_name after `length` characters, whose hash is `hash`.
