@@ -198,6 +198,21 @@ inline void take_char() {
     current_char = c;
 }
 
+// take_char on a cursor p and lookahead c kept in locals; the end of the text is
+// left to next_char, with line_cursor brought up to date before and taken back
+// after it.
+inline void take_local(const char*& p, int16_t& c) {
+    const auto b = static_cast<unsigned char>(*p);
+    if (b == 0) {
+        line_cursor = p;
+        c = next_char();
+        p = line_cursor;
+        return;
+    }
+    ++p;
+    c = b;
+}
+
 // Skips the blanks from current_char on: those of the text being read in place,
 // the rest through next_char, which also moves on to the next line.
 // The reading of a run in place ends at p: a byte inside the text becomes the
@@ -225,12 +240,18 @@ void skip_blanks() {
 
 // Digits of the given base as a 16-bit number; overflow wraps. A letter or digit
 // that is not below the base ends the number and starts the next token.
+// The cursor and the lookahead are kept in locals while the digits are read, and
+// stored once after them.
 int16_t read_digits(int16_t base) {
     int16_t value = 0;
-    while (current_char >= 0 && digit_values[current_char] < base) {
-        value = wrap16(value * base + digit_values[current_char]);
-        take_char();
+    const char* p = line_cursor;
+    int16_t c = current_char;
+    while (c >= 0 && digit_values[c] < base) {
+        value = wrap16(value * base + digit_values[c]);
+        take_local(p, c);
     }
+    line_cursor = p;
+    current_char = c;
     return value;
 }
 
