@@ -10,9 +10,9 @@ operand push_operand{mode_pre_decrement, 7, 0, 0, 0, 0, nullptr};
 operand pop_operand{mode_post_increment, 7, 0, 0, 0, 0, nullptr};
 
 // A new operand with the given mode; every other field is 0 (not a temporary).
-static operand* new_operand(int8_t mode) {
+static operand* new_operand(int8_t mode, int8_t reg = 0) {
     operand* op = pool_new<operand>();
-    op->mode = mode;
+    set_operand_head(op, mode, reg, 0);
     return op;
 }
 
@@ -44,15 +44,11 @@ operand* make_name_operand(const char* name) {
 }
 
 operand* make_data_reg(int16_t reg) {
-    operand* op = new_operand(mode_data_reg);
-    op->reg = static_cast<int8_t>(reg);
-    return op;
+    return new_operand(mode_data_reg, static_cast<int8_t>(reg));
 }
 
 operand* make_addr_reg(int16_t reg) {
-    operand* op = new_operand(mode_addr_reg);
-    op->reg = static_cast<int8_t>(reg);
-    return op;
+    return new_operand(mode_addr_reg, static_cast<int8_t>(reg));
 }
 
 operand* make_register_mask(uint16_t mask) {
