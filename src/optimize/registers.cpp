@@ -479,8 +479,7 @@ bool emit_direct_load(expr_node* node, int16_t reg) {
     if (node->kind == node_auto_addr) {
         operand* temp = make_addr_reg(0);
         operand* frame_slot = pool_new<operand>();
-        frame_slot->mode = mode_displacement;
-        frame_slot->reg = 6;
+        set_operand_head(frame_slot, mode_displacement, 6, 0);
         frame_slot->value = node;
         emit_instruction(opc_lea, 0, frame_slot, temp);
         emit_instruction(opc_move, 4, temp, register_operand(reg));
@@ -489,8 +488,7 @@ bool emit_direct_load(expr_node* node, int16_t reg) {
     if (!is_load(node) || node->left == nullptr || node->left->kind != node_auto_addr) return false;
     const int16_t size = node->kind == node_load_char ? 1 : node->kind == node_load_short ? 2 : 4;
     operand* parameter = pool_new<operand>();
-    parameter->mode = mode_displacement;
-    parameter->reg = 6;
+    set_operand_head(parameter, mode_displacement, 6, 0);
     parameter->value = new_value_node(node_const, node_value16(node->left));
     if (size == 4) {
         emit_instruction(opc_move, 4, parameter, register_operand(reg));
