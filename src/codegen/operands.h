@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "driver/pools.h"
 #include "stmt/stmt_nodes.h"
 
 enum address_mode : int8_t {
@@ -58,8 +59,22 @@ inline void set_operand_head(operand* op, int8_t mode, int8_t reg, int16_t temp_
                               static_cast<uint64_t>(mask) << 48;
         std::memcpy(op, &head, sizeof head);
     } else {
-        *op = operand{mode, reg, index_reg, is_temp, temp_depth, mask, op->value};
+        op->mode = mode;
+        op->reg = reg;
+        op->index_reg = index_reg;
+        op->is_temp = is_temp;
+        op->temp_depth = temp_depth;
+        op->mask = mask;
     }
+}
+
+// A new operand from the current pool with the given fields, every other one zero.
+// Each field is stored once, the small ones together (see set_operand_head).
+inline operand* make_operand(int8_t mode, int8_t reg, int16_t temp_depth, expr_node* value) {
+    auto* op = new (pool_space<operand>()) operand;
+    set_operand_head(op, mode, reg, temp_depth);
+    op->value = value;
+    return op;
 }
 
 extern operand push_operand;  // -(%a7)
