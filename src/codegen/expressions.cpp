@@ -177,12 +177,12 @@ void widen_operand(operand* op, int16_t natural, int16_t wanted, int16_t set) {
 // ---- Leaves ---------------------------------------------------------------------------
 
 static operand* gen_constant(expr_node* node) {
-    return make_operand(mode_immediate, 0, 0, node);
+    return new_filled_operand(mode_immediate, 0, 0, node);
 }
 
 static operand* gen_frame_address(expr_node* node) {
     operand* t = alloc_addr_temp();
-    operand* d = make_operand(mode_displacement, 6, 0, node);
+    operand* d = new_filled_operand(mode_displacement, 6, 0, node);
     emit_instruction(opc_lea, 0, d, t);
     return t;
 }
@@ -268,7 +268,7 @@ static operand* gen_indexed_address(expr_node* sum) {
     if (x != nullptr && x->kind == node_add) {
         m = gen_indexed_address(x);
     } else if (x != nullptr && x->kind == node_auto_addr) {
-        m = make_operand(mode_displacement, 6, 0, nullptr);
+        m = new_filled_operand(mode_displacement, 6, 0, nullptr);
         m->value = new_value_node(node_const, node_value16(x));
     } else {
         m = gen_expr(x, accept_areg | accept_immediate, 4);

@@ -18,13 +18,13 @@ operand* make_label_operand(int32_t label) {
 operand* make_immediate(int16_t value) {
     // The operand is taken from the pool before its constant, as the pool's
     // accounting has always had them.
-    operand* op = make_operand(mode_immediate, 0, 0, nullptr);
+    operand* op = new_filled_operand(mode_immediate, 0, 0, nullptr);
     op->value = new_value_node(node_const, value);
     return op;
 }
 
 operand* make_absolute(expr_node* constant) {
-    return make_operand(mode_absolute, 0, 0, constant);
+    return new_filled_operand(mode_absolute, 0, 0, constant);
 }
 
 // A bare number, as the case values of a switch table are written.
@@ -38,15 +38,15 @@ operand* make_name_operand(const char* name) {
 }
 
 operand* make_data_reg(int16_t reg) {
-    return make_operand(mode_data_reg, static_cast<int8_t>(reg), 0, nullptr);
+    return new_filled_operand(mode_data_reg, static_cast<int8_t>(reg), 0, nullptr);
 }
 
 operand* make_addr_reg(int16_t reg) {
-    return make_operand(mode_addr_reg, static_cast<int8_t>(reg), 0, nullptr);
+    return new_filled_operand(mode_addr_reg, static_cast<int8_t>(reg), 0, nullptr);
 }
 
 operand* make_register_mask(uint16_t mask) {
-    operand* op = make_operand(mode_register_mask, 0, 0, nullptr);
+    operand* op = new_filled_operand(mode_register_mask, 0, 0, nullptr);
     set_operand_head(op, mode_register_mask, 0, 0, 0, 0, mask);
     return op;
 }

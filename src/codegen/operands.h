@@ -70,7 +70,7 @@ inline void set_operand_head(operand* op, int8_t mode, int8_t reg, int16_t temp_
 
 // A new operand from the current pool with the given fields, every other one zero.
 // Each field is stored once, the small ones together (see set_operand_head).
-inline operand* make_operand(int8_t mode, int8_t reg, int16_t temp_depth, expr_node* value) {
+inline operand* new_filled_operand(int8_t mode, int8_t reg, int16_t temp_depth, expr_node* value) {
     auto* op = new (pool_space<operand>()) operand;
     set_operand_head(op, mode, reg, temp_depth);
     op->value = value;
