@@ -113,7 +113,6 @@ void move_into_temp(operand* op, int16_t set, int16_t size) {
         free_temp(op);
         t = alloc_data_temp();
         emit_code(opc_move, move_length_from(op, size), op, t);
-        op->mode = mode_data_reg;
     } else {
         if (size == 1 && !is_addr_reg(op)) {
             // A byte reaches an address register through a data register, extended.
@@ -121,19 +120,15 @@ void move_into_temp(operand* op, int16_t set, int16_t size) {
             operand* q = alloc_data_temp();
             emit_code(opc_move, 1, op, q);
             emit_instruction(opc_ext, 2, q, nullptr);
-            op->mode = q->mode;
-            op->reg = q->reg;
-            op->temp_depth = q->temp_depth;
+            set_operand_head(op, q->mode, q->reg, q->temp_depth, op->index_reg, op->is_temp,
+                             op->mask);
             size = 2;
         }
         free_temp(op);
         t = alloc_addr_temp();
         emit_code(opc_move, move_length_from(op, size), op, t);
-        op->mode = mode_addr_reg;
     }
-    op->reg = t->reg;
-    op->temp_depth = t->temp_depth;
-    op->is_temp = 1;
+    set_operand_head(op, t->mode, t->reg, t->temp_depth, op->index_reg, 1, op->mask);
 }
 
 void move_to_data_temp(operand* op) {
@@ -182,18 +177,12 @@ void widen_operand(operand* op, int16_t natural, int16_t wanted, int16_t set) {
 // ---- Leaves ---------------------------------------------------------------------------
 
 static operand* gen_constant(expr_node* node) {
-    operand* op = new_operand();
-    op->mode = mode_immediate;
-    op->value = node;
-    return op;
+    return new_filled_operand(mode_immediate, 0, 0, node);
 }
 
 static operand* gen_frame_address(expr_node* node) {
     operand* t = alloc_addr_temp();
-    operand* d = new_operand();
-    d->mode = mode_displacement;
-    d->reg = 6;
-    d->value = node;
+    operand* d = new_filled_operand(mode_displacement, 6, 0, node);
     emit_instruction(opc_lea, 0, d, t);
     return t;
 }
@@ -279,9 +268,7 @@ static operand* gen_indexed_address(expr_node* sum) {
     if (x != nullptr && x->kind == node_add) {
         m = gen_indexed_address(x);
     } else if (x != nullptr && x->kind == node_auto_addr) {
-        m = new_operand();
-        m->mode = mode_displacement;
-        m->reg = 6;
+        m = new_filled_operand(mode_displacement, 6, 0, nullptr);
         m->value = new_value_node(node_const, node_value16(x));
     } else {
         m = gen_expr(x, accept_areg | accept_immediate, 4);

@@ -9,12 +9,6 @@
 operand push_operand{mode_pre_decrement, 7, 0, 0, 0, 0, nullptr};
 operand pop_operand{mode_post_increment, 7, 0, 0, 0, 0, nullptr};
 
-// A new operand with the given mode; every other field is 0 (not a temporary).
-static operand* new_operand(int8_t mode) {
-    operand* op = pool_new<operand>();
-    op->mode = mode;
-    return op;
-}
 
 // A numbered label as a branch target or a switch table entry: L%n.
 operand* make_label_operand(int32_t label) {
@@ -22,15 +16,15 @@ operand* make_label_operand(int32_t label) {
 }
 
 operand* make_immediate(int16_t value) {
-    operand* op = new_operand(mode_immediate);
+    // The operand is taken from the pool before its constant, as the pool's
+    // accounting has always had them.
+    operand* op = new_filled_operand(mode_immediate, 0, 0, nullptr);
     op->value = new_value_node(node_const, value);
     return op;
 }
 
 operand* make_absolute(expr_node* constant) {
-    operand* op = new_operand(mode_absolute);
-    op->value = constant;
-    return op;
+    return new_filled_operand(mode_absolute, 0, 0, constant);
 }
 
 // A bare number, as the case values of a switch table are written.
@@ -44,20 +38,16 @@ operand* make_name_operand(const char* name) {
 }
 
 operand* make_data_reg(int16_t reg) {
-    operand* op = new_operand(mode_data_reg);
-    op->reg = static_cast<int8_t>(reg);
-    return op;
+    return new_filled_operand(mode_data_reg, static_cast<int8_t>(reg), 0, nullptr);
 }
 
 operand* make_addr_reg(int16_t reg) {
-    operand* op = new_operand(mode_addr_reg);
-    op->reg = static_cast<int8_t>(reg);
-    return op;
+    return new_filled_operand(mode_addr_reg, static_cast<int8_t>(reg), 0, nullptr);
 }
 
 operand* make_register_mask(uint16_t mask) {
-    operand* op = new_operand(mode_register_mask);
-    op->mask = mask;
+    operand* op = new_filled_operand(mode_register_mask, 0, 0, nullptr);
+    set_operand_head(op, mode_register_mask, 0, 0, 0, 0, mask);
     return op;
 }
 

@@ -1,8 +1,12 @@
 // Code generation: operands and addressing modes, the temporary registers, and the
 // code for expressions, conditions, assignments, statements and whole functions.
 #pragma once
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
+#include "driver/pools.h"
 #include "stmt/stmt_nodes.h"
 
 enum address_mode : int8_t {
@@ -35,6 +39,43 @@ struct operand {
     expr_node* value;
     static constexpr int16_t design_size = 8;
 };
+
+// Sets the small fields of an operand in one store of a word. An operand is copied
+// soon after it is made or changed (every emitted instruction copies its operands,
+// a word at a time), and a wide load of fields that were just stored one at a time
+// has to wait until those stores are done.
+inline void set_operand_head(operand* op, int8_t mode, int8_t reg, int16_t temp_depth,
+                             int8_t index_reg = 0, uint8_t is_temp = 0, uint16_t mask = 0) {
+    if constexpr (std::endian::native == std::endian::little) {
+        static_assert(offsetof(operand, mode) == 0 && offsetof(operand, reg) == 1 &&
+                      offsetof(operand, index_reg) == 2 && offsetof(operand, is_temp) == 3 &&
+                      offsetof(operand, temp_depth) == 4 && offsetof(operand, mask) == 6 &&
+                      offsetof(operand, value) == 8);
+        const uint64_t head = static_cast<uint64_t>(static_cast<uint8_t>(mode)) |
+                              static_cast<uint64_t>(static_cast<uint8_t>(reg)) << 8 |
+                              static_cast<uint64_t>(static_cast<uint8_t>(index_reg)) << 16 |
+                              static_cast<uint64_t>(is_temp) << 24 |
+                              static_cast<uint64_t>(static_cast<uint16_t>(temp_depth)) << 32 |
+                              static_cast<uint64_t>(mask) << 48;
+        std::memcpy(op, &head, sizeof head);
+    } else {
+        op->mode = mode;
+        op->reg = reg;
+        op->index_reg = index_reg;
+        op->is_temp = is_temp;
+        op->temp_depth = temp_depth;
+        op->mask = mask;
+    }
+}
+
+// A new operand from the current pool with the given fields, every other one zero.
+// Each field is stored once, the small ones together (see set_operand_head).
+inline operand* new_filled_operand(int8_t mode, int8_t reg, int16_t temp_depth, expr_node* value) {
+    auto* op = new (pool_space<operand>()) operand;
+    set_operand_head(op, mode, reg, temp_depth);
+    op->value = value;
+    return op;
+}
 
 extern operand push_operand;  // -(%a7)
 extern operand pop_operand;   // (%a7)+

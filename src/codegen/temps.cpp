@@ -143,10 +143,7 @@ static void bring_back(bool data, int16_t depth, operand* reg) {
 // Takes the next depth of one temporary stack, pushing the value that still sits in
 // its register when that register belongs to a live shallower depth.
 static operand* alloc_temp(int16_t& depth, int16_t& window_top, int16_t count, int8_t mode) {
-    operand* t = new_operand();
-    t->mode = mode;
-    t->reg = static_cast<int8_t>(depth % count);
-    t->temp_depth = depth;
+    operand* t = new_filled_operand(mode, static_cast<int8_t>(depth % count), depth, nullptr);
     if (depth > window_top) {
         push_register(t, count);
         window_top = depth;

@@ -469,6 +469,40 @@ bool needs_initial_load(const use_entry* entry) {
     return !(is_load(node) && node->left != nullptr && node_value16(node->left) <= 0);
 }
 
+// The entry loads of nearly every register variable: a parameter (a load from a
+// positive frame offset) or the address of a local object. Their code is emitted
+// here as gen_expr would emit it into a fresh temporary (%d0 or %a0) followed by
+// the move into the register, without going through the general expression code.
+// The records are taken from the pool in gen_expr's order and sizes, so the pool
+// grows as it would. Returns false for any other value, which gen_expr then loads.
+bool emit_direct_load(expr_node* node, int16_t reg) {
+    if (node->kind == node_auto_addr) {
+        operand* temp = make_addr_reg(0);
+        operand* frame_slot = pool_new<operand>();
+        set_operand_head(frame_slot, mode_displacement, 6, 0);
+        frame_slot->value = node;
+        emit_instruction(opc_lea, 0, frame_slot, temp);
+        emit_instruction(opc_move, 4, temp, register_operand(reg));
+        return true;
+    }
+    if (!is_load(node) || node->left == nullptr || node->left->kind != node_auto_addr) return false;
+    const int16_t size = node->kind == node_load_char ? 1 : node->kind == node_load_short ? 2 : 4;
+    operand* parameter = pool_new<operand>();
+    set_operand_head(parameter, mode_displacement, 6, 0);
+    parameter->value = new_value_node(node_const, node_value16(node->left));
+    if (size == 4) {
+        emit_instruction(opc_move, 4, parameter, register_operand(reg));
+        return true;
+    }
+    // A char or short parameter is widened to a long in %d0 first.
+    operand* temp = make_data_reg(0);
+    emit_instruction(opc_move, size, parameter, temp);
+    if (size == 1) emit_instruction(opc_ext, 2, temp, nullptr);
+    emit_instruction(opc_ext, 4, temp, nullptr);
+    emit_instruction(opc_move, 4, temp, register_operand(reg));
+    return true;
+}
+
 }  // namespace
 
 void allocate_register_variables(stmt_node* body) {
@@ -652,6 +686,7 @@ void assign_registers() {
     for (use_entry* entry = use_list; entry != nullptr; entry = entry->next) {
         if (entry->reg < 0 || !needs_initial_load(entry)) continue;
         reset_temps();
+        if (emit_direct_load(entry->node, entry->reg)) continue;
         operand* value = gen_expr(entry->node, accept_any, 4);
         if (value == nullptr) continue;
         emit_instruction(opc_move, 4, value, register_operand(entry->reg));

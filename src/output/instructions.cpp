@@ -3,6 +3,10 @@
 // them out.
 #include "output/instructions.h"
 
+#include <cstddef>
+#include <cstring>
+#include <new>
+
 #include "driver/pools.h"
 #include "optimize/optimize.h"
 
@@ -47,6 +51,21 @@ operand* copy_operand(const operand* op) {
     return entry;
 }
 
+// A copy of an operand placed at `space`, its small fields and its constant taken
+// as two words. Most operands were made or changed just before they are emitted,
+// their small fields stored in one word (see set_operand_head) and their constant
+// in another; a single wide load across both would wait for those stores to finish.
+static operand* place_operand_copy(unsigned char* space, const operand* op) {
+    static_assert(sizeof(operand) == 16 && offsetof(operand, value) == 8);
+    uint64_t head;
+    std::memcpy(&head, op, sizeof head);
+    expr_node* const value = op->value;
+    auto* copy = reinterpret_cast<operand*>(space);
+    std::memcpy(space, &head, sizeof head);
+    std::memcpy(space + sizeof head, &value, sizeof value);
+    return std::launder(copy);
+}
+
 // Appends an instruction holding copies of its operands, so the caller may go on
 // changing its own operand records (make_legal rewrites them in place).
 instruction* emit_instruction(int16_t opc, int16_t length, const operand* source,
@@ -68,10 +87,11 @@ instruction* emit_instruction(int16_t opc, int16_t length, const operand* source
     unsigned char* copy_space = space + pool_room<instruction>;
     operand* first = nullptr;
     if (source != nullptr) {
-        first = new (copy_space) operand(*source);
+        first = place_operand_copy(copy_space, source);
         copy_space += pool_room<operand>;
     }
-    operand* second = destination != nullptr ? new (copy_space) operand(*destination) : nullptr;
+    operand* second =
+        destination != nullptr ? place_operand_copy(copy_space, destination) : nullptr;
     instruction* const last = instruction_list.head != nullptr ? instruction_list.tail : nullptr;
     auto* entry = new (space) instruction{nullptr, last, opc, length, 0, first, second};
     if (last == nullptr)
