@@ -100,27 +100,29 @@ constexpr std::array<char, 512> hex_pairs = [] {
 }();
 
 // The name left-aligned in ten columns, then "=" and the value in at least six
-// hexadecimal digits: one line is written per symbol, so the columns are put
-// together here, after the name, and written in one piece. The blanks come from a
-// row of ten and the digits a byte at a time.
+// hexadecimal digits. The blanks come from a row of ten and the digits a byte at a
+// time.
 static void print_name_and_value(const char* name, unsigned value) {
     std::string_view text(name);
     put_text(listing_file, text);
-    char columns[24];  // up to 10 blanks, " =", 8 digits and a blank
-    std::memcpy(columns, "          ", 10);
-    size_t length = text.size() < 10 ? 10 - text.size() : 0;
-    columns[length++] = ' ';
-    columns[length++] = '=';
+    // The columns go straight into the listing's buffer. Put together in a local
+    // array, they would be read back as whole words just after being written a byte
+    // or two at a time, which stalls the processor on every line.
+    char* at = begin_cursor(listing_file, 24);  // up to 10 blanks, " =", 8 digits, a blank
+    std::memcpy(at, "          ", 10);
+    at += text.size() < 10 ? 10 - text.size() : 0;
+    *at++ = ' ';
+    *at++ = '=';
     if (value > 0xFFFFFF) {
-        if (value > 0xFFFFFFF) columns[length++] = hex_pairs[2 * (value >> 24)];
-        columns[length++] = hex_pairs[2 * (value >> 24) + 1];
+        if (value > 0xFFFFFFF) *at++ = hex_pairs[2 * (value >> 24)];
+        *at++ = hex_pairs[2 * (value >> 24) + 1];
     }
     for (int shift = 16; shift >= 0; shift -= 8) {
-        std::memcpy(columns + length, &hex_pairs[2 * ((value >> shift) & 0xFF)], 2);
-        length += 2;
+        std::memcpy(at, &hex_pairs[2 * ((value >> shift) & 0xFF)], 2);
+        at += 2;
     }
-    columns[length++] = ' ';
-    put_text(listing_file, std::string_view(columns, length));
+    *at++ = ' ';
+    end_cursor(listing_file, at);
 }
 
 void print_symbol(const symbol* s, int16_t depth) {
