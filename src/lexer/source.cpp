@@ -55,6 +55,18 @@ macro_entry macro_stack[max_macro_depth];
 constexpr int32_t max_line_expansions = 10000;
 int32_t line_expansions = 0;
 
+// Characters of replacement text that macros may still deliver in this file. The
+// budget of a line alone does not bound a file of many short lines that each use
+// such a macro, so the file as a whole starts with a credit and earns more with
+// every character read from it; a replacement costs its length and one more (so
+// that empty texts cost too), and one that the credit cannot pay is not made: the
+// name stands for itself. The text macros add is thereby at most a fixed multiple
+// of the input, far above what any program uses. (A macro's text includes the
+// newline that ended its definition.)
+constexpr int64_t macro_credit_start = 64 * 1024;
+constexpr int64_t macro_credit_per_char = 64;
+int64_t macro_credit = macro_credit_start;
+
 // Directive lines read while another directive is being read (a "#" alone on
 // its line makes the scanner read on into the next line, which may itself be a
 // directive). Past this depth such a line is refused with error 25 instead of
@@ -202,6 +214,7 @@ void set_line(int length) {
     line_length = length;
     line_cursor = line_buffer;
     line_expansions = 0;
+    macro_credit += static_cast<int64_t>(length) * macro_credit_per_char;
 }
 
 // The line of read_line_piece when it is not a whole line of one block without
@@ -311,6 +324,7 @@ void reset_source_state() {
     input_ended = false;
     directive_nesting = 0;
     line_expansions = 0;
+    macro_credit = macro_credit_start;
 }
 
 void report_error(int16_t number) {
@@ -379,6 +393,9 @@ int16_t next_char() {
 
 bool push_macro_text(const char* text) {
     if (macro_depth >= max_macro_depth || line_expansions >= max_line_expansions) return false;
+    const auto cost = static_cast<int64_t>(std::strlen(text)) + 1;
+    if (cost > macro_credit) return false;
+    macro_credit -= cost;
     ++line_expansions;
     macro_stack[macro_depth++] = {line_cursor, current_char};
     line_cursor = text;

@@ -24,8 +24,6 @@ int16_t statement_nesting = 0;
 int16_t loop_nesting = 0;
 int16_t switch_nesting = 0;
 
-stmt_node* parse_one_statement();
-
 // The body of a loop, with the loop counted as open around it.
 stmt_node* parse_loop_body() {
     ++loop_nesting;
@@ -34,25 +32,32 @@ stmt_node* parse_loop_body() {
     return body;
 }
 
-// A statement list being built: its first node and its last.
+// A statement list being built, or what one statement produced: its first node
+// and its last. A compound statement produces the whole chain of its statements,
+// which its own list already knows the end of, so appending never walks a chain.
 struct statement_chain {
     stmt_node* first;
     stmt_node* last;
 };
 
-// Appends what one statement produced. A compound statement produces a whole chain,
-// so the new last node is found by following it to its end.
-void append_statement(statement_chain& chain, stmt_node* statement) {
-    if (statement == nullptr) return;
-    if (chain.first == nullptr) {
-        chain.first = statement;
-    } else {
-        chain.last->next = statement;
-    }
-    while (statement->next != nullptr)
-        statement = statement->next;
-    chain.last = statement;
+// A statement of one node, or none.
+statement_chain single_statement(stmt_node* statement) {
+    return {statement, statement};
 }
+
+void append_statement(statement_chain& chain, statement_chain statement) {
+    if (statement.first == nullptr) return;
+    if (chain.first == nullptr) {
+        chain.first = statement.first;
+    } else {
+        chain.last->next = statement.first;
+    }
+    chain.last = statement.last;
+}
+
+statement_chain parse_statement_chain();
+statement_chain parse_statement_chain_list();
+statement_chain parse_one_statement();
 
 stmt_node* new_statement(int16_t kind) {
     stmt_node* statement = pool_new<stmt_node>();
@@ -172,7 +177,7 @@ stmt_node* parse_clause() {
     expect_token(tok_colon);
     statement_chain body{};
     while (!at_list_end() && current_token != tok_case && current_token != tok_default) {
-        append_statement(body, parse_statement());
+        append_statement(body, parse_statement_chain());
     }
     clause->body = body.first;
     return clause;
@@ -224,7 +229,7 @@ stmt_node* parse_switch() {
             next_token();
             continue;
         }
-        append_statement(clauses, clause);
+        append_statement(clauses, single_statement(clause));
     }
     --switch_nesting;
     statement->body = clauses.first;
@@ -311,61 +316,70 @@ bool name_is_label() {
 }  // namespace
 
 stmt_node* parse_statement() {
+    return parse_statement_chain().first;
+}
+
+namespace {
+
+statement_chain parse_statement_chain() {
     // Statements nested deeper than any program needs are skipped a token at a
     // time, before the recursion can exhaust the stack.
     if (statement_nesting >= max_statement_nesting) {
         report_error(20);
         next_token();
-        return nullptr;
+        return {};
     }
     ++statement_nesting;
-    stmt_node* first = parse_one_statement();
+    statement_chain statement = parse_one_statement();
     --statement_nesting;
-    return first;
+    return statement;
 }
 
-namespace {
-
-stmt_node* parse_one_statement() {
+statement_chain parse_one_statement() {
     switch (current_token) {
         case tok_ident:
-            if (name_is_label()) return parse_label_definition();
-            return parse_expression_statement();
+            if (name_is_label()) return single_statement(parse_label_definition());
+            return single_statement(parse_expression_statement());
         case tok_semicolon:
             next_token();
-            return nullptr;
+            return {};
         case tok_open_brace:
             next_token();
-            return parse_statement_list();
+            return parse_statement_chain_list();
         case tok_goto:
-            return parse_goto();
+            return single_statement(parse_goto());
         case tok_return:
-            return parse_return();
+            return single_statement(parse_return());
         case tok_break:
-            return parse_jump(stmt_break);
+            return single_statement(parse_jump(stmt_break));
         case tok_continue:
-            return parse_jump(stmt_continue);
+            return single_statement(parse_jump(stmt_continue));
         case tok_if:
-            return parse_if();
+            return single_statement(parse_if());
         case tok_for:
-            return parse_for();
+            return single_statement(parse_for());
         case tok_do:
-            return parse_do();
+            return single_statement(parse_do());
         case tok_while:
-            return parse_while();
+            return single_statement(parse_while());
         case tok_switch:
-            return parse_switch();
+            return single_statement(parse_switch());
         default:
-            return parse_expression_statement();
+            return single_statement(parse_expression_statement());
     }
+}
+
+// The statements up to the closing brace, which is consumed.
+statement_chain parse_statement_chain_list() {
+    statement_chain chain{};
+    while (!at_list_end())
+        append_statement(chain, parse_statement_chain());
+    expect_token(tok_close_brace);
+    return chain;
 }
 
 }  // namespace
 
 stmt_node* parse_statement_list() {
-    statement_chain chain{};
-    while (!at_list_end())
-        append_statement(chain, parse_statement());
-    expect_token(tok_close_brace);
-    return chain.first;
+    return parse_statement_chain_list().first;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Replays one saved fuzzing input through kc68, as the fuzz target compiles it: in a
 # scratch folder, under the name input.c. The input passes when kc68 ends within
-# 10 seconds with status 0 or 2 (2: an output file could not be written), says
+# 10 seconds with status 0 or 2 (2: an output file could not be written), within
+# 512 MB of peak memory (the sanitizers' own share included), says
 # nothing on standard error, where the sanitizers report, and prints no console
 # diagnostic of an internal inconsistency ("DIAG - ") other than the null node that
 # follows an expression statement without expression.
@@ -13,11 +14,21 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$input" "$work/input.c"
 cd "$work" || exit 1
-timeout 10 "$kc68" input.c >console.txt 2>stderr.txt
+python3 -c '
+import resource, subprocess, sys
+status = subprocess.call(sys.argv[2:])
+with open(sys.argv[1], "w") as out:
+    print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss, file=out)
+sys.exit(status)' maxrss.txt timeout 10 "$kc68" input.c >console.txt 2>stderr.txt
 status=$?
 if [[ $status != 0 && $status != 2 ]]; then
   echo "kc68 ended with status $status (124: it did not end within 10 seconds)"
   head -n 40 stderr.txt
+  exit 1
+fi
+used=$(<maxrss.txt)
+if ((used > 512 * 1024)); then
+  echo "kc68 used $used KB of memory at its peak, more than 512 MB"
   exit 1
 fi
 if grep '^DIAG - ' console.txt | grep -v -x -F 'DIAG - null node in gen_expr.' | head -n 5 | grep .; then

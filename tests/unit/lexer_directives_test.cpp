@@ -137,4 +137,42 @@ TEST(Directives, ManyLoneHashLines) {
     EXPECT_GT(result.error_count, 0);
 }
 
+// How many blank-separated tokens of the list are exactly the given one.
+int count_tokens(const std::string& tokens, const std::string& token) {
+    int count = 0;
+    size_t at = 0;
+    while (at <= tokens.size()) {
+        size_t end = tokens.find(' ', at);
+        if (end == std::string::npos) end = tokens.size();
+        if (tokens.compare(at, end - at, token) == 0) ++count;
+        at = end + 1;
+    }
+    return count;
+}
+
+TEST(Directives, ReplacementTextIsPaidFromTheFileCredit) {
+    // The file starts with 65 536 characters of credit and earns 64 for each
+    // character read; a replacement costs its text (newline included) and one more.
+    // W is a name of 100 characters (cost 102), M names W ten times and N names M
+    // ten times (21 each), so a line "N" costs 21 + 10 * 21 + 100 * 102 = 10 431
+    // and earns 128. The three definitions earn 111, 30 and 30 times 64.
+    // Before the k-th line "N" is replaced the credit is 86 911 - 10 303 k when the
+    // lines before it were paid in full: lines 1 to 7 are, and line 8 starts with
+    // 4 487. It pays N, four M with their ten W (1 041 each), leaving 302, then
+    // M and two of its W (77 left); the other 8 W of that M stand for themselves,
+    // M6 to M8 are paid (14 left) but none of their W, and M9 and M10 stand.
+    const std::string long_name = std::string(100, 'w');
+    std::string text = "#define W " + long_name + "\n";
+    text += "#define M W W W W W W W W W W\n";
+    text += "#define N M M M M M M M M M M\n";
+    for (int line = 0; line < 8; ++line)
+        text += "N\n";
+    lexed_text result = scan_text(text);
+    EXPECT_EQ(count_tokens(result.tokens, "id:" + long_name.substr(0, 19)), 7 * 100 + 42);
+    EXPECT_EQ(count_tokens(result.tokens, "id:W"), 8 + 3 * 10);
+    EXPECT_EQ(count_tokens(result.tokens, "id:M"), 2);
+    EXPECT_EQ(count_tokens(result.tokens, "id:N"), 0);
+    EXPECT_EQ(result.errors, "");
+}
+
 }  // namespace
