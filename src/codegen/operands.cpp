@@ -9,7 +9,6 @@
 operand push_operand{mode_pre_decrement, 7, 0, 0, 0, 0, nullptr};
 operand pop_operand{mode_post_increment, 7, 0, 0, 0, 0, nullptr};
 
-
 // A numbered label as a branch target or a switch table entry: L%n.
 operand* make_label_operand(int32_t label) {
     return make_absolute(new_value_node(node_label_addr, label));
@@ -47,7 +46,7 @@ operand* make_addr_reg(int16_t reg) {
 
 operand* make_register_mask(uint16_t mask) {
     operand* op = new_filled_operand(mode_register_mask, 0, 0, nullptr);
-    set_operand_head(op, mode_register_mask, 0, 0, 0, 0, mask);
+    op->mask = mask;
     return op;
 }
 

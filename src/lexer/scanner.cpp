@@ -8,6 +8,7 @@
 
 #include "driver/symbols.h"
 #include "driver/word16.h"
+#include "lexer/text_words.h"
 #include "lexer/tokens.h"
 
 int16_t current_token = tok_eof;
@@ -445,18 +446,10 @@ bool is_plain_string_byte(unsigned char c) {
     return (character_classes[c] & class_string_stop) == 0;
 }
 
-// The bytes of a word that are zero, marked by their top bit. Exact: no carry
-// passes from one byte to the next, so that no other byte is marked.
-uint64_t zero_byte_marks(uint64_t word) {
-    constexpr uint64_t low_bits = 0x7F7F7F7F7F7F7F7Fu;
-    return ~(((word & low_bits) + low_bits) | word | low_bits);
-}
-
 // The bytes of a word that end a run of plain string characters, marked.
 uint64_t string_stop_marks(uint64_t word) {
-    constexpr uint64_t ones = 0x0101010101010101u;
-    return zero_byte_marks(word) | zero_byte_marks(word ^ (ones * '"')) |
-           zero_byte_marks(word ^ (ones * '\\')) | zero_byte_marks(word ^ (ones * '\n'));
+    return zero_byte_marks(word) | byte_marks(word, '"') | byte_marks(word, '\\') |
+           byte_marks(word, '\n');
 }
 
 // The number of plain bytes of a string constant from run on, at most room. In the
@@ -466,10 +459,8 @@ uint64_t string_stop_marks(uint64_t word) {
 size_t plain_run_length(const char* run, size_t room) {
     size_t length = 0;
     if (run >= line_buffer && run <= line_buffer + line_read_limit) {
-        for (; length < room; length += sizeof(uint64_t)) {
-            uint64_t word;
-            std::memcpy(&word, run + length, sizeof word);
-            const uint64_t stops = string_stop_marks(word);
+        for (; length < room; length += text_word_size) {
+            const uint64_t stops = string_stop_marks(load_text_word(run + length));
             if (stops != 0) {
                 length += first_marked(stops);
                 break;

@@ -4,13 +4,13 @@
 // macro's replacement interrupted.
 #include <sys/stat.h>
 
-#include <bit>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 
 #include "driver/driver.h"
 #include "driver/word16.h"
+#include "lexer/text_words.h"
 #include "lexer/tokens.h"
 
 char line_buffer[line_buffer_size];
@@ -86,18 +86,11 @@ int32_t listed_number = 0;
 char listed_number_text[decimal_room];
 size_t listed_number_length = 0;
 
-// A line is looked through for its newline eight bytes at a time, and copied
-// sixteen at a time: lines are short, and a few word moves cost less than calls of
+// A line is looked through for its newline a word at a time, and copied sixteen
+// bytes at a time: lines are short, and a few word moves cost less than calls of
 // the library's search and copy. The last word may take bytes past the line's end;
 // the buffers read and written have room for them.
-constexpr size_t word_size = 8;
 constexpr size_t copy_size = 16;
-
-uint64_t load_word(const char* from) {
-    uint64_t word;
-    std::memcpy(&word, from, word_size);
-    return word;
-}
 
 void copy_in_blocks(char* to, const char* from, size_t count) {
     for (size_t i = 0; i < count; i += copy_size)
@@ -172,7 +165,7 @@ void list_current_line() {
 constexpr size_t read_block_size = 16384;
 
 struct read_ahead {
-    char bytes[read_block_size + word_size];  // room for a word read past the end
+    char bytes[read_block_size + text_word_size];  // room for a word read past the end
     size_t next;                // first byte not yet taken
     size_t end;                 // one past the last byte read
     bool has_carriage_return;  // some byte of the block is a carriage return
@@ -196,16 +189,6 @@ read_ahead* current_input = read_buffers;
 // True when a byte is waiting, after reading the next block when none is.
 bool has_byte(read_ahead& in) {
     return in.next < in.end || read_block(in);
-}
-
-// The newlines of an eight-byte word of the text, marked by the top bit of their
-// bytes; 0 when there is none. The first newline is always marked right: a byte
-// zero after the exclusive-or with newlines is marked, and the borrow of the
-// subtraction may mark bytes after it but none before it.
-uint64_t newline_marks(uint64_t word) {
-    constexpr uint64_t ones = 0x0101010101010101u;
-    const uint64_t x = word ^ (ones * '\n');
-    return (x - ones) & ~x & (ones * 0x80);
 }
 
 // Makes the first `length` characters of line_buffer the line being read.
@@ -265,10 +248,10 @@ void set_line(int length) {
     const char* from = in.bytes + in.next;
     size_t count = in.end - in.next;
     if (count > static_cast<size_t>(line_read_limit)) count = line_read_limit;
-    for (size_t i = 0; i < count; i += word_size) {
-        const uint64_t word = load_word(from + i);
-        std::memcpy(line_buffer + i, &word, word_size);
-        const uint64_t marks = newline_marks(word);
+    for (size_t i = 0; i < count; i += text_word_size) {
+        const uint64_t word = load_text_word(from + i);
+        std::memcpy(line_buffer + i, &word, text_word_size);
+        const uint64_t marks = byte_marks(word, '\n');
         if (marks != 0) {
             const size_t at = i + first_marked(marks);
             if (at >= count) break;

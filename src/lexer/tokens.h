@@ -1,7 +1,6 @@
 // Lexical analysis: the line reader with the listing and the error list, the token
 // scanner with its one token of lookahead, and the include and define directives.
 #pragma once
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -132,17 +131,6 @@ void push_include_file(FILE* file);
 // True when the file with this device and inode number is the main source file or
 // one of the include files being read.
 bool is_source_being_read(uint64_t device, uint64_t inode);
-
-// Texts are looked through eight bytes at a time by marking the top bit of the
-// bytes sought in a word read from them; this is the position in its word of the
-// first marked byte (the one first in memory).
-inline size_t first_marked(uint64_t marks) {
-    if constexpr (std::endian::native == std::endian::little) {
-        return static_cast<size_t>(std::countr_zero(marks)) / 8;
-    } else {
-        return static_cast<size_t>(std::countl_zero(marks)) / 8;
-    }
-}
 
 // ---- Token scanner ---------------------------------------------------------------
 

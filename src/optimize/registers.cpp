@@ -286,14 +286,17 @@ use_entry* new_entry(const expr_node* node, int16_t address_flag) {
     return entry;
 }
 
+// One more use of a candidate that has its entry already.
+use_entry* count_again(use_entry* entry, int16_t address_flag) {
+    entry->count = saturating_add(entry->count, 1);
+    if (address_flag == 1) entry->address_uses = saturating_add(entry->address_uses, 1);
+    return entry;
+}
+
 // One more use of the candidate whose directly indexed place is given.
 use_entry* add_direct_use(indexed_entry* place, const expr_node* node, int16_t address_flag) {
     use_entry* entry = place->entry;
-    if (entry != nullptr) {
-        entry->count = saturating_add(entry->count, 1);
-        if (address_flag == 1) entry->address_uses = saturating_add(entry->address_uses, 1);
-        return entry;
-    }
+    if (entry != nullptr) return count_again(entry, address_flag);
     entry = new_entry(node, address_flag);
     *place = {entry, ++entries_made};
     taken_direct.push_back(place);
@@ -305,12 +308,8 @@ use_entry* add_direct_use(indexed_entry* place, const expr_node* node, int16_t a
 use_entry* add_hashed_use(const expr_node* node, int16_t address_flag) {
     candidate_key key;
     if (!make_key(node, key)) return nullptr;
-    if (const indexed_entry* found = find_hashed(key)) {
-        use_entry* entry = found->entry;
-        entry->count = saturating_add(entry->count, 1);
-        if (address_flag == 1) entry->address_uses = saturating_add(entry->address_uses, 1);
-        return entry;
-    }
+    if (const indexed_entry* found = find_hashed(key))
+        return count_again(found->entry, address_flag);
     use_entry* entry = new_entry(node, address_flag);
     index_hashed(key, entry);
     return entry;
@@ -407,7 +406,8 @@ std::vector<std::pair<int16_t, use_entry*>> ranked;
 
 // Most entries weigh 0, 1 or 2 (small constants, excluded variables, values used
 // once); they are gathered by weight in list order, which is their order in the
-// sorted list, and only the others are sorted.
+// sorted list, and only the others are sorted. No weight is negative (see
+// entry_weight), so the light entries simply follow the sorted ones.
 constexpr int16_t light_weights = 3;
 std::vector<use_entry*> light[light_weights];
 
@@ -441,16 +441,10 @@ void sort_use_list() {
             ranked.emplace_back(weight, entry);
     }
     sort_by_weight();
-    // The light entries go after the heavier ones and before any of negative weight.
-    auto rest = std::find_if(ranked.begin(), ranked.end(),
-                             [](const auto& item) { return item.first < 0; });
-    std::vector<std::pair<int16_t, use_entry*>> negative(rest, ranked.end());
-    ranked.erase(rest, ranked.end());
     for (int16_t weight = light_weights - 1; weight >= 0; --weight) {
         for (use_entry* entry : light[weight])
             ranked.emplace_back(weight, entry);
     }
-    ranked.insert(ranked.end(), negative.begin(), negative.end());
     use_list = nullptr;
     for (auto it = ranked.rbegin(); it != ranked.rend(); ++it) {
         it->second->next = use_list;
@@ -648,6 +642,7 @@ use_entry* add_use(expr_node* node, int16_t address_flag) {
     return new_entry(node, address_flag);
 }
 
+// Counts start at 1 and only grow, saturating, so a weight is never negative.
 int16_t entry_weight(const use_entry* entry) {
     if (entry->excluded != 0) return 0;
     const expr_node* node = entry->node;
