@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "output/instructions.h"
+#include "output/output.h"
 
 // A register operand of the given class (mode_data_reg or mode_addr_reg).
 inline bool is_data_reg(const operand* op) {

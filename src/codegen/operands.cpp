@@ -1,9 +1,9 @@
 // Operands: the two fixed stack operands and the small constructors the code
 // generator uses for registers, labels, immediates, names and register masks.
-#include "codegen/operands.h"
+#include "codegen/codegen.h"
 
 #include "driver/pools.h"
-#include "expr/expr_nodes.h"
+#include "expr/expr.h"
 
 // -(%a7) and (%a7)+: shared by every push and pop, never changed.
 operand push_operand{mode_pre_decrement, 7, 0, 0, 0, 0, nullptr};

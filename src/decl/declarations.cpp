@@ -7,12 +7,12 @@
 #include <cstring>
 #include <vector>
 
-#include "decl/types.h"
+#include "decl/decl.h"
 #include "driver/driver.h"
 #include "driver/pools.h"
 #include "driver/word16.h"
-#include "lexer/tokens.h"
-#include "output/instructions.h"
+#include "lexer/lexer.h"
+#include "output/output.h"
 
 type_desc* current_type;
 type_desc* group_head;

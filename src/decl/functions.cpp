@@ -5,14 +5,14 @@
 // the definition is read lives in the local pool.
 #include <vector>
 
-#include "codegen/operands.h"
-#include "decl/types.h"
+#include "codegen/codegen.h"
+#include "decl/decl.h"
 #include "driver/driver.h"
 #include "driver/pools.h"
 #include "driver/symbols.h"
-#include "lexer/tokens.h"
-#include "output/instructions.h"
-#include "stmt/stmt_nodes.h"
+#include "lexer/lexer.h"
+#include "output/output.h"
+#include "stmt/stmt.h"
 
 namespace {
 

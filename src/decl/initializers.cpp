@@ -4,11 +4,11 @@
 // constants, strings, brace lists, and addresses of named objects.
 #include <cstring>
 
-#include "decl/types.h"
+#include "decl/decl.h"
 #include "driver/word16.h"
-#include "expr/expr_nodes.h"
-#include "lexer/tokens.h"
-#include "output/instructions.h"
+#include "expr/expr.h"
+#include "lexer/lexer.h"
+#include "output/output.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "decl/types.h"
+#include "decl/decl.h"
 #include "driver/driver.h"
 #include "driver/word16.h"
 

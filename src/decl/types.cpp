@@ -1,7 +1,7 @@
 // Type descriptors: the shared built-in descriptors, the constructors of new ones,
 // the alignment rule of the 68000, and the table of structure, union and
 // enumeration tags.
-#include "decl/types.h"
+#include "decl/decl.h"
 
 #include "driver/pools.h"
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <string_view>
 
-#include "decl/types.h"
+#include "decl/decl.h"
 #include "driver/pools.h"
 #include "driver/symbols.h"
-#include "lexer/tokens.h"
-#include "output/instructions.h"
+#include "lexer/lexer.h"
+#include "output/output.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "decl/types.h"
+#include "decl/decl.h"
 #include "driver/driver.h"
 #include "driver/symbols.h"
 #include "driver/word16.h"
-#include "expr/expr_nodes.h"
+#include "expr/expr.h"
 
 int16_t global_alloc_level = 1;
 

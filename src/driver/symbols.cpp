@@ -5,7 +5,7 @@
 
 
 #include "driver/pools.h"
-#include "lexer/tokens.h"
+#include "lexer/lexer.h"
 
 symbol_list global_symbols;
 symbol_list local_symbols;

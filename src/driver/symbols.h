@@ -45,7 +45,7 @@ struct symbol_list {
 extern symbol_list global_symbols;
 extern symbol_list local_symbols;
 extern symbol_list macro_table;
-// tag_table is declared with the type descriptors (decl/types.h).
+// tag_table is declared with the type descriptors (decl/decl.h).
 
 // The hash by which names are looked up, taken one character at a time so that
 // the scanner can compute it while it reads a name: name_hash_start, then

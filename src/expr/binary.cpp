@@ -5,9 +5,9 @@
 // and decide the scaling of pointer arithmetic.
 #include <array>
 
-#include "decl/types.h"
-#include "expr/expr_nodes.h"
-#include "lexer/tokens.h"
+#include "decl/decl.h"
+#include "expr/expr.h"
+#include "lexer/lexer.h"
 
 namespace {
 

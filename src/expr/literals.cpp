@@ -2,7 +2,7 @@
 // label of its own and written out at the end of the file by dump_literal_pool.
 #include "driver/driver.h"
 #include "driver/pools.h"
-#include "expr/expr_nodes.h"
+#include "expr/expr.h"
 
 literal_entry* literal_pool = nullptr;
 

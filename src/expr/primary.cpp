@@ -2,12 +2,12 @@
 // expressions and casts, their subscripts, calls and member selections, and the
 // prefix and postfix operators. Every type question is settled here by the choice
 // of node: loads by width, subscripts and steps scaled by the element size.
-#include "decl/types.h"
+#include "decl/decl.h"
 #include "driver/pools.h"
 #include "driver/symbols.h"
 #include "driver/word16.h"
-#include "expr/expr_nodes.h"
-#include "lexer/tokens.h"
+#include "expr/expr.h"
+#include "lexer/lexer.h"
 
 namespace {
 

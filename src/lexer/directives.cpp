@@ -10,7 +10,7 @@
 #include "driver/driver.h"
 #include "driver/pools.h"
 #include "driver/symbols.h"
-#include "lexer/tokens.h"
+#include "lexer/lexer.h"
 
 namespace {
 

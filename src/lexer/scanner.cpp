@@ -8,8 +8,8 @@
 
 #include "driver/symbols.h"
 #include "driver/word16.h"
+#include "lexer/lexer.h"
 #include "lexer/text_words.h"
-#include "lexer/tokens.h"
 
 int16_t current_token = tok_eof;
 char token_name[20];

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "output/instructions.h"
+#include "output/output.h"
 
 // ---- Expression folding ------------------------------------------------------------
 // An expression is handed over as a link: the place that holds the pointer to its

@@ -1,7 +1,7 @@
 // The instruction list: every instruction and label of the function being compiled,
 // in order, until flush_instructions has the peephole pass improve them and writes
 // them out.
-#include "output/instructions.h"
+#include "output/output.h"
 
 #include <cstddef>
 #include <cstring>

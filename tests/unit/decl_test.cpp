@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
-#include "decl/types.h"
+#include "decl/decl.h"
 #include "driver/driver.h"
 #include "driver/pools.h"
-#include "lexer/tokens.h"
-#include "output/instructions.h"
+#include "lexer/lexer.h"
+#include "output/output.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "driver/pools.h"
 #include "driver/word16.h"
-#include "expr/expr_nodes.h"
+#include "expr/expr.h"
 #include "optimize/optimize.h"
 #include "optimize_trees.h"
 

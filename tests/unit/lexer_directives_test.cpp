@@ -6,7 +6,7 @@
 #include <string>
 
 #include "driver/symbols.h"
-#include "lexer/tokens.h"
+#include "lexer/lexer.h"
 #include "lexer_support.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "driver/pools.h"
-#include "expr/expr_nodes.h"
+#include "expr/expr.h"
 
 namespace optimize_trees {
 

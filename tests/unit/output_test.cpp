@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "codegen/operands.h"
+#include "codegen/codegen.h"
 #include "driver/symbols.h"
-#include "expr/expr_nodes.h"
-#include "output/instructions.h"
+#include "expr/expr.h"
+#include "output/output.h"
 #include "output_capture.h"
 
 namespace {

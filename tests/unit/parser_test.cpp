@@ -11,14 +11,14 @@
 #include <functional>
 #include <string>
 
-#include "decl/types.h"
+#include "decl/decl.h"
 #include "driver/driver.h"
 #include "driver/pools.h"
 #include "driver/symbols.h"
-#include "expr/expr_nodes.h"
-#include "lexer/tokens.h"
-#include "output/instructions.h"
-#include "stmt/stmt_nodes.h"
+#include "expr/expr.h"
+#include "lexer/lexer.h"
+#include "output/output.h"
+#include "stmt/stmt.h"
 
 namespace {
 

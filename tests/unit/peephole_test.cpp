@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "codegen/operands.h"
+#include "codegen/codegen.h"
 #include "driver/pools.h"
-#include "expr/expr_nodes.h"
+#include "expr/expr.h"
 #include "optimize/optimize.h"
-#include "output/instructions.h"
+#include "output/output.h"
 #include "output_capture.h"
 
 namespace {

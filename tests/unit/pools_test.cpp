@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "decl/types.h"
+#include "decl/decl.h"
 #include "driver/symbols.h"
-#include "expr/expr_nodes.h"
-#include "output/instructions.h"
+#include "expr/expr.h"
+#include "output/output.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "lexer/tokens.h"
+#include "lexer/lexer.h"
 #include "lexer_support.h"
 
 namespace {

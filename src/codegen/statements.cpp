@@ -1,11 +1,11 @@
 // Statement and function code: the frame set-up, each statement of the body, the
 // switch dispatch through the run-time routine c%switch, and the return sequence.
 #include "codegen/codegen_internal.h"
-#include "decl/types.h"
+#include "decl/decl.h"
 #include "driver/driver.h"
 #include "driver/pools.h"
 #include "driver/word16.h"
-#include "lexer/tokens.h"
+#include "lexer/lexer.h"
 #include "optimize/optimize.h"
 
 // Label numbers of the function being compiled; -1 when there is none. break and

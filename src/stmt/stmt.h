@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "expr/expr_nodes.h"
+#include "expr/expr.h"
 
 enum stmt_kind : int16_t {
     stmt_expr = 0,

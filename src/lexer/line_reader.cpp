@@ -10,8 +10,8 @@
 
 #include "driver/driver.h"
 #include "driver/word16.h"
+#include "lexer/lexer.h"
 #include "lexer/text_words.h"
-#include "lexer/tokens.h"
 
 char line_buffer[line_buffer_size];
 const char* line_cursor = line_buffer;

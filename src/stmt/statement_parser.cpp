@@ -5,13 +5,13 @@
 // parsing goes on with the next statement.
 #include <bitset>
 
-#include "decl/types.h"
+#include "decl/decl.h"
 #include "driver/driver.h"
 #include "driver/pools.h"
 #include "driver/symbols.h"
 #include "driver/word16.h"
-#include "lexer/tokens.h"
-#include "stmt/stmt_nodes.h"
+#include "lexer/lexer.h"
+#include "stmt/stmt.h"
 
 namespace {
 

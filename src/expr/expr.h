@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "decl/types.h"
+#include "decl/decl.h"
 #include "driver/pools.h"
 
 enum node_kind : int16_t {

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "driver/pools.h"
-#include "stmt/stmt_nodes.h"
+#include "stmt/stmt.h"
 
 enum address_mode : int8_t {
     mode_data_reg = 0,        // Dn

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "codegen/operands.h"
+#include "codegen/codegen.h"
 
 enum opcode : int16_t {
     opc_move = 0,

@@ -10,8 +10,8 @@
 
 #include "driver/driver.h"
 #include "driver/word16.h"
-#include "expr/expr_nodes.h"
-#include "output/instructions.h"
+#include "expr/expr.h"
+#include "output/output.h"
 
 int16_t current_section = section_none;
 int16_t data_line_kind = line_none;
