@@ -2,7 +2,7 @@
 // whose kind gives the width, or a register variable): plain and compound
 // assignment and the postfix steps.
 #include "codegen/codegen_internal.h"
-#include "driver/word16.h"
+#include "driver/driver.h"
 
 static int16_t larger(int16_t a, int16_t b) {
     return a > b ? a : b;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "driver/pools.h"
+#include "driver/driver.h"
 #include "stmt/stmt.h"
 
 enum address_mode : int8_t {

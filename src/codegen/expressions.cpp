@@ -5,8 +5,6 @@
 // the condition values use the branches of conditions.cpp.
 #include "codegen/codegen_internal.h"
 #include "driver/driver.h"
-#include "driver/pools.h"
-#include "driver/word16.h"
 #include "optimize/optimize.h"
 
 static bool is_integer_immediate(const operand* op) {

@@ -2,7 +2,7 @@
 // generator uses for registers, labels, immediates, names and register masks.
 #include "codegen/codegen.h"
 
-#include "driver/pools.h"
+#include "driver/driver.h"
 #include "expr/expr.h"
 
 // -(%a7) and (%a7)+: shared by every push and pop, never changed.

@@ -3,8 +3,6 @@
 #include "codegen/codegen_internal.h"
 #include "decl/decl.h"
 #include "driver/driver.h"
-#include "driver/pools.h"
-#include "driver/word16.h"
 #include "lexer/lexer.h"
 #include "optimize/optimize.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "codegen/codegen_internal.h"
-#include "driver/pools.h"
+#include "driver/driver.h"
 
 int16_t data_temp_depth = 0;
 int16_t addr_temp_depth = 0;

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "driver/symbols.h"
+#include "driver/driver.h"
 
 enum type_kind : int16_t {
     ty_char = 0,

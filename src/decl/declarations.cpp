@@ -9,8 +9,6 @@
 
 #include "decl/decl.h"
 #include "driver/driver.h"
-#include "driver/pools.h"
-#include "driver/word16.h"
 #include "lexer/lexer.h"
 #include "output/output.h"
 

@@ -8,8 +8,6 @@
 #include "codegen/codegen.h"
 #include "decl/decl.h"
 #include "driver/driver.h"
-#include "driver/pools.h"
-#include "driver/symbols.h"
 #include "lexer/lexer.h"
 #include "output/output.h"
 #include "stmt/stmt.h"

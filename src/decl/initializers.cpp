@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "decl/decl.h"
-#include "driver/word16.h"
+#include "driver/driver.h"
 #include "expr/expr.h"
 #include "lexer/lexer.h"
 #include "output/output.h"

@@ -7,7 +7,6 @@
 
 #include "decl/decl.h"
 #include "driver/driver.h"
-#include "driver/word16.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // enumeration tags.
 #include "decl/decl.h"
 
-#include "driver/pools.h"
+#include "driver/driver.h"
 
 // The five descriptors that exist from the start; every use shares them and
 // nothing writes to them.

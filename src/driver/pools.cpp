@@ -3,16 +3,13 @@
 // Each pool keeps two things: the charged accounting of 2048-byte blocks, which
 // decides the console reports, and an arena of real storage for the records, which
 // is released with the pool in one stroke.
-#include "driver/pools.h"
+#include "driver/driver.h"
 
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
 #include "decl/decl.h"
-#include "driver/driver.h"
-#include "driver/symbols.h"
-#include "driver/word16.h"
 #include "expr/expr.h"
 
 int16_t global_alloc_level = 1;

@@ -1,10 +1,8 @@
 // Symbol lists: search, the local-then-global look-up, and the append with its
 // duplicate check. Lists keep declaration order; a list that has grown past a few
 // entries also keeps an open-addressing hash index by name beside it.
-#include "driver/symbols.h"
+#include "driver/driver.h"
 
-
-#include "driver/pools.h"
 #include "lexer/lexer.h"
 
 symbol_list global_symbols;

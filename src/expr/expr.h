@@ -6,7 +6,7 @@
 #include <string>
 
 #include "decl/decl.h"
-#include "driver/pools.h"
+#include "driver/driver.h"
 
 enum node_kind : int16_t {
     node_seq = 0,

@@ -1,7 +1,6 @@
 // The string literal pool: every literal of the source file is copied here under a
 // label of its own and written out at the end of the file by dump_literal_pool.
 #include "driver/driver.h"
-#include "driver/pools.h"
 #include "expr/expr.h"
 
 literal_entry* literal_pool = nullptr;

@@ -1,6 +1,6 @@
 // Expression nodes: the routines on the untyped tree that are not inline (the
 // constructors are, in expr.h).
-#include "driver/word16.h"
+#include "driver/driver.h"
 #include "expr/expr.h"
 
 int16_t node_value16(const expr_node* node) {

@@ -3,9 +3,7 @@
 // prefix and postfix operators. Every type question is settled here by the choice
 // of node: loads by width, subscripts and steps scaled by the element size.
 #include "decl/decl.h"
-#include "driver/pools.h"
-#include "driver/symbols.h"
-#include "driver/word16.h"
+#include "driver/driver.h"
 #include "expr/expr.h"
 #include "lexer/lexer.h"
 

@@ -8,8 +8,6 @@
 #include <string_view>
 
 #include "driver/driver.h"
-#include "driver/pools.h"
-#include "driver/symbols.h"
 #include "lexer/lexer.h"
 
 namespace {

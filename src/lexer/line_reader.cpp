@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "driver/driver.h"
-#include "driver/word16.h"
 #include "lexer/lexer.h"
 #include "lexer/text_words.h"
 

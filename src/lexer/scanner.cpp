@@ -6,8 +6,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "driver/symbols.h"
-#include "driver/word16.h"
+#include "driver/driver.h"
 #include "lexer/lexer.h"
 #include "lexer/text_words.h"
 

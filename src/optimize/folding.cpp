@@ -6,7 +6,7 @@
 // holds the pointer to an expression, so that a node can be replaced.
 #include <cstdint>
 
-#include "driver/word16.h"
+#include "driver/driver.h"
 #include "optimize/optimize.h"
 
 namespace {

@@ -17,8 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/pools.h"
-#include "driver/word16.h"
+#include "driver/driver.h"
 #include "optimize/optimize.h"
 
 use_entry* use_list = nullptr;

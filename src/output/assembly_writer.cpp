@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "driver/driver.h"
-#include "driver/word16.h"
 #include "expr/expr.h"
 #include "output/output.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include "driver/pools.h"
+#include "driver/driver.h"
 #include "optimize/optimize.h"
 
 instruction_chain instruction_list{nullptr, nullptr};

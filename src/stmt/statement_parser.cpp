@@ -7,9 +7,6 @@
 
 #include "decl/decl.h"
 #include "driver/driver.h"
-#include "driver/pools.h"
-#include "driver/symbols.h"
-#include "driver/word16.h"
 #include "lexer/lexer.h"
 #include "stmt/stmt.h"
 

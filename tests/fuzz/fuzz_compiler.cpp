@@ -16,7 +16,6 @@
 #include <string>
 
 #include "driver/driver.h"
-#include "driver/pools.h"
 
 namespace {
 

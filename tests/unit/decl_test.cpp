@@ -8,7 +8,6 @@
 
 #include "decl/decl.h"
 #include "driver/driver.h"
-#include "driver/pools.h"
 #include "lexer/lexer.h"
 #include "output/output.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "driver/symbols.h"
+#include "driver/driver.h"
 #include "lexer/lexer.h"
 #include "lexer_support.h"
 

@@ -7,8 +7,6 @@
 #include <string_view>
 
 #include "driver/driver.h"
-#include "driver/pools.h"
-#include "driver/symbols.h"
 #include "lexer/lexer.h"
 
 struct lexed_text {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "driver/word16.h"
+#include "driver/driver.h"
 #include "expr/expr.h"
 #include "output_capture.h"
 

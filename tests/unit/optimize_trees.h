@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/pools.h"
+#include "driver/driver.h"
 #include "expr/expr.h"
 
 namespace optimize_trees {

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "driver/driver.h"
-#include "driver/pools.h"
 #include "expr/expr.h"
 #include "output/output.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "codegen/codegen.h"
-#include "driver/symbols.h"
+#include "driver/driver.h"
 #include "expr/expr.h"
 #include "output/output.h"
 #include "output_capture.h"

@@ -13,8 +13,6 @@
 
 #include "decl/decl.h"
 #include "driver/driver.h"
-#include "driver/pools.h"
-#include "driver/symbols.h"
 #include "expr/expr.h"
 #include "lexer/lexer.h"
 #include "output/output.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "codegen/codegen.h"
-#include "driver/pools.h"
+#include "driver/driver.h"
 #include "expr/expr.h"
 #include "optimize/optimize.h"
 #include "output/output.h"

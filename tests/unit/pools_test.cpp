@@ -1,6 +1,6 @@
 // The pools' accounting: even rounding, block changes, the release reports, and
 // zero-filled records.
-#include "driver/pools.h"
+#include "driver/driver.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "decl/decl.h"
-#include "driver/symbols.h"
 #include "expr/expr.h"
 #include "output/output.h"
 

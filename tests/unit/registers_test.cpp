@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "codegen/codegen.h"
-#include "driver/pools.h"
+#include "driver/driver.h"
 #include "expr/expr.h"
 #include "optimize/optimize.h"
 #include "optimize_trees.h"

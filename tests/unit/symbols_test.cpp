@@ -1,11 +1,9 @@
 // Symbol lists: order of entries, local names hiding global ones, duplicates.
-#include "driver/symbols.h"
+#include "driver/driver.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "driver/pools.h"
 
 namespace {
 
