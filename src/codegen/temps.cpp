@@ -50,10 +50,6 @@ struct open_construct {
 };
 static std::vector<open_construct> open_constructs;
 
-operand* new_operand() {
-    return pool_new<operand>();
-}
-
 void reset_temps() {
     data_temp_depth = 0;
     addr_temp_depth = 0;

@@ -6,6 +6,8 @@
 
 #include "driver/driver.h"
 
+// ---- types.cpp: type descriptors ----------------------------------------------------
+
 enum type_kind : int16_t {
     ty_char = 0,
     ty_short = 1,
@@ -46,7 +48,7 @@ type_desc* new_type(int16_t kind, int16_t size);
 type_desc* new_pointer_type(type_desc* target);
 int16_t type_alignment(const type_desc* type);
 
-// ---- Declaration parser -------------------------------------------------------------
+// ---- declarations.cpp: the declaration parser ---------------------------------------
 
 enum decl_context : int16_t {
     decl_block = 1,   // after the { of a function body
@@ -72,23 +74,24 @@ int16_t read_constant();
 // returns the type, or null when none results.
 type_desc* parse_type_name();
 
-// ---- Static initializers ---------------------------------------------------------------
+// Resets the declaration state for a new source file.
+void reset_declaration_state();
+
+// ---- initializers.cpp: static initializers ------------------------------------------
 
 int32_t define_data(symbol* object);
 int16_t initialize(type_desc* type);
 
-// ---- Function definitions -------------------------------------------------------------
+// ---- functions.cpp: function definitions --------------------------------------------
 
 void parse_function_definition(symbol* function);
 void compile_function_body();
 void finish_function();
 
-// ---- Symbol-table listing ------------------------------------------------------------
+// ---- listing.cpp: the symbol-table listing ------------------------------------------
 
 void print_symbol_list(const symbol_list& list, int16_t depth);
 void print_symbol(const symbol* s, int16_t depth);
 void print_storage_class(int16_t storage);
 void print_type(const type_desc* type);
 
-// Resets the declaration state for a new source file.
-void reset_declaration_state();

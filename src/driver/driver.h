@@ -10,7 +10,7 @@
 
 #include "driver/text_writer.h"
 
-// ---- The 16-bit world (inline here) -----------------------------------------------
+// ---- The 16-bit world (inline here) -------------------------------------------------
 // Constants, counters, offsets and masks are 16-bit values with two's-complement
 // wrap-around. These helpers make every place where a value is cut to 16 bits or
 // widened from them visible in the code.
@@ -41,7 +41,7 @@ static_assert(wrap16(65535) == -1);
 static_assert(wrap16(32767 + 1) == -32768);
 static_assert(low16(-4) == 65532);
 
-// ---- driver.cpp: the run, the files of one compilation and the console ---------------
+// ---- driver.cpp: the run, the files of one compilation and the console --------------
 
 extern text_writer asm_file;      // NAME.s
 extern text_writer listing_file;  // NAME.lis
@@ -65,7 +65,7 @@ int run_compiler(int argc, const char* const* argv);
 // Ends the run at once with the given status (memory exhaustion).
 [[noreturn]] void fatal_exit(int status);
 
-// ---- pools.cpp: the memory pools -------------------------------------------------------
+// ---- pools.cpp: the memory pools ----------------------------------------------------
 // Memory pools: every record of the compiler comes from one of two pools and is
 // never freed singly. The global pool lives for one source file, the local pool for
 // one function definition.
@@ -199,7 +199,7 @@ void release_global_pool();
 // whole compilation is thrown away (the fuzz target runs many in one process).
 void reset_pools();
 
-// ---- symbols.cpp: the symbol tables ------------------------------------------------------
+// ---- symbols.cpp: the symbol tables -------------------------------------------------
 // Symbol tables: every name the compiler knows is a `symbol` on a `symbol_list`
 // kept in declaration order.
 

@@ -8,6 +8,8 @@
 #include "decl/decl.h"
 #include "driver/driver.h"
 
+// ---- nodes.cpp: expression nodes (the constructors inline here) ---------------------
+
 enum node_kind : int16_t {
     node_seq = 0,
     node_const = 6,
@@ -83,13 +85,12 @@ struct expr_node {
 
 constexpr int32_t max_expression_height = 2000;
 
-// The node constructors are kept inline and write every field once: the parser
-// makes a node for nearly every token of an expression, and a call plus a cleared
-// record overwritten field by field cost more than the node itself.
-
 // A new operator node from the current pool (the local pool inside a function body,
 // so the tree goes with the function's other records).
 inline expr_node* new_node(int16_t kind, expr_node* left, expr_node* right) {
+    // The node constructors are inline and write every field once: the parser
+    // makes a node for nearly every token of an expression, and a call plus a
+    // cleared record overwritten field by field cost more than the node itself.
     int32_t below = 0;
     if (left != nullptr) below = left->height;
     if (right != nullptr && right->height > below) below = right->height;
@@ -112,12 +113,14 @@ inline expr_node* new_name_node(const char* name) {
 // The low 16 bits of a leaf's value, as a signed number.
 int16_t node_value16(const expr_node* node);
 
-// node_load_char, node_load_short or node_load_long. Kept inline: the optimizer
-// asks it of nearly every node it visits.
+// node_load_char, node_load_short or node_load_long.
 inline bool is_load(const expr_node* node) {
+    // Inline: the optimizer asks it of nearly every node it visits.
     return node != nullptr && (node->kind == node_load_char || node->kind == node_load_short ||
                                node->kind == node_load_long);
 }
+
+// ---- print_tree.cpp: the printed form of a tree -------------------------------------
 
 // A compact printed form of a tree for tests and debugging. Operators print as
 // their kind name without the node_ prefix and their operands in parentheses
@@ -128,20 +131,24 @@ inline bool is_load(const expr_node* node) {
 // load_long(add(mul(4,load_long(auto(-8))),auto(-48))).
 std::string format_expr(const expr_node* node);
 
-// ---- Expression parser -------------------------------------------------------------
-// Each routine stores the root of the tree it built into `result` and returns the
-// type of the value, or null (storing nothing) when no expression could be read.
+// ---- primary.cpp: the parser of primary and unary expressions -----------------------
+// Each parse_ routine of the expression parser (here and in binary.cpp) stores the
+// root of the tree it built into `result` and returns the type of the value, or
+// null (storing nothing) when no expression could be read.
 
 type_desc* parse_primary(expr_node*& result);
 type_desc* parse_unary(expr_node*& result);
 type_desc* load_value(expr_node*& address, type_desc* type);
 bool is_lvalue(const expr_node* node);
+
+// ---- binary.cpp: the parser of binary, conditional, assignment and comma expressions ----
+
 type_desc* parse_expression(expr_node*& result);
 type_desc* parse_assignment_expr(expr_node*& result);
 type_desc* combine_types(type_desc* left, type_desc* right);
 bool is_integral(const type_desc* type);
 
-// ---- String literal pool ------------------------------------------------------------
+// ---- literals.cpp: the string literal pool ------------------------------------------
 
 struct literal_entry {
     literal_entry* next;  // the entry made before this one

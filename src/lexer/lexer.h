@@ -1,11 +1,60 @@
 // Lexical analysis: the line reader with the listing and the error list, the token
 // scanner with its one token of lookahead, and the include and define directives.
+// text_words.h is this folder's own.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
 
+// ---- line_reader.cpp: source input, the listing of lines and the error list ---------
+
+// A line is read with a limit of 130 characters; the buffer has room for the end
+// zero and for the sixteen-byte blocks that copy a line, whose last may go past it.
+constexpr int line_buffer_size = 144;
+constexpr int line_read_limit = 130;
+constexpr int max_line_errors = 80;
+constexpr int max_include_depth = 10;
+constexpr int max_macro_depth = 20;
+
+extern char line_buffer[line_buffer_size];
+extern const char* line_cursor;  // into line_buffer or a macro's replacement text
+extern int16_t current_char;     // the lookahead byte, 0 to 255; -1 at the end of input
+extern int32_t line_number;      // number of the line in line_buffer; 0 before line 1
+extern int32_t error_count;      // errors reported for the current file (never wraps)
+extern int16_t include_depth;
+extern int16_t macro_depth;
+
+// Advances to the next character, stores it in current_char and returns it.
+int16_t next_char();
+
+// Lists the finished line when asked, reads the next one, switches include files,
+// hands directive lines to the directive handler. Nonzero at the end of input.
+int advance_line(bool list_line);
+
+// Records an error number for the current line and counts it.
+void report_error(int16_t number);
+
+// Resets the reader for a new source file (line buffer, error list, counters).
+void reset_source_state();
+
+// Pushes the current text position when a macro name is replaced by its text;
+// false (nothing pushed) when the macro nesting limit is reached or when the line
+// being read has already had 10000 replacements.
+bool push_macro_text(const char* text);
+
+// Switches reading to an include file: lists the include line when it stands in the
+// main file, saves the including stream and its line number, and makes the new
+// stream the source. The caller checks the nesting limit (include_depth) first.
+void push_include_file(FILE* file);
+
+// True when the file with this device and inode number is the main source file or
+// one of the include files being read.
+bool is_source_being_read(uint64_t device, uint64_t inode);
+
+// ---- scanner.cpp: the token scanner -------------------------------------------------
+
+// The tokens, in the codes the parsers compare current_token with.
 enum token_code : int16_t {
     tok_ident = 0,
     tok_int_const = 2,
@@ -87,52 +136,6 @@ enum token_code : int16_t {
     tok_eof = 79,
 };
 
-// ---- Source input and listing -------------------------------------------------
-
-// A line is read with a limit of 130 characters; the buffer has room for the end
-// zero and for the sixteen-byte blocks that copy a line, whose last may go past it.
-constexpr int line_buffer_size = 144;
-constexpr int line_read_limit = 130;
-constexpr int max_line_errors = 80;
-constexpr int max_include_depth = 10;
-constexpr int max_macro_depth = 20;
-
-extern char line_buffer[line_buffer_size];
-extern const char* line_cursor;  // into line_buffer or a macro's replacement text
-extern int16_t current_char;     // the lookahead byte, 0 to 255; -1 at the end of input
-extern int32_t line_number;      // number of the line in line_buffer; 0 before line 1
-extern int32_t error_count;      // errors reported for the current file (never wraps)
-extern int16_t include_depth;
-extern int16_t macro_depth;
-
-// Advances to the next character, stores it in current_char and returns it.
-int16_t next_char();
-
-// Lists the finished line when asked, reads the next one, switches include files,
-// hands directive lines to the directive handler. Nonzero at the end of input.
-int advance_line(bool list_line);
-
-// Records an error number for the current line and counts it.
-void report_error(int16_t number);
-
-// Resets the reader for a new source file (line buffer, error list, counters).
-void reset_source_state();
-
-// Pushes the current text position when a macro name is replaced by its text;
-// false (nothing pushed) when the macro nesting limit is reached or when the line
-// being read has already had 10000 replacements.
-bool push_macro_text(const char* text);
-
-// Switches reading to an include file: lists the include line when it stands in the
-// main file, saves the including stream and its line number, and makes the new
-// stream the source. The caller checks the nesting limit (include_depth) first.
-void push_include_file(FILE* file);
-
-// True when the file with this device and inode number is the main source file or
-// one of the include files being read.
-bool is_source_being_read(uint64_t device, uint64_t inode);
-
-// ---- Token scanner ---------------------------------------------------------------
 
 extern int16_t current_token;
 extern char token_name[20];       // at most 19 characters
@@ -160,7 +163,7 @@ bool is_letter_or_digit(int16_t c);
 bool is_ident_char(int16_t c);
 int16_t digit_value(int16_t c);
 
-// ---- Directives --------------------------------------------------------------------
+// ---- directives.cpp: the include and define directives ------------------------------
 
 // Called by advance_line when line_cursor is at the "#" of a new line. Acts on the
 // directive without reading the line after it; returns nonzero when the directive

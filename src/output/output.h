@@ -5,6 +5,8 @@
 
 #include "codegen/codegen.h"
 
+// ---- instructions.cpp: the instruction list and its opcodes -------------------------
+
 enum opcode : int16_t {
     opc_move = 0,
     opc_moveq = 1,
@@ -88,7 +90,7 @@ instruction* emit_label(int32_t label);
 void append_instruction(instruction* entry);
 void flush_instructions();
 
-// ---- Assembly writer ---------------------------------------------------------------
+// ---- assembly_writer.cpp: the assembly writer ---------------------------------------
 
 enum section_kind : int16_t { section_none = 0, section_text = 1, section_data = 2 };
 enum data_line_kind : int16_t { line_none = 0, line_byte = 1, line_short = 2, line_long = 3 };
