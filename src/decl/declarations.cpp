@@ -136,8 +136,7 @@ type_desc* parse_struct_or_union(int16_t kind) {
         next_token();
         return known->type;
     }
-    const int16_t saved_level = global_alloc_level;
-    ++global_alloc_level;
+    const pool_scope in_global(global_pool);
     symbol* tag = new_tag(kind, 0);
     next_token();
     if (current_token != tok_open_brace || structure_nesting >= max_nesting) {
@@ -149,7 +148,6 @@ type_desc* parse_struct_or_union(int16_t kind) {
         next_token();
         read_members(tag->type);
     }
-    global_alloc_level = saved_level;
     return tag->type;
 }
 
@@ -162,10 +160,11 @@ type_desc* parse_enum(symbol_list& list) {
             next_token();
             return known->type;
         }
-        const int16_t saved_level = global_alloc_level;
-        ++global_alloc_level;
-        symbol* tag = new_tag(ty_enum, 2);
-        global_alloc_level = saved_level;
+        symbol* tag;
+        {
+            const pool_scope in_global(global_pool);
+            tag = new_tag(ty_enum, 2);
+        }
         type = tag->type;
         next_token();
         if (current_token != tok_open_brace) {
@@ -421,26 +420,21 @@ void parse_declarations(int16_t context) {
                 // is made in the global pool, also among the parameter declarations
                 // (which are read while the local pool is selected).
                 const bool global = context != decl_block;
-                const int16_t saved_level = global_alloc_level;
-                if (global && global_alloc_level <= 0) global_alloc_level = 1;
+                const pool_scope chosen(global ? global_pool : selected_pool());
                 // The size is added after the call: a static function definition may
                 // itself declare static objects, which advance data_offset meanwhile.
                 const int16_t size = parse_declaration(global ? global_symbols : local_symbols,
                                                        storage_static, data_offset, ty_struct);
                 data_offset = wrap16(data_offset + size);
-                global_alloc_level = saved_level;
                 break;
             }
             case tok_extern: {
                 next_token();
                 if (context == decl_params) report_error(12);
                 // Made in the global pool and entered into the global table, also inside
-                // a function body. The level is restored rather than lowered, because a
-                // function defined with extern sets it on its own.
-                const int16_t saved_level = global_alloc_level;
-                ++global_alloc_level;
+                // a function body.
+                const pool_scope in_global(global_pool);
                 parse_declaration(global_symbols, storage_external, 0, ty_struct);
-                global_alloc_level = saved_level;
                 break;
             }
             default:

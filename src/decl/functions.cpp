@@ -88,7 +88,8 @@ void list_undefined_labels() {
 }  // namespace
 
 void parse_function_definition(symbol* function) {
-    global_alloc_level = 0;
+    // Everything made while the definition is read lives as long as the function.
+    const pool_scope in_function(local_pool);
     if (current_token == tok_ident) {
         read_parameter_names();
         expect_token(tok_close_paren);
@@ -106,7 +107,6 @@ void parse_function_definition(symbol* function) {
         // table, where the next function would find them as its own.
         local_symbols = symbol_list{};
     }
-    global_alloc_level = 1;
 }
 
 void compile_function_body() {

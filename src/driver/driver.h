@@ -134,6 +134,22 @@ inline memory_pool& selected_pool() {
     return global_alloc_level > 0 ? global_pool : local_pool;
 }
 
+// Selects the pool that records come from for as long as it lives, and restores
+// the choice it found when it goes out of scope. A record that must outlive the
+// function being compiled is made under pool_scope in_global(global_pool); a
+// function definition is read under pool_scope in_function(local_pool). Nothing
+// else changes global_alloc_level.
+struct [[nodiscard]] pool_scope {
+    explicit pool_scope(const memory_pool& pool) : saved_level(global_alloc_level) {
+        global_alloc_level = &pool == &global_pool ? 1 : 0;
+    }
+    ~pool_scope() { global_alloc_level = saved_level; }
+    pool_scope(const pool_scope&) = delete;
+    pool_scope& operator=(const pool_scope&) = delete;
+
+    int16_t saved_level;
+};
+
 // Records that fit the current block of the pool, charged and carved from its
 // newest chunk (see pool_take).
 inline void* pool_carve(memory_pool& p, int16_t charged, size_t real) {

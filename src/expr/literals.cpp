@@ -9,12 +9,11 @@ literal_entry* literal_pool = nullptr;
 // entry and its text live in the global pool even inside a function body, because
 // the literals are only written once the whole file has been read.
 int32_t new_literal(const char* text) {
-    ++global_alloc_level;
+    const pool_scope in_global(global_pool);
     literal_entry* entry = pool_new<literal_entry>();
     entry->label = new_label();
     entry->text = save_string(text);
     entry->next = literal_pool;
     literal_pool = entry;
-    --global_alloc_level;
     return entry->label;
 }

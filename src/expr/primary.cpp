@@ -27,13 +27,12 @@ int32_t target_size(const type_desc* type) {
 // A called name that nobody declared becomes an external function returning int,
 // entered in the global table so that it outlives the function being compiled.
 symbol* declare_implicit_function() {
-    ++global_alloc_level;
+    const pool_scope in_global(global_pool);
     symbol* function = pool_new<symbol>();
     function->name = save_string(token_name_text());
     function->storage = storage_external;
     function->type = &implicit_function_type;
     add_symbol(function, global_symbols);
-    --global_alloc_level;
     return function;
 }
 

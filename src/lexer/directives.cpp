@@ -95,11 +95,10 @@ void define_macro() {
     }
     // The text begins with the second character after the name (the first is in
     // current_char, normally the blank that separates the two) and runs to the
-    // end of the line, newline included.
-    ++global_alloc_level;
+    // end of the line, newline included. A macro lives as long as the file.
+    const pool_scope in_global(global_pool);
     auto* macro = pool_new<symbol>();
     macro->name = save_string(token_name_text());
     macro->text = save_string(std::string_view(line_cursor));
     add_symbol(macro, macro_table);
-    --global_alloc_level;
 }

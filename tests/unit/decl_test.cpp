@@ -49,7 +49,6 @@ struct DeclTest : testing::Test {
         close_writer(listing_file);
         if (source != nullptr) std::fclose(source);
         source_file = nullptr;
-        global_alloc_level = 1;
         reset_pools();
     }
 
@@ -301,7 +300,7 @@ TEST_F(DeclTest, EnumerationInATypeNameGoesToTheCurrentScope) {
     parse_type_name();
     EXPECT_EQ(named(global_symbols, "q")->value, 1);
     next_token();
-    global_alloc_level = 0;
+    const pool_scope in_function(local_pool);
     const type_desc* type = parse_type_name();
     EXPECT_EQ(type->kind, ty_short);
     EXPECT_EQ(named(global_symbols, "r"), nullptr);
@@ -361,7 +360,7 @@ TEST_F(DeclTest, GlobalsArePaddedToEvenOffsets) {
 }
 
 TEST_F(DeclTest, LocalsLieBelowTheFramePointer) {
-    global_alloc_level = 0;
+    const pool_scope in_function(local_pool);
     scan("int a; char c; int b; char s[3]; short h; x = 1;");
     parse_declarations(decl_block);
     struct Expect {
@@ -381,7 +380,7 @@ TEST_F(DeclTest, LocalsLieBelowTheFramePointer) {
 // declares both names, and an initializer's = is passed over and its value left to
 // the statements.
 TEST_F(DeclTest, LocalDeclaratorsRecoverAfterAMissingComma) {
-    global_alloc_level = 0;
+    const pool_scope in_function(local_pool);
     scan("int a b; int i = 0;\n");
     parse_declarations(decl_block);
     EXPECT_EQ(named(local_symbols, "a")->value, -4);
@@ -393,7 +392,7 @@ TEST_F(DeclTest, LocalDeclaratorsRecoverAfterAMissingComma) {
 }
 
 TEST_F(DeclTest, LocalDeclarationsOfOtherClasses) {
-    global_alloc_level = 0;
+    const pool_scope in_function(local_pool);
     const int32_t first_label = label_counter;
     scan("int n; int f(); static char s; extern int e; register int r; x;");
     parse_declarations(decl_block);
@@ -408,7 +407,7 @@ TEST_F(DeclTest, LocalDeclarationsOfOtherClasses) {
     EXPECT_EQ(named(local_symbols, "r")->value, -8);
     EXPECT_EQ(frame_size, 8);
     EXPECT_EQ(data_offset, 1);
-    EXPECT_EQ(global_alloc_level, 0);
+    EXPECT_EQ(&selected_pool(), &local_pool);
     end_data_line();
     EXPECT_EQ(take_asm(), "\tdata\t2\nL%" + std::to_string(first_label) + ":\n\tspace\t1\n");
 }
@@ -448,15 +447,16 @@ TEST_F(DeclTest, MembersOfStructuresAndUnions) {
 }
 
 TEST_F(DeclTest, TagsDeclaredInAFunctionOutliveIt) {
-    global_alloc_level = 0;
-    scan("struct pt { int x; enum dir { up, down } d; } here; enum e { k } v; x;");
-    parse_declarations(decl_block);
-    EXPECT_EQ(named(local_symbols, "here")->value, -6);
-    EXPECT_EQ(named(local_symbols, "k")->storage, storage_constant);
-    testing::internal::CaptureStdout();
-    release_local_pool();
-    testing::internal::GetCapturedStdout();
-    global_alloc_level = 1;
+    {
+        const pool_scope in_function(local_pool);
+        scan("struct pt { int x; enum dir { up, down } d; } here; enum e { k } v; x;");
+        parse_declarations(decl_block);
+        EXPECT_EQ(named(local_symbols, "here")->value, -6);
+        EXPECT_EQ(named(local_symbols, "k")->storage, storage_constant);
+        testing::internal::CaptureStdout();
+        release_local_pool();
+        testing::internal::GetCapturedStdout();
+    }
     take_listing();
     print_symbol_list(tag_table, 0);
     EXPECT_EQ(take_listing(),
