@@ -181,4 +181,5 @@ extern int32_t exit_label;
 void gen_function_code(stmt_node* body);
 void gen_statements(stmt_node* first);
 void gen_return(stmt_node* statement);
+// A call of a run-time routine, declared as an external function at its first call.
 void call_runtime_routine(const char* name);

@@ -239,13 +239,6 @@ void gen_function_code(stmt_node* body) {
 }
 
 void call_runtime_routine(const char* name) {
-    if (lookup_symbol(name) == nullptr) {
-        const pool_scope in_global(global_pool);
-        symbol* s = pool_new<symbol>();
-        s->name = name;
-        s->storage = storage_external;
-        s->type = &implicit_function_type;
-        add_symbol(s, global_symbols);
-    }
+    if (lookup_symbol(name) == nullptr) declare_external_function(name, name_as_given);
     emit_instruction(opc_jsr, 0, make_name_operand(name), nullptr);
 }

@@ -74,6 +74,18 @@ int16_t read_constant();
 // returns the type, or null when none results.
 type_desc* parse_type_name();
 
+// How declare_external_function keeps the name it is given.
+enum name_keeping : int16_t {
+    name_copied = 0,    // copied into the global pool: a name read from the source
+    name_as_given = 1,  // kept as it is: a constant text of the compiler's own
+};
+
+// Enters a function that is defined elsewhere and returns int into the global
+// table, made in the global pool whatever pool is selected, so that it outlives the
+// function being compiled: a called function that nobody declared, or a run-time
+// routine that the generated code calls.
+symbol* declare_external_function(const char* name, name_keeping keeping);
+
 // Resets the declaration state for a new source file.
 void reset_declaration_state();
 

@@ -572,6 +572,16 @@ int16_t read_constant() {
     return 0;
 }
 
+symbol* declare_external_function(const char* name, name_keeping keeping) {
+    const pool_scope in_global(global_pool);
+    symbol* function = pool_new<symbol>();
+    function->name = keeping == name_copied ? save_string(name) : name;
+    function->storage = storage_external;
+    function->type = &implicit_function_type;
+    add_symbol(function, global_symbols);
+    return function;
+}
+
 type_desc* parse_type_name() {
     // An empty type name, as in sizeof(), gives no type.
     if (!is_specifier(current_token) && !starts_declarator(current_token)) return nullptr;

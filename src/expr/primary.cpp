@@ -24,18 +24,6 @@ int32_t target_size(const type_desc* type) {
     return type->target != nullptr ? type->target->size : 0;
 }
 
-// A called name that nobody declared becomes an external function returning int,
-// entered in the global table so that it outlives the function being compiled.
-symbol* declare_implicit_function() {
-    const pool_scope in_global(global_pool);
-    symbol* function = pool_new<symbol>();
-    function->name = save_string(token_name_text());
-    function->storage = storage_external;
-    function->type = &implicit_function_type;
-    add_symbol(function, global_symbols);
-    return function;
-}
-
 // The address (or value) leaf of a declared name. Functions are addressed by their
 // name whatever their storage class: a static function's code is labelled with its
 // name, and a function declared among the locals is no object in the frame.
@@ -62,7 +50,8 @@ type_desc* parse_name(expr_node*& result) {
         while (is_blank(current_char))
             next_char();
         if (current_char == '(') {
-            symbol* function = declare_implicit_function();
+            // A called name that nobody declared is an external function.
+            const symbol* function = declare_external_function(token_name, name_copied);
             result = new_name_node(function->name);
             next_token();
             return &implicit_function_type;
