@@ -43,6 +43,9 @@ extern type_desc enum_constant_type;
 // Structure, union and enumeration tags of the source file, in definition order.
 extern symbol_list tag_table;
 
+// Empties tag_table, whose tags go with the global pool.
+void empty_tag_table();
+
 // A new descriptor from the current pool; size is a 16-bit count, sign-extended.
 type_desc* new_type(int16_t kind, int16_t size);
 type_desc* new_pointer_type(type_desc* target);

@@ -105,7 +105,7 @@ void parse_function_definition(symbol* function) {
         report_error(13);
         // The definition is abandoned. Its parameters must not stay in the local
         // table, where the next function would find them as its own.
-        local_symbols = symbol_list{};
+        empty_local_symbols();
     }
 }
 

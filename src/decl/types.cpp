@@ -17,6 +17,10 @@ type_desc enum_constant_type = {ty_long, 1, 4, {}, nullptr, "stdconst"};
 
 symbol_list tag_table;
 
+void empty_tag_table() {
+    tag_table = symbol_list{};
+}
+
 type_desc* new_type(int16_t kind, int16_t size) {
     type_desc* type = pool_new<type_desc>();
     type->kind = kind;

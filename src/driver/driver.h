@@ -205,10 +205,12 @@ void* pool_reserve_beside(const void* resident, size_t real);
 // A copy of the text with its terminating zero, in the selected pool.
 char* save_string(std::string_view text);
 
-// Frees the local pool, empties `local_symbols`, reports the bytes on the console.
+// Frees the local pool, empties `local_symbols` (which lives in it) and reports the
+// bytes on the console.
 void release_local_pool();
 
-// Frees the global pool, empties the lists that live in it, reports the bytes.
+// Frees the global pool, empties the lists that live in it (global_symbols,
+// macro_table, tag_table, literal_pool) and reports the bytes on the console.
 void release_global_pool();
 
 // Frees both pools silently and returns the pools to their start state; used when a
@@ -285,3 +287,9 @@ symbol* lookup_symbol_hashed(const char* name, uint32_t hash);
 // Appends the symbol; a name already in the list reports error 5 and leaves the
 // list unchanged. Returns true when the symbol was appended.
 bool add_symbol(symbol* s, symbol_list& list);
+
+// Empty the tables whose symbols go with the local pool (local_symbols) and with
+// the global pool (global_symbols and macro_table); the pools call them when they
+// are released.
+void empty_local_symbols();
+void empty_file_symbols();

@@ -132,6 +132,15 @@ symbol* lookup_symbol(const char* name) {
     return lookup_symbol_hashed(name, name_hash(name));
 }
 
+void empty_local_symbols() {
+    local_symbols = symbol_list{};
+}
+
+void empty_file_symbols() {
+    global_symbols = symbol_list{};
+    macro_table = symbol_list{};
+}
+
 bool add_symbol(symbol* s, symbol_list& list) {
     s->hash = name_hash(s->name);
     if (find_symbol_hashed(s->name, s->hash, list) != nullptr) {

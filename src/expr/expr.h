@@ -160,3 +160,6 @@ struct literal_entry {
 extern literal_entry* literal_pool;  // newest first
 
 int32_t new_literal(const char* text);
+
+// Empties literal_pool, whose entries go with the global pool.
+void empty_literal_pool();

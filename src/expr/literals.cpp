@@ -17,3 +17,7 @@ int32_t new_literal(const char* text) {
     literal_pool = entry;
     return entry->label;
 }
+
+void empty_literal_pool() {
+    literal_pool = nullptr;
+}

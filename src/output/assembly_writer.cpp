@@ -657,13 +657,12 @@ static void write_literal_bytes(const char* text) {
 // label and its bytes up to the first zero character, then one terminating zero.
 // The pool is empty afterwards.
 void dump_literal_pool() {
-    while (literal_pool != nullptr) {
-        const literal_entry* entry = literal_pool;
+    for (const literal_entry* entry = literal_pool; entry != nullptr; entry = entry->next) {
         switch_to_text();
         end_data_line();
         write_numbered_label(entry->label);
         write_literal_bytes(entry->text);
-        literal_pool = entry->next;
     }
+    empty_literal_pool();
     end_data_line();
 }
