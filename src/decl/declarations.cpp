@@ -26,6 +26,12 @@ namespace {
 // a nested one would release the local pool of the function that contains it.
 bool defining_function = false;
 
+// Whether the declarations being read stand at file level, outside every function
+// definition: what they declare then goes to the global table.
+bool at_file_level() {
+    return !defining_function;
+}
+
 // Arrays keep their element count in `size` while the declarator is read, because
 // inside parentheses the element type is not known until the closing parenthesis
 // has been passed; parse_declarator turns the counts into byte sizes once the whole
@@ -585,7 +591,8 @@ symbol* declare_external_function(const char* name, name_keeping keeping) {
 type_desc* parse_type_name() {
     // An empty type name, as in sizeof(), gives no type.
     if (!is_specifier(current_token) && !starts_declarator(current_token)) return nullptr;
-    parse_specifiers(global_alloc_level > 0 ? global_symbols : local_symbols);
+    // An enumeration in the type name declares its constants in the current scope.
+    parse_specifiers(at_file_level() ? global_symbols : local_symbols);
     declarator_name = nullptr;
     parse_declarator();
     return current_type;

@@ -296,15 +296,23 @@ TEST_F(DeclTest, TypeNamesForCastsAndSizeof) {
 }
 
 TEST_F(DeclTest, EnumerationInATypeNameGoesToTheCurrentScope) {
-    scan("enum { p, q }) enum { r })");
-    parse_type_name();
-    EXPECT_EQ(named(global_symbols, "q")->value, 1);
-    next_token();
-    const pool_scope in_function(local_pool);
+    // At file level the constants of an enumeration in a type name are global; in
+    // a function body (a sizeof in a statement) they are the function's own and are
+    // listed with its local table.
+    scan("enum { p, q })\nf() { sizeof(enum { r }); }\n");
     const type_desc* type = parse_type_name();
     EXPECT_EQ(type->kind, ty_short);
+    EXPECT_EQ(named(global_symbols, "q")->value, 1);
+    next_token();
+    take_listing();
+    testing::internal::CaptureStdout();
+    parse_declarations(decl_file);
+    testing::internal::GetCapturedStdout();
     EXPECT_EQ(named(global_symbols, "r"), nullptr);
-    EXPECT_EQ(named(local_symbols, "r")->storage, storage_constant);
+    const std::string listing = take_listing();
+    EXPECT_NE(listing.find("*** local symbol table ***\n\nr          =000000 Constant    Long\n\n"),
+              std::string::npos)
+        << listing;
 }
 
 // ---- Constants ------------------------------------------------------------------------
