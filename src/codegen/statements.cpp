@@ -23,7 +23,7 @@ static void emit_branch_to(int32_t label) {
 // A branch to break_label or continue_label; error 24 where there is no target.
 static void gen_jump_statement(int32_t& target) {
     if (target == -1) {
-        report_error(24);
+        report_error(err_bad_jump_target);
         return;
     }
     if (target == lazy_label) target = new_label();

@@ -131,7 +131,7 @@ type_desc* parse_struct_or_union(int16_t kind) {
     if (current_token != tok_ident) {
         type_desc* type = new_type(kind, 0);
         if (current_token != tok_open_brace || structure_nesting >= max_nesting) {
-            report_error(9);
+            report_error(err_missing_tag_body);
             return type;
         }
         next_token();
@@ -147,7 +147,7 @@ type_desc* parse_struct_or_union(int16_t kind) {
     next_token();
     if (current_token != tok_open_brace || structure_nesting >= max_nesting) {
         // Used without a body: size 0, and the tag is not remembered.
-        report_error(9);
+        report_error(err_missing_tag_body);
     } else {
         // Entered first, so that the members can point to their own structure.
         add_symbol(tag, tag_table);
@@ -174,7 +174,7 @@ type_desc* parse_enum(symbol_list& list) {
         type = tag->type;
         next_token();
         if (current_token != tok_open_brace) {
-            report_error(9);
+            report_error(err_missing_tag_body);
             return type;
         }
         add_symbol(tag, tag_table);
@@ -182,7 +182,7 @@ type_desc* parse_enum(symbol_list& list) {
         // An enumeration without a tag is simply a short.
         type = new_type(ty_short, 2);
         if (current_token != tok_open_brace) {
-            report_error(9);
+            report_error(err_missing_tag_body);
             return type;
         }
     }
@@ -264,7 +264,7 @@ void read_declarator() {
             current_type = new_pointer_type(current_type);
             if (group_head == nullptr) group_head = current_type;
         } else if (current_token == tok_open_paren && declarator_nesting >= max_nesting) {
-            report_error(6);
+            report_error(err_missing_token);
             next_token();
         } else {
             break;
@@ -416,12 +416,12 @@ void parse_declarations(int16_t context) {
                 break;
             case tok_register:
                 next_token();
-                if (context == decl_file) report_error(12);
+                if (context == decl_file) report_error(err_misplaced_storage_class);
                 parse_plain_declaration(context);
                 break;
             case tok_static: {
                 next_token();
-                if (context == decl_params) report_error(12);
+                if (context == decl_params) report_error(err_misplaced_storage_class);
                 // Outside a function body the object goes to the global table, and so it
                 // is made in the global pool, also among the parameter declarations
                 // (which are read while the local pool is selected).
@@ -436,7 +436,7 @@ void parse_declarations(int16_t context) {
             }
             case tok_extern: {
                 next_token();
-                if (context == decl_params) report_error(12);
+                if (context == decl_params) report_error(err_misplaced_storage_class);
                 // Made in the global pool and entered into the global table, also inside
                 // a function body.
                 const pool_scope in_global(global_pool);
@@ -564,7 +564,7 @@ int16_t read_constant() {
             next_token();
             return wrap16(s->value);
         }
-        report_error(s == nullptr ? 4 : 0);
+        report_error(s == nullptr ? err_undeclared_name : err_bad_constant);
         next_token();
         return 0;
     }
@@ -574,7 +574,7 @@ int16_t read_constant() {
         return value;
     }
     next_token();
-    report_error(0);
+    report_error(err_bad_constant);
     return 0;
 }
 

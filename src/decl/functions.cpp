@@ -102,7 +102,7 @@ void parse_function_definition(symbol* function) {
         compile_function_body();
         finish_function();
     } else {
-        report_error(13);
+        report_error(err_missing_function_body);
         // The definition is abandoned. Its parameters must not stay in the local
         // table, where the next function would find them as its own.
         empty_local_symbols();

@@ -38,7 +38,7 @@ void expect(int16_t token) {
     if (current_token == token) {
         take_token();
     } else {
-        report_error(6);
+        report_error(err_missing_token);
     }
 }
 
@@ -50,7 +50,7 @@ bool ends_initializer(int16_t token) {
 // and passed over up to one of them, which stays current.
 void check_initializer_end() {
     if (ends_initializer(current_token)) return;
-    report_error(6);
+    report_error(err_missing_token);
     while (!ends_initializer(current_token) && current_token != tok_eof)
         take_token();
 }
@@ -71,7 +71,7 @@ int16_t initialize_array(const type_desc* type) {
             } else if (current_token == tok_close_brace) {
                 break;
             } else {
-                report_error(6);
+                report_error(err_missing_token);
                 if (tokens_taken == before) take_token();
             }
         }
@@ -85,13 +85,13 @@ int16_t initialize_array(const type_desc* type) {
         count = wrap16(static_cast<int64_t>(length) + 1);
         take_token();
     } else if (current_token != tok_semicolon) {
-        report_error(10);
+        report_error(err_array_initializer);
     }
     if (count < declared) {
         write_space(declared - count);
         count = wrap16(declared);
     } else if (declared != 0 && count > declared) {
-        report_error(11);
+        report_error(err_too_many_initializers);
     }
     return count;
 }
@@ -118,7 +118,7 @@ int16_t initialize_struct(const type_desc* type) {
         } else if (current_token == tok_close_brace) {
             break;
         } else {
-            report_error(6);
+            report_error(err_missing_token);
             if (tokens_taken == before) break;
         }
     }
@@ -133,10 +133,10 @@ int16_t initialize_pointer() {
     if (current_token == tok_ampersand) {
         take_token();
         if (current_token != tok_ident) {
-            report_error(7);
+            report_error(err_missing_operand);
         } else if (const symbol* object = lookup_symbol_hashed(token_name, token_name_hash);
                    object == nullptr) {
-            report_error(4);
+            report_error(err_undeclared_name);
         } else {
             take_token();
             int16_t offset = 0;
@@ -156,7 +156,7 @@ int16_t initialize_pointer() {
                 write_data_address(object, offset);
             }
             // An automatic variable has no fixed address.
-            if (object->storage == storage_auto) report_error(8);
+            if (object->storage == storage_auto) report_error(err_cannot_initialize);
         }
     } else if (current_token == tok_string_const) {
         write_data_label(new_literal(string_text));
@@ -187,7 +187,7 @@ int16_t initialize_object(type_desc* type) {
             return initialize_struct(type);
         default:
             // Floating, unsigned, union and function objects take no initializer.
-            report_error(8);
+            report_error(err_cannot_initialize);
             return 0;
     }
 }
@@ -216,7 +216,7 @@ int32_t define_data(symbol* object) {
 
 int16_t initialize(type_desc* type) {
     if (initializer_nesting >= max_initializer_nesting) {
-        report_error(8);
+        report_error(err_cannot_initialize);
         return 0;
     }
     ++initializer_nesting;

@@ -56,12 +56,12 @@ type_desc* parse_name(expr_node*& result) {
             next_token();
             return &implicit_function_type;
         }
-        report_error(4);
+        report_error(err_undeclared_name);
         next_token();
         return nullptr;
     }
     if (s->type == nullptr) {  // a statement label
-        report_error(4);
+        report_error(err_undeclared_name);
         return nullptr;
     }
     expr_node* tree = name_leaf(s);
@@ -96,7 +96,7 @@ type_desc* parse_cast(expr_node*& result) {
     expr_node* operand = nullptr;
     type_desc* operand_type = parse_unary(operand);
     if (operand_type == nullptr) {
-        report_error(7);
+        report_error(err_missing_operand);
         return nullptr;
     }
     result = operand;
@@ -121,7 +121,7 @@ expr_node* parse_arguments() {
 // the index times the element size.
 type_desc* parse_subscript(expr_node*& tree, type_desc* type) {
     if (type->kind != ty_pointer || type->target == nullptr) {
-        report_error(14);
+        report_error(err_not_a_pointer);
     } else {
         type = type->target;
     }
@@ -140,7 +140,7 @@ type_desc* parse_call(expr_node*& tree, type_desc* type) {
     if (is_function_type(type)) {
         type = type->target != nullptr ? type->target : &int_type;
     } else {
-        report_error(15);
+        report_error(err_not_a_function);
     }
     expr_node* arguments = parse_arguments();
     tree = new_node(node_call, tree, arguments);
@@ -153,19 +153,19 @@ type_desc* parse_call(expr_node*& tree, type_desc* type) {
 type_desc* parse_member(expr_node*& tree, type_desc* type) {
     if (current_token == tok_arrow) {
         if (type->kind != ty_pointer || type->target == nullptr) {
-            report_error(14);
+            report_error(err_not_a_pointer);
         } else {
             type = type->target;
         }
     }
     next_token();
     if (current_token != tok_ident) {
-        report_error(7);
+        report_error(err_missing_operand);
         return type;
     }
     symbol* member = find_symbol_hashed(token_name, token_name_hash, type->members);
     if (member == nullptr || member->type == nullptr) {
-        report_error(16);
+        report_error(err_no_such_member);
         next_token();
         return type;
     }
@@ -183,14 +183,14 @@ type_desc* parse_prefix_step(expr_node*& result) {
     expr_node* operand = nullptr;
     type_desc* type = parse_unary(operand);
     if (type == nullptr) {
-        report_error(7);
+        report_error(err_missing_operand);
         return nullptr;
     }
     if (is_lvalue(operand)) {
         int32_t amount = type->kind == ty_pointer ? target_size(type) : 1;
         operand = new_node(kind, operand, new_value_node(node_const, amount));
     } else {
-        report_error(17);
+        report_error(err_not_assignable);
     }
     result = operand;
     return type;
@@ -201,7 +201,7 @@ type_desc* parse_prefix_operator(expr_node*& result, int16_t kind) {
     expr_node* operand = nullptr;
     type_desc* type = parse_unary(operand);
     if (type == nullptr) {
-        report_error(7);
+        report_error(err_missing_operand);
         return nullptr;
     }
     result = new_node(kind, operand, nullptr);
@@ -215,11 +215,11 @@ type_desc* parse_indirection(expr_node*& result) {
     expr_node* operand = nullptr;
     type_desc* type = parse_unary(operand);
     if (type == nullptr) {
-        report_error(7);
+        report_error(err_missing_operand);
         return nullptr;
     }
     if (type->target == nullptr) {
-        report_error(18);
+        report_error(err_cannot_load);
     } else {
         type = type->target;
     }
@@ -248,7 +248,7 @@ type_desc* parse_address_of(expr_node*& result) {
     expr_node* operand = nullptr;
     type_desc* type = parse_unary(operand);
     if (type == nullptr) {
-        report_error(7);
+        report_error(err_missing_operand);
         return nullptr;
     }
     if (is_lvalue(operand)) {
@@ -268,7 +268,7 @@ type_desc* parse_sizeof(expr_node*& result) {
     if (type != nullptr) {
         result = new_value_node(node_const, type->size);
     } else {
-        report_error(7);
+        report_error(err_missing_operand);
         result = new_value_node(node_const, 1);
     }
     expect_token(tok_close_paren);
@@ -288,7 +288,7 @@ type_desc* parse_postfix_step(expr_node*& result) {
             tree = new_node(kind, tree, nullptr);
             tree->value = step;
         } else {
-            report_error(17);
+            report_error(err_not_assignable);
         }
         next_token();
     }
@@ -318,7 +318,7 @@ type_desc* load_value(expr_node*& address, type_desc* type) {
             address = new_node(node_load_long, address, nullptr);
             return type;
         default:
-            report_error(18);
+            report_error(err_cannot_load);
             return type;
     }
 }
@@ -377,7 +377,7 @@ type_desc* parse_unary(expr_node*& result) {
     // passes through here. Nesting deeper than any program needs is refused as a
     // missing operand, before the recursion can exhaust the stack.
     if (unary_nesting >= max_unary_nesting) {
-        report_error(7);
+        report_error(err_missing_operand);
         return nullptr;
     }
     ++unary_nesting;

@@ -58,7 +58,7 @@ int handle_directive() {
     } else if (current_token == tok_ident && std::strcmp(token_name, "define") == 0) {
         define_macro();
     } else {
-        report_error(25);
+        report_error(err_bad_directive);
     }
     expand_macros = saved_expansion;
     // A successful include has listed its line already and switched files.
@@ -68,16 +68,16 @@ int handle_directive() {
 void include_file() {
     next_token();
     if (current_token != tok_string_const) {
-        report_error(26);
+        report_error(err_include_without_string);
         return;
     }
     if (include_depth >= max_include_depth) {
-        report_error(27);
+        report_error(err_cannot_include);
         return;
     }
     FILE* file = open_include_file(string_text);
     if (file == nullptr) {
-        report_error(27);
+        report_error(err_cannot_include);
         return;
     }
     push_include_file(file);
@@ -90,7 +90,7 @@ void define_macro() {
     next_token();
     expand_macros = true;
     if (current_token != tok_ident && !(current_token >= tok_int && current_token < tok_eof)) {
-        report_error(28);
+        report_error(err_define_without_name);
         return;
     }
     // The text begins with the second character after the name (the first is in

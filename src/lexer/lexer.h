@@ -32,8 +32,53 @@ int16_t next_char();
 // hands directive lines to the directive handler. Nonzero at the end of input.
 int advance_line(bool list_line);
 
-// Records an error number for the current line and counts it.
-void report_error(int16_t number);
+// The error numbers that the listing shows (" *** error N"), named by what each
+// reports; docs/errors.md gives an example of each.
+enum error_number : int16_t {
+    // A character or string constant not closed, a string constant longer than
+    // 120 characters, or a value that must be a constant and is not.
+    err_bad_constant = 0,
+    err_illegal_character = 1,   // a character that begins no token
+    err_exponent_too_large = 2,  // the exponent of a real constant is above 255
+    // 3 is not used.
+    err_undeclared_name = 4,  // or a name without a type, such as a label, used as a value
+    err_duplicate_name = 5,   // a name entered twice in the same table
+    err_missing_token = 6,    // the token that must follow is not there
+    err_missing_operand = 7,  // an operand or expression missing, or a name expected
+    // A type or value that a static initializer cannot hold, or initializer
+    // braces nested too deep.
+    err_cannot_initialize = 8,
+    err_missing_tag_body = 9,  // the body of a structure, union or enumeration expected
+    // An array initializer that is neither a brace list nor, for chars, a string.
+    err_array_initializer = 10,
+    err_too_many_initializers = 11,    // more initializers than array elements
+    err_misplaced_storage_class = 12,  // register at file level, static or extern for a parameter
+    err_missing_function_body = 13,    // the opening brace of a function body expected
+    err_not_a_pointer = 14,            // a subscript or -> after a value that is no pointer
+    err_not_a_function = 15,           // a call of a value that is no function
+    err_no_such_member = 16,           // no member of that name in the structure or union
+    // The operand of ++ or --, or the left side of an assignment, is no object, or
+    // the right side of an assignment is missing.
+    err_not_assignable = 17,
+    // Indirection through a value that is no pointer, or a value of a type that
+    // cannot be loaded.
+    err_cannot_load = 18,
+    err_incompatible_types = 19,    // operand types that do not fit the operator
+    err_incomplete_statement = 20,  // an opening parenthesis or an expression missing
+    err_missing_while = 21,         // no while after the body of a do statement
+    err_missing_case = 22,          // case or default expected in a switch body
+    err_duplicate_case = 23,        // a case value or default label given twice
+    // A label name that is already something else, a goto to a name that is no
+    // label, or a break or continue with nothing to leave.
+    err_bad_jump_target = 24,
+    err_bad_directive = 25,           // a directive other than include or define
+    err_include_without_string = 26,  // an include directive without a string constant
+    err_cannot_include = 27,          // an include file that cannot be opened or is too deep
+    err_define_without_name = 28,     // a define directive without a name
+};
+
+// Records an error for the current line and counts it.
+void report_error(error_number number);
 
 // Resets the reader for a new source file (line buffer, error list, counters).
 void reset_source_state();

@@ -309,7 +309,7 @@ void reset_source_state() {
     macro_credit = macro_credit_start;
 }
 
-void report_error(int16_t number) {
+void report_error(error_number number) {
     if (line_error_count < max_line_errors) line_errors[line_error_count++] = number;
     if (error_count < INT32_MAX) ++error_count;
 }
@@ -321,7 +321,7 @@ namespace {
 // that are no directives.
 [[gnu::noinline]] bool take_directive_line() {
     if (directive_nesting >= max_directive_nesting) {
-        report_error(25);
+        report_error(err_bad_directive);
         return include_depth == 0;
     }
     ++directive_nesting;

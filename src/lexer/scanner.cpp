@@ -276,7 +276,7 @@ int16_t read_digits(int16_t base) {
     double multiplier = 1.0;
     int16_t n = read_digits(10);
     if (n < 0 || n > 255) {
-        report_error(2);
+        report_error(err_exponent_too_large);
     } else {
         for (int16_t i = 0; i < n; ++i)
             multiplier *= factor;
@@ -434,7 +434,7 @@ bool read_constant_char(int16_t& value) {
     if (current_char == '\'') {
         take_char();
     } else {
-        report_error(0);
+        report_error(err_bad_constant);
     }
     current_token = tok_int_const;
 }
@@ -498,7 +498,7 @@ size_t plain_run_length(const char* run, size_t room) {
     if (current_char == '"') {
         take_char();
     } else {
-        report_error(0);
+        report_error(err_bad_constant);
     }
 }
 
@@ -656,7 +656,7 @@ bool scan_operator() {
             current_token = tok_dot;
             return true;
         default:
-            report_error(1);
+            report_error(err_illegal_character);
             return false;
     }
 }
@@ -726,6 +726,6 @@ void expect_token(int16_t token) {
     if (current_token == token) {
         next_token();
     } else {
-        report_error(6);
+        report_error(err_missing_token);
     }
 }
