@@ -547,16 +547,6 @@ operand* gen_expr(expr_node* node, int16_t set, int16_t s) {
             return gen_divide(node, opc_divu, false, set);
         case node_rem_unsigned:
             return gen_divide(node, opc_divu, true, set);
-        case node_assign:
-        case node_add_assign:
-        case node_sub_assign:
-        case node_mul_assign:
-        case node_div_assign:
-        case node_rem_assign:
-        case node_shr_assign:
-        case node_shl_assign:
-        case node_and_assign:
-        case node_or_assign:
         case node_post_inc:
         case node_post_dec:
             return gen_assignment(node, set, s);
@@ -581,6 +571,7 @@ operand* gen_expr(expr_node* node, int16_t set, int16_t s) {
         case node_call:
             return gen_call(node, set);
         default:
+            if (is_assignment_kind(node->kind)) return gen_assignment(node, set, s);
             console("DIAG - uncoded node in gen_expr.\n");
             return nullptr;
     }

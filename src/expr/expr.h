@@ -113,6 +113,12 @@ inline expr_node* new_name_node(const char* name) {
 // The low 16 bits of a leaf's value, as a signed number.
 int16_t node_value16(const expr_node* node);
 
+// node_assign and the compound assignments, node_add_assign to node_or_assign: the
+// kinds that store into the object their left operand loads.
+inline bool is_assignment_kind(int16_t kind) {
+    return kind == node_assign || (kind >= node_add_assign && kind <= node_or_assign);
+}
+
 // node_load_char, node_load_short or node_load_long.
 inline bool is_load(const expr_node* node) {
     // Inline: the optimizer asks it of nearly every node it visits.
