@@ -174,10 +174,6 @@ operand* gen_assignment(expr_node* node, int16_t set, int16_t size);
 
 // ---- statements.cpp: statement and function code ------------------------------------
 
-extern int32_t break_label;
-extern int32_t continue_label;
-extern int32_t exit_label;
-
 void gen_function_code(stmt_node* body);
 void gen_statements(stmt_node* first);
 void gen_return(stmt_node* statement);

@@ -6,6 +6,8 @@
 #include "lexer/lexer.h"
 #include "optimize/optimize.h"
 
+namespace {
+
 // Label numbers of the function being compiled; -1 when there is none. break and
 // continue follow C: break leaves the innermost loop or switch, continue goes to the
 // next iteration of the innermost loop. A target the loop patterns have no label
@@ -15,6 +17,8 @@
 int32_t break_label = -1;
 int32_t continue_label = -1;
 int32_t exit_label = -1;
+
+}  // namespace
 
 static void emit_branch_to(int32_t label) {
     emit_instruction(opc_bra, 0, make_label_operand(label), nullptr);

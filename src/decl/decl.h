@@ -60,7 +60,6 @@ enum decl_context : int16_t {
 };
 
 extern type_desc* current_type;
-extern type_desc* group_head;
 extern const char* declarator_name;
 extern int16_t data_offset;  // global and static data written so far in this file
 extern int16_t frame_size;   // automatic variables of the function being compiled

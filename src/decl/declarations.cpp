@@ -13,12 +13,16 @@
 #include "output/output.h"
 
 type_desc* current_type;
-type_desc* group_head;
 const char* declarator_name;
 int16_t data_offset;
 int16_t frame_size;
 
 namespace {
+
+// Inside a parenthesized declarator: the pointer, array or function descriptor
+// whose target is still open and receives the type built after the closing
+// parenthesis; none outside parentheses.
+type_desc* group_head;
 
 // Set while a function definition handed on by parse_declaration is being parsed.
 // A declarator inside it (a parameter, a local, a member) that looks like another

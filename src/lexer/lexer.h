@@ -23,7 +23,6 @@ extern int16_t current_char;     // the lookahead byte, 0 to 255; -1 at the end 
 extern int32_t line_number;      // number of the line in line_buffer; 0 before line 1
 extern int32_t error_count;      // errors reported for the current file (never wraps)
 extern int16_t include_depth;
-extern int16_t macro_depth;
 
 // Advances to the next character, stores it in current_char and returns it.
 int16_t next_char();

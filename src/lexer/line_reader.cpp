@@ -18,7 +18,6 @@ int16_t current_char = 0;
 int32_t line_number = 0;
 int32_t error_count = 0;
 int16_t include_depth = 0;
-int16_t macro_depth = 0;
 
 namespace {
 
@@ -45,6 +44,7 @@ struct macro_entry {
     int16_t saved_char;
 };
 macro_entry macro_stack[max_macro_depth];
+int16_t macro_depth = 0;
 
 // Replacements made since the last line was read from a file. Macros whose texts
 // name other macros several times multiply with every level of nesting (eight

@@ -13,8 +13,15 @@
 #include "output/output.h"
 
 int16_t current_section = section_none;
-int16_t data_line_kind = line_none;
 int16_t data_line_column = 0;
+
+namespace {
+
+// The kind of values of the open data line, line_none when no line is open.
+enum data_line : int16_t { line_none = 0, line_byte = 1, line_short = 2, line_long = 3 };
+int16_t data_line_kind = line_none;
+
+}  // namespace
 
 // A new assembly file carries its own section lines and starts with no open data
 // line. No function's instructions carry over into it either: the list is emptied

@@ -93,10 +93,8 @@ void flush_instructions();
 // ---- assembly_writer.cpp: the assembly writer ---------------------------------------
 
 enum section_kind : int16_t { section_none = 0, section_text = 1, section_data = 2 };
-enum data_line_kind : int16_t { line_none = 0, line_byte = 1, line_short = 2, line_long = 3 };
 
 extern int16_t current_section;
-extern int16_t data_line_kind;
 extern int16_t data_line_column;
 
 void write_instruction(int16_t opc, int16_t length, const operand* first, const operand* second);
