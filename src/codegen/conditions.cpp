@@ -4,6 +4,8 @@
 #include "codegen/codegen_internal.h"
 #include "driver/driver.h"
 
+namespace {
+
 struct branch_pair {
     int16_t kind;
     int16_t if_true;
@@ -18,19 +20,19 @@ constexpr branch_pair comparison_branches[] = {
     {node_gt_unsigned, opc_bhi, opc_bls}, {node_ge_unsigned, opc_bhs, opc_blo},
 };
 
-static const branch_pair* find_comparison(int16_t kind) {
+const branch_pair* find_comparison(int16_t kind) {
     for (const branch_pair& b : comparison_branches) {
         if (b.kind == kind) return &b;
     }
     return nullptr;
 }
 
-static void emit_branch(int16_t opc, int32_t label) {
+void emit_branch(int16_t opc, int32_t label) {
     emit_instruction(opc, 0, make_label_operand(label), nullptr);
 }
 
 // Emits the cmp of a comparison; false when an operand could not be generated.
-static bool compare_operands(expr_node* node) {
+bool compare_operands(expr_node* node) {
     int16_t n = natural_size(node);
     operand* l = gen_expr(node->left, accept_dreg | accept_areg, n);
     if (l == nullptr) return false;
@@ -43,14 +45,18 @@ static bool compare_operands(expr_node* node) {
     return true;
 }
 
+}  // namespace
+
 void gen_compare(expr_node* node) {
     if (node != nullptr) compare_operands(node);
 }
 
+namespace {
+
 // Any other value is tested against zero. The processor tests neither an address
 // register nor an immediate: an address register is compared with zero instead,
 // and an immediate is first moved into a data temporary.
-static bool test_value(expr_node* node) {
+bool test_value(expr_node* node) {
     int16_t n = natural_size(node);
     operand* x = gen_expr(node, accept_any, n);
     if (x == nullptr) return false;
@@ -64,7 +70,7 @@ static bool test_value(expr_node* node) {
     return true;
 }
 
-static void gen_jump(expr_node* node, int32_t label, bool when_true) {
+void gen_jump(expr_node* node, int32_t label, bool when_true) {
     if (node == nullptr) return;
     if (const branch_pair* b = find_comparison(node->kind)) {
         if (compare_operands(node)) emit_branch(when_true ? b->if_true : b->if_false, label);
@@ -101,6 +107,8 @@ static void gen_jump(expr_node* node, int32_t label, bool when_true) {
             return;
     }
 }
+
+}  // namespace
 
 void gen_jump_if_true(expr_node* node, int32_t label) {
     gen_jump(node, label, true);

@@ -7,9 +7,13 @@
 #include "driver/driver.h"
 #include "optimize/optimize.h"
 
-static bool is_integer_immediate(const operand* op) {
+namespace {
+
+bool is_integer_immediate(const operand* op) {
     return is_immediate(op) && is_integer_constant(op->value);
 }
+
+}  // namespace
 
 // The immediate source of a byte-sized instruction (see emit_code): itself, or a
 // copy holding the low-order byte of its constant when that lies outside -128..255.
@@ -25,7 +29,9 @@ const operand* byte_source(const operand* source) {
 
 // ---- Natural size --------------------------------------------------------------------
 
-static int16_t larger(int16_t a, int16_t b) {
+namespace {
+
+int16_t larger(int16_t a, int16_t b) {
     return a > b ? a : b;
 }
 
@@ -59,6 +65,8 @@ constexpr std::array<uint8_t, size_rule_kinds> size_rules = [] {
         rules[kind] = size_of_left;
     return rules;
 }();
+
+}  // namespace
 
 // The size a value naturally has. The operands a node's size depends on are followed
 // in a loop, carrying the largest size met so far; only the right operand of a
@@ -99,11 +107,15 @@ int16_t natural_size(const expr_node* node) {
 
 // ---- Making operands legal -------------------------------------------------------------
 
+namespace {
+
 // A byte move cannot read an address register; the long move reads the same
 // low-order byte and the destination is a fresh temporary.
-static int16_t move_length_from(const operand* source, int16_t size) {
+int16_t move_length_from(const operand* source, int16_t size) {
     return (size == 1 && is_addr_reg(source)) ? 4 : size;
 }
+
+}  // namespace
 
 void move_into_temp(operand* op, int16_t set, int16_t size) {
     operand* t;
@@ -135,14 +147,18 @@ void move_to_data_temp(operand* op) {
 
 // ---- Widening and narrowing ------------------------------------------------------------
 
+namespace {
+
 // The constant part of a memory operand moved by k bytes.
-static expr_node* offset_constant(expr_node* constant, int16_t k) {
+expr_node* offset_constant(expr_node* constant, int16_t k) {
     if (constant == nullptr) return new_value_node(node_const, k);
     if (constant->kind == node_const || constant->kind == node_auto_addr) {
         return new_value_node(constant->kind, wrap16(node_value16(constant) + k));
     }
     return new_node(node_add, constant, new_value_node(node_const, k));
 }
+
+}  // namespace
 
 void address_low_order_part(operand* op, int16_t object_size, int16_t used_size) {
     if (op == nullptr || !is_memory_mode(op->mode)) return;
@@ -174,18 +190,20 @@ void widen_operand(operand* op, int16_t natural, int16_t wanted, int16_t set) {
 
 // ---- Leaves ---------------------------------------------------------------------------
 
-static operand* gen_constant(expr_node* node) {
+namespace {
+
+operand* gen_constant(expr_node* node) {
     return new_filled_operand(mode_immediate, 0, 0, node);
 }
 
-static operand* gen_frame_address(expr_node* node) {
+operand* gen_frame_address(expr_node* node) {
     operand* t = alloc_addr_temp();
     operand* d = new_filled_operand(mode_displacement, 6, 0, node);
     emit_instruction(opc_lea, 0, d, t);
     return t;
 }
 
-static operand* gen_register_variable(expr_node* node) {
+operand* gen_register_variable(expr_node* node) {
     int32_t r = node->value;
     return r >= 8 ? make_addr_reg(static_cast<int16_t>(r - 8))
                   : make_data_reg(static_cast<int16_t>(r));
@@ -193,12 +211,12 @@ static operand* gen_register_variable(expr_node* node) {
 
 // ---- Loads -----------------------------------------------------------------------------
 
-static bool is_register_node(const expr_node* node, bool address) {
+bool is_register_node(const expr_node* node, bool address) {
     return node != nullptr && node->kind == node_register && (node->value >= 8) == address;
 }
 
 // The memory operand for a load from left + right.
-static operand* gen_indexed_address(expr_node* sum) {
+operand* gen_indexed_address(expr_node* sum) {
     expr_node* left = sum->left;
     expr_node* right = sum->right;
     bool both_registers = left != nullptr && right != nullptr && left->kind == node_register &&
@@ -259,7 +277,7 @@ static operand* gen_indexed_address(expr_node* sum) {
     return b;
 }
 
-[[gnu::noinline]] static operand* gen_load(expr_node* node, int16_t set, int16_t s) {
+[[gnu::noinline]] operand* gen_load(expr_node* node, int16_t set, int16_t s) {
     int16_t b = node->kind == node_load_char ? 1 : node->kind == node_load_short ? 2 : 4;
     expr_node* x = node->left;
     operand* m;
@@ -278,9 +296,13 @@ static operand* gen_indexed_address(expr_node* sum) {
     return m;
 }
 
+}  // namespace
+
 // ---- Operators ---------------------------------------------------------------------------
 
-[[gnu::noinline]] static operand* gen_arithmetic(expr_node* node, int16_t opc, int16_t set, int16_t s) {
+namespace {
+
+[[gnu::noinline]] operand* gen_arithmetic(expr_node* node, int16_t opc, int16_t set, int16_t s) {
     // An address register may receive a word or long add or subtract; and, or and
     // every byte operation need a data register as destination, so a left operand
     // that arrives in an address register (the word result of a compound
@@ -300,7 +322,7 @@ static operand* gen_indexed_address(expr_node* sum) {
     return r;
 }
 
-[[gnu::noinline]] static operand* gen_exclusive_or(expr_node* node, int16_t set, int16_t s) {
+[[gnu::noinline]] operand* gen_exclusive_or(expr_node* node, int16_t set, int16_t s) {
     operand* r = gen_expr(node->left, accept_dreg | need_temp, s);
     if (r == nullptr) return nullptr;
     operand* q = gen_expr(node->right, accept_dreg, s);
@@ -311,6 +333,8 @@ static operand* gen_indexed_address(expr_node* sum) {
     make_legal(r, set, s);
     return r;
 }
+
+}  // namespace
 
 void emit_shift(int16_t opc, int16_t length, operand* count, operand* target) {
     bool encodable = !is_immediate(count) ||
@@ -328,7 +352,9 @@ void emit_shift(int16_t opc, int16_t length, operand* count, operand* target) {
     free_temp(t);
 }
 
-[[gnu::noinline]] static operand* gen_shift(expr_node* node, int16_t opc, int16_t set, int16_t s) {
+namespace {
+
+[[gnu::noinline]] operand* gen_shift(expr_node* node, int16_t opc, int16_t set, int16_t s) {
     // A right shift brings high-order bits down into the low-order part, so it is
     // computed in at least the natural size of its operand even when the caller
     // wants fewer bytes; the caller then uses the register's low-order part.
@@ -347,7 +373,7 @@ void emit_shift(int16_t opc, int16_t length, operand* count, operand* target) {
     return r;
 }
 
-[[gnu::noinline]] static operand* gen_unary(expr_node* node, int16_t opc, int16_t set, int16_t s) {
+[[gnu::noinline]] operand* gen_unary(expr_node* node, int16_t opc, int16_t set, int16_t s) {
     operand* r = gen_expr(node->left, accept_dreg | need_temp, s);
     if (r == nullptr) return nullptr;
     emit_instruction(opc, s, r, nullptr);
@@ -355,7 +381,7 @@ void emit_shift(int16_t opc, int16_t length, operand* count, operand* target) {
     return r;
 }
 
-[[gnu::noinline]] static operand* gen_multiply(expr_node* node, int16_t opc, int16_t set) {
+[[gnu::noinline]] operand* gen_multiply(expr_node* node, int16_t opc, int16_t set) {
     if (node->left != nullptr && node->left->kind == node_const) {
         expr_node* t = node->left;
         node->left = node->right;
@@ -373,7 +399,7 @@ void emit_shift(int16_t opc, int16_t length, operand* count, operand* target) {
     return r;
 }
 
-[[gnu::noinline]] static operand* gen_divide(expr_node* node, int16_t opc, bool remainder, int16_t set) {
+[[gnu::noinline]] operand* gen_divide(expr_node* node, int16_t opc, bool remainder, int16_t set) {
     operand* r = gen_expr(node->left, accept_dreg | need_temp, 4);
     if (r == nullptr) return nullptr;
     operand* q = gen_expr(node->right, accept_any, 2);
@@ -394,7 +420,7 @@ void emit_shift(int16_t opc, int16_t length, operand* count, operand* target) {
 // register, which is where every caller but one that wants an address (the
 // address of a load, as in *(char *)(a == b)) can use it; that one gets the value
 // moved into an address register.
-[[gnu::noinline]] static operand* gen_condition_value(expr_node* node, int16_t set) {
+[[gnu::noinline]] operand* gen_condition_value(expr_node* node, int16_t set) {
     temp_mark mark = mark_temps();
     int32_t f = new_label();
     int32_t e = new_label();
@@ -410,7 +436,7 @@ void emit_shift(int16_t opc, int16_t length, operand* count, operand* target) {
     return r;
 }
 
-[[gnu::noinline]] static operand* gen_choice(expr_node* node, int16_t set, int16_t s) {
+[[gnu::noinline]] operand* gen_choice(expr_node* node, int16_t set, int16_t s) {
     temp_mark mark = mark_temps();
     int32_t f = new_label();
     int32_t e = new_label();
@@ -438,7 +464,7 @@ void emit_shift(int16_t opc, int16_t length, operand* count, operand* target) {
     return v != nullptr ? r : nullptr;
 }
 
-[[gnu::noinline]] static operand* gen_sequence(expr_node* node, int16_t set, int16_t s) {
+[[gnu::noinline]] operand* gen_sequence(expr_node* node, int16_t set, int16_t s) {
     int16_t n = natural_size(node->left);
     operand* x = gen_expr(node->left, accept_any | value_ignored, n);
     if (x == nullptr) return nullptr;
@@ -446,7 +472,7 @@ void emit_shift(int16_t opc, int16_t length, operand* count, operand* target) {
     return gen_expr(node->right, set, s);
 }
 
-[[gnu::noinline]] static operand* gen_call(expr_node* node, int16_t set) {
+[[gnu::noinline]] operand* gen_call(expr_node* node, int16_t set) {
     // Every temporary still in use is pushed before the called function may
     // change %d0-%d2 and %a0-%a1; restore_temp pops them where they are used.
     operand* saved[5] = {alloc_addr_temp(), alloc_addr_temp(), alloc_data_temp(), alloc_data_temp(),
@@ -486,16 +512,22 @@ void emit_shift(int16_t opc, int16_t length, operand* count, operand* target) {
     return r;
 }
 
+}  // namespace
+
 // ---- Dispatch ------------------------------------------------------------------------------
+
+namespace {
 
 // A leaf's operand, made by `make`, made legal for the set. One routine for each
 // kind of leaf, so that none of them looks at the kind again.
 template <operand* (*make)(expr_node*)>
-[[gnu::noinline]] static operand* gen_leaf(expr_node* node, int16_t set, int16_t s) {
+[[gnu::noinline]] operand* gen_leaf(expr_node* node, int16_t set, int16_t s) {
     operand* r = make(node);
     make_legal(r, set, s);
     return r;
 }
+
+}  // namespace
 
 // Every kind of node is generated by a routine of its own, kept out of line, so that
 // this dispatch needs no frame: each case jumps straight to its routine.

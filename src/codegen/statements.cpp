@@ -18,14 +18,12 @@ int32_t break_label = -1;
 int32_t continue_label = -1;
 int32_t exit_label = -1;
 
-}  // namespace
-
-static void emit_branch_to(int32_t label) {
+void emit_branch_to(int32_t label) {
     emit_instruction(opc_bra, 0, make_label_operand(label), nullptr);
 }
 
 // A branch to break_label or continue_label; error 24 where there is no target.
-static void gen_jump_statement(int32_t& target) {
+void gen_jump_statement(int32_t& target) {
     if (target == -1) {
         report_error(err_bad_jump_target);
         return;
@@ -35,21 +33,21 @@ static void gen_jump_statement(int32_t& target) {
 }
 
 // Places a lazily taken label if a break or continue has taken it.
-static void place_if_taken(int32_t label) {
+void place_if_taken(int32_t label) {
     if (label != lazy_label && label != -1) emit_label(label);
 }
 
-static void gen_expression_statement(expr_node* expr) {
+void gen_expression_statement(expr_node* expr) {
     reset_temps();
     gen_expr(expr, accept_any | value_ignored, natural_size(expr));
 }
 
-static void gen_optional_expression(expr_node* expr) {
+void gen_optional_expression(expr_node* expr) {
     reset_temps();
     if (expr != nullptr) gen_expr(expr, accept_any | value_ignored, natural_size(expr));
 }
 
-static void gen_while(stmt_node* st) {
+void gen_while(stmt_node* st) {
     reset_temps();
     int32_t saved_break = break_label;
     int32_t saved_continue = continue_label;
@@ -72,7 +70,7 @@ static void gen_while(stmt_node* st) {
     continue_label = saved_continue;
 }
 
-static void gen_for(stmt_node* st) {
+void gen_for(stmt_node* st) {
     int32_t saved_break = break_label;
     int32_t saved_continue = continue_label;
     int32_t top = new_label();
@@ -95,7 +93,7 @@ static void gen_for(stmt_node* st) {
     emit_label(bottom);
 }
 
-static void gen_do(stmt_node* st) {
+void gen_do(stmt_node* st) {
     int32_t saved_break = break_label;
     int32_t saved_continue = continue_label;
     int32_t top = new_label();
@@ -111,7 +109,7 @@ static void gen_do(stmt_node* st) {
     continue_label = saved_continue;
 }
 
-static void gen_if(stmt_node* st) {
+void gen_if(stmt_node* st) {
     int32_t else_label = new_label();
     int32_t end_label = new_label();
     reset_temps();
@@ -130,7 +128,7 @@ static void gen_if(stmt_node* st) {
 // The dispatch calls c%switch with the value in %d0; the table after the call holds
 // pairs of longs (clause address, case value), closed by (0, default address). Each
 // clause's label number replaces its case value in extra.
-static void gen_switch(stmt_node* st) {
+void gen_switch(stmt_node* st) {
     int32_t saved_break = break_label;
     int32_t end = new_label();
     break_label = end;
@@ -164,6 +162,8 @@ static void gen_switch(stmt_node* st) {
     emit_label(end);
     break_label = saved_break;
 }
+
+}  // namespace
 
 void gen_statements(stmt_node* first) {
     for (stmt_node* st = first; st != nullptr; st = st->next) {
