@@ -118,11 +118,15 @@ type_desc* parse_cast(expr_node*& result) {
 }
 
 // The argument list of a call, as a chain of node_seq whose first element is the
-// last argument: the order in which the arguments are pushed. The ")" stays.
+// last argument: the order in which the arguments are pushed. The ")" stays. "()"
+// is a call without arguments; otherwise an argument must follow "(" and every
+// ",": a missing one is error 7 and keeps its place in the list as none.
 expr_node* parse_arguments() {
     expr_node* list = nullptr;
-    while (current_token != tok_close_paren) {
+    if (current_token == tok_close_paren) return list;
+    for (;;) {
         expr_node* argument = nullptr;
+        if (current_token == tok_comma || current_token == tok_close_paren) report_error(7);
         parse_assignment_expr(argument);
         list = new_node(node_seq, argument, list);
         if (current_token != tok_comma) break;
@@ -142,6 +146,7 @@ type_desc* parse_subscript(expr_node*& tree, type_desc* type) {
     next_token();
     expr_node* scale = new_value_node(node_const, type->size);
     expr_node* index = nullptr;
+    if (current_token == tok_close_bracket) report_error(7);  // "[]": no index
     parse_expression(index);
     tree = new_node(node_add, new_node(node_mul, scale, index), tree);
     if (!type->no_load) type = load_value(tree, type);
@@ -359,6 +364,9 @@ type_desc* parse_primary(expr_node*& result) {
             if (starts_type_name(current_token)) {
                 type = parse_cast(tree);
             } else {
+                // "()" holds no expression: an operand is missing. Nested parentheses
+                // report it once, at the innermost pair.
+                if (current_token == tok_close_paren) report_error(7);
                 type = parse_expression(tree);
                 expect_token(tok_close_paren);
             }
