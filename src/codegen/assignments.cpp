@@ -50,6 +50,14 @@ static operand* gen_plain_assignment(expr_node* node, int16_t set, int16_t s) {
     // A memory value held at w bytes gives its low-order b bytes to the target.
     emit_code(opc_move, b, low_order_copy(r, w, b), c);
     free_temp(c);
+    // A value read through the register just stored into (s = s->next with s in
+    // %a2 reads (%a2)) would be read again through the new contents. The register
+    // holds the value now, as a long as wide as any size wanted of it, so it
+    // stands for the value instead.
+    if (reads_register(r, c)) {
+        free_temp(r);
+        r = c;
+    }
     make_legal(r, set, w);
     narrow_result(r, w, s);
     return r;

@@ -27,6 +27,14 @@ struct operand_case {
     const char* operand;
 };
 
+void expect_operand(CodegenTest& t, const operand_case& c) {
+    reset_temps();
+    operand* op = gen_expr(c.tree(), c.set, c.size);
+    ASSERT_NE(op, nullptr) << c.what;
+    EXPECT_EQ(t.code(), c.code) << c.what;
+    EXPECT_EQ(t.operand_text(op), c.operand) << c.what;
+}
+
 TEST_F(ExprCodeTest, OperandFormsOfLoadsAndRegisterVariables) {
     const operand_case cases[] = {
         {"data register variable", [] { return reg(3); }, 0x0F, 4, "", "%d3"},
@@ -68,13 +76,49 @@ TEST_F(ExprCodeTest, OperandFormsOfLoadsAndRegisterVariables) {
         {"long at a label used as a word", [] { return llong(new_value_node(node_label_addr, 7)); },
          0x0F, 2, "", "L%7+2"},
     };
-    for (const operand_case& c : cases) {
-        reset_temps();
-        operand* op = gen_expr(c.tree(), c.set, c.size);
-        ASSERT_NE(op, nullptr) << c.what;
-        EXPECT_EQ(code(), c.code) << c.what;
-        EXPECT_EQ(operand_text(op), c.operand) << c.what;
-    }
+    for (const operand_case& c : cases)
+        expect_operand(*this, c);
+}
+
+// A plain assignment yields the operand it read from, unless the store replaced a
+// register that operand reads through: then the stored register is the value.
+TEST_F(ExprCodeTest, AssignmentValuesReadThroughTheStoredRegister) {
+    const operand_case cases[] = {
+        {"s = s->next replaces the base",
+         [] { return op2(node_assign, reg(10), llong(op2(node_add, reg(10), num(4)))); }, 0x0F, 4,
+         "\tmov.l\t4(%a2),%a2\n", "%a2"},
+        {"p = *p wanted in a data register",
+         [] { return op2(node_assign, reg(10), llong(reg(10))); }, 0x01, 4,
+         "\tmov.l\t(%a2),%a2\n\tmov.l\t%a2,%d0\n", "%d0"},
+        {"the data index replaced",
+         [] { return op2(node_assign, reg(3), llong(op2(node_add, reg(10), reg(3)))); }, 0x0F, 4,
+         "\tmov.l\t0(%a2,%d3.l),%d3\n", "%d3"},
+        {"the base of a data index replaced",
+         [] { return op2(node_assign, reg(10), llong(op2(node_add, reg(10), reg(3)))); }, 0x0F, 4,
+         "\tmov.l\t0(%a2,%d3.l),%a2\n", "%a2"},
+        {"the address index replaced",
+         [] { return op2(node_assign, reg(11), llong(op2(node_add, reg(10), reg(11)))); }, 0x0F, 4,
+         "\tmov.l\t0(%a2,%a3.l),%a3\n", "%a3"},
+        {"the base of an address index replaced",
+         [] { return op2(node_assign, reg(10), llong(op2(node_add, reg(10), reg(11)))); }, 0x0F, 4,
+         "\tmov.l\t0(%a2,%a3.l),%a2\n", "%a2"},
+        // Other registers, or the same number in the other class, leave the
+        // operand read from as the value.
+        {"another address register stored",
+         [] { return op2(node_assign, reg(11), llong(op2(node_add, reg(10), num(4)))); }, 0x0F, 4,
+         "\tmov.l\t4(%a2),%a3\n", "4(%a2)"},
+        {"a data register numbered as the base",
+         [] { return op2(node_assign, reg(3), llong(op2(node_add, reg(11), reg(4)))); }, 0x0F, 4,
+         "\tmov.l\t0(%a3,%d4.l),%d3\n", "0(%a3,%d4.l)"},
+        {"an address register numbered as the data index",
+         [] { return op2(node_assign, reg(11), llong(op2(node_add, reg(10), reg(3)))); }, 0x0F, 4,
+         "\tmov.l\t0(%a2,%d3.l),%a3\n", "0(%a2,%d3.l)"},
+        {"memory stored through the register",
+         [] { return op2(node_assign, llong(reg(10)), llong(op2(node_add, reg(10), num(4)))); },
+         0x0F, 4, "\tmov.l\t4(%a2),(%a2)\n", "4(%a2)"},
+    };
+    for (const operand_case& c : cases)
+        expect_operand(*this, c);
 }
 
 TEST_F(ExprCodeTest, NaturalSizes) {
