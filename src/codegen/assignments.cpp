@@ -186,7 +186,8 @@ static operand* gen_divide_assignment(expr_node* node, bool remainder, int16_t s
 
 static operand* gen_postfix_step(expr_node* node, int16_t opc, int16_t set, int16_t s) {
     int16_t n = natural_size(node->left);
-    operand* step = make_immediate(wrap16(node->value));
+    // The step of a pointer is its element size, which may lie beyond 16 bits.
+    operand* step = make_byte_count_immediate(node->value);
     if ((set & value_ignored) != 0) {
         // The operand is returned still holding its temporary: the caller that
         // ignores the value gives it back (a sequence frees its left operand), so

@@ -93,11 +93,14 @@ operand* new_operand();
 
 // emit_instruction for the patterns: a byte-sized instruction whose immediate source
 // lies outside -128..255 takes the low-order byte of the constant, as the processor
-// would, so that the assembler accepts the line.
+// would, so that the assembler accepts the line; a word-sized one whose immediate is
+// a byte count beyond 16 bits takes its low-order word.
 const operand* byte_source(const operand* source);
+const operand* word_source(const operand* source);
 inline instruction* emit_code(int16_t opc, int16_t length, const operand* source,
                               const operand* destination) {
     if (length == 1 && is_immediate(source)) source = byte_source(source);
+    if (length == 2 && is_immediate(source)) source = word_source(source);
     return emit_instruction(opc, length, source, destination);
 }
 

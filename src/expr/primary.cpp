@@ -5,7 +5,6 @@
 #include "decl/types.h"
 #include "driver/pools.h"
 #include "driver/symbols.h"
-#include "driver/word16.h"
 #include "expr/expr_nodes.h"
 #include "lexer/tokens.h"
 
@@ -144,7 +143,7 @@ type_desc* parse_subscript(expr_node*& tree, type_desc* type) {
         type = type->target;
     }
     next_token();
-    expr_node* scale = new_value_node(node_const, type->size);
+    expr_node* scale = new_offset_node(type->size);
     expr_node* index = nullptr;
     if (current_token == tok_close_bracket) report_error(7);  // "[]": no index
     parse_expression(index);
@@ -189,7 +188,7 @@ type_desc* parse_member(expr_node*& tree, type_desc* type) {
         return type;
     }
     type = member->type;
-    tree = new_node(node_add, tree, new_value_node(node_const, member->value));
+    tree = new_node(node_add, tree, new_offset_node(member->value));
     if (!type->no_load) type = load_value(tree, type);
     next_token();
     return type;
@@ -206,8 +205,9 @@ type_desc* parse_prefix_step(expr_node*& result) {
         return nullptr;
     }
     if (is_lvalue(operand)) {
-        int32_t amount = type->kind == ty_pointer ? target_size(type) : 1;
-        operand = new_node(kind, operand, new_value_node(node_const, amount));
+        expr_node* amount = type->kind == ty_pointer ? new_offset_node(target_size(type))
+                                                     : new_value_node(node_const, 1);
+        operand = new_node(kind, operand, amount);
     } else {
         report_error(17);
     }
@@ -302,7 +302,7 @@ type_desc* parse_postfix_step(expr_node*& result) {
     if (type == nullptr) return nullptr;
     if (current_token == tok_increment || current_token == tok_decrement) {
         int16_t kind = current_token == tok_increment ? node_post_inc : node_post_dec;
-        int16_t step = type->kind == ty_pointer ? wrap16(target_size(type)) : 1;
+        int32_t step = type->kind == ty_pointer ? target_size(type) : 1;
         if (is_lvalue(tree)) {
             tree = new_node(kind, tree, nullptr);
             tree->value = step;
