@@ -74,6 +74,10 @@ enum error_number : int16_t {
     err_include_without_string = 26,  // an include directive without a string constant
     err_cannot_include = 27,          // an include file that cannot be opened or is too deep
     err_define_without_name = 28,     // a define directive without a name
+    // A function whose automatic variables take more than 32768 bytes or whose
+    // parameters lie more than 32767 bytes above the frame pointer: the 68000's
+    // link and 16-bit displacements cannot reach them, and no code is generated.
+    err_frame_out_of_reach = 29,
 };
 
 // Records an error for the current line and counts it.
@@ -184,7 +188,7 @@ enum token_code : int16_t {
 extern int16_t current_token;
 extern char token_name[20];       // at most 19 characters
 extern int token_name_length;     // the length of the text in token_name
-extern uint32_t token_name_hash;  // name_hash of token_name, see driver/symbols.h
+extern uint32_t token_name_hash;  // name_hash of token_name, see driver/driver.h
 extern char string_text[122];     // at most 120 characters
 extern int32_t int_value;
 extern double real_value;
