@@ -47,78 +47,78 @@ void gen_optional_expression(expr_node* expr) {
     if (expr != nullptr) gen_expr(expr, accept_any | value_ignored, natural_size(expr));
 }
 
-void gen_while(stmt_node* st) {
+void gen_while(stmt_node* statement) {
     reset_temps();
     int32_t saved_break = break_label;
     int32_t saved_continue = continue_label;
     int32_t top = new_label();
     continue_label = top;
     emit_label(top);
-    if (st->body != nullptr) {
+    if (statement->body != nullptr) {
         int32_t bottom = new_label();
         break_label = bottom;
         reset_temps();
-        gen_jump_if_false(st->expr, bottom);
-        gen_statements(st->body);
+        gen_jump_if_false(statement->expr, bottom);
+        gen_statements(statement->body);
         emit_branch_to(top);
         emit_label(bottom);
     } else {
         reset_temps();
-        gen_jump_if_true(st->expr, top);
+        gen_jump_if_true(statement->expr, top);
     }
     break_label = saved_break;
     continue_label = saved_continue;
 }
 
-void gen_for(stmt_node* st) {
+void gen_for(stmt_node* statement) {
     int32_t saved_break = break_label;
     int32_t saved_continue = continue_label;
     int32_t top = new_label();
     int32_t bottom = new_label();
     // continue goes to the step, which has a label of its own only when needed.
-    continue_label = st->step != nullptr ? lazy_label : top;
-    gen_optional_expression(st->init);
+    continue_label = statement->step != nullptr ? lazy_label : top;
+    gen_optional_expression(statement->init);
     emit_label(top);
     reset_temps();
-    if (st->expr != nullptr) gen_jump_if_false(st->expr, bottom);
-    if (st->body != nullptr) {
+    if (statement->expr != nullptr) gen_jump_if_false(statement->expr, bottom);
+    if (statement->body != nullptr) {
         break_label = bottom;
-        gen_statements(st->body);
+        gen_statements(statement->body);
     }
     if (continue_label != top) place_if_taken(continue_label);
-    gen_optional_expression(st->step);
+    gen_optional_expression(statement->step);
     emit_branch_to(top);
     break_label = saved_break;
     continue_label = saved_continue;
     emit_label(bottom);
 }
 
-void gen_do(stmt_node* st) {
+void gen_do(stmt_node* statement) {
     int32_t saved_break = break_label;
     int32_t saved_continue = continue_label;
     int32_t top = new_label();
     continue_label = lazy_label;
     break_label = lazy_label;
     emit_label(top);
-    gen_statements(st->body);
+    gen_statements(statement->body);
     place_if_taken(continue_label);
     reset_temps();
-    gen_jump_if_true(st->expr, top);
+    gen_jump_if_true(statement->expr, top);
     place_if_taken(break_label);
     break_label = saved_break;
     continue_label = saved_continue;
 }
 
-void gen_if(stmt_node* st) {
+void gen_if(stmt_node* statement) {
     int32_t else_label = new_label();
     int32_t end_label = new_label();
     reset_temps();
-    gen_jump_if_false(st->expr, else_label);
-    gen_statements(st->body);
-    if (st->alt != nullptr) {
+    gen_jump_if_false(statement->expr, else_label);
+    gen_statements(statement->body);
+    if (statement->alt != nullptr) {
         emit_branch_to(end_label);
         emit_label(else_label);
-        gen_statements(st->alt);
+        gen_statements(statement->alt);
         emit_label(end_label);
     } else {
         emit_label(else_label);
@@ -128,18 +128,18 @@ void gen_if(stmt_node* st) {
 // The dispatch calls c%switch with the value in %d0; the table after the call holds
 // pairs of longs (clause address, case value), closed by (0, default address). Each
 // clause's label number replaces its case value in extra.
-void gen_switch(stmt_node* st) {
+void gen_switch(stmt_node* statement) {
     int32_t saved_break = break_label;
     int32_t end = new_label();
     break_label = end;
 
     int32_t label = new_label();
     reset_temps();
-    operand* v = gen_expr(st->expr, accept_dreg | need_temp, 4);
-    if (v != nullptr && v->reg != 0) emit_instruction(opc_move, 4, v, make_data_reg(0));
+    operand* value = gen_expr(statement->expr, accept_dreg | need_temp, 4);
+    if (value != nullptr && value->reg != 0) emit_instruction(opc_move, 4, value, make_data_reg(0));
     call_runtime_routine("c%switch");
     int32_t default_label = end;
-    for (stmt_node* clause = st->body; clause != nullptr; clause = clause->next) {
+    for (stmt_node* clause = statement->body; clause != nullptr; clause = clause->next) {
         if (clause->is_default != 0) {
             default_label = label;
         } else {
@@ -151,7 +151,7 @@ void gen_switch(stmt_node* st) {
     }
     emit_instruction(opc_dc, 4, make_number_operand(0), make_label_operand(default_label));
 
-    for (stmt_node* clause = st->body; clause != nullptr; clause = clause->next) {
+    for (stmt_node* clause = statement->body; clause != nullptr; clause = clause->next) {
         if (clause->body != nullptr) {
             emit_label(clause->extra);
             gen_statements(clause->body);
@@ -166,28 +166,28 @@ void gen_switch(stmt_node* st) {
 }  // namespace
 
 void gen_statements(stmt_node* first) {
-    for (stmt_node* st = first; st != nullptr; st = st->next) {
-        switch (st->kind) {
+    for (stmt_node* statement = first; statement != nullptr; statement = statement->next) {
+        switch (statement->kind) {
             case stmt_expr:
-                gen_expression_statement(st->expr);
+                gen_expression_statement(statement->expr);
                 break;
             case stmt_while:
-                gen_while(st);
+                gen_while(statement);
                 break;
             case stmt_for:
-                gen_for(st);
+                gen_for(statement);
                 break;
             case stmt_do:
-                gen_do(st);
+                gen_do(statement);
                 break;
             case stmt_if:
-                gen_if(st);
+                gen_if(statement);
                 break;
             case stmt_switch:
-                gen_switch(st);
+                gen_switch(statement);
                 break;
             case stmt_goto:
-                emit_branch_to(st->extra);
+                emit_branch_to(statement->extra);
                 break;
             case stmt_break:
                 gen_jump_statement(break_label);
@@ -196,10 +196,10 @@ void gen_statements(stmt_node* first) {
                 gen_jump_statement(continue_label);
                 break;
             case stmt_label:
-                emit_label(st->extra);
+                emit_label(statement->extra);
                 break;
             case stmt_return:
-                gen_return(st);
+                gen_return(statement);
                 break;
             default:
                 console("DIAG - unknown statement.\n");
@@ -211,9 +211,9 @@ void gen_statements(stmt_node* first) {
 void gen_return(stmt_node* statement) {
     if (statement != nullptr && statement->expr != nullptr) {
         reset_temps();
-        operand* x = gen_expr(statement->expr, accept_any, 4);
-        if (x != nullptr && !(is_data_reg(x) && x->reg == 0)) {
-            emit_instruction(opc_move, 4, x, make_data_reg(0));
+        operand* value = gen_expr(statement->expr, accept_any, 4);
+        if (value != nullptr && !(is_data_reg(value) && value->reg == 0)) {
+            emit_instruction(opc_move, 4, value, make_data_reg(0));
         }
     }
     if (exit_label == -1) {

@@ -73,9 +73,9 @@ namespace {
 void record_push(bool data, int16_t pushed) {
     size_t at = machine_stack.size();
     for (size_t c = 0; c < open_constructs.size(); ++c) {
-        open_construct& oc = open_constructs[c];
-        if (pushed < (data ? oc.data_depth : oc.addr_depth)) {
-            at = oc.slot_base;
+        open_construct& construct = open_constructs[c];
+        if (pushed < (data ? construct.data_depth : construct.addr_depth)) {
+            at = construct.slot_base;
             for (size_t inner = c; inner < open_constructs.size(); ++inner)
                 ++open_constructs[inner].slot_base;
             break;
@@ -87,8 +87,8 @@ void record_push(bool data, int16_t pushed) {
 
 void remove_slot(size_t index) {
     machine_stack.erase(machine_stack.begin() + static_cast<std::ptrdiff_t>(index));
-    for (open_construct& oc : open_constructs) {
-        if (oc.slot_base > index) --oc.slot_base;
+    for (open_construct& construct : open_constructs) {
+        if (construct.slot_base > index) --construct.slot_base;
     }
 }
 
@@ -134,24 +134,24 @@ void bring_back(bool data, int16_t depth, operand* reg) {
 }
 
 // Pushes the value of the shallower depth that still sits in the register of the
-// new temporary t. Kept out of line: most temporaries need no push.
-[[gnu::noinline]] void push_register(const operand* t, int16_t count) {
-    const bool data = t->mode == mode_data_reg;
-    instruction* push = emit_instruction(opc_move, 4, t, &push_operand);
-    push_log.push_back(push_record{push, t->temp_depth, data});
-    record_push(data, static_cast<int16_t>(t->temp_depth - count));
+// new temporary. Kept out of line: most temporaries need no push.
+[[gnu::noinline]] void push_register(const operand* temp, int16_t count) {
+    const bool data = temp->mode == mode_data_reg;
+    instruction* push = emit_instruction(opc_move, 4, temp, &push_operand);
+    push_log.push_back(push_record{push, temp->temp_depth, data});
+    record_push(data, static_cast<int16_t>(temp->temp_depth - count));
 }
 
 // Takes the next depth of one temporary stack, pushing the value that still sits in
 // its register when that register belongs to a live shallower depth.
 operand* alloc_temp(int16_t& depth, int16_t& window_top, int16_t count, int8_t mode) {
-    operand* t = new_filled_operand(mode, static_cast<int8_t>(depth % count), depth, nullptr);
+    operand* temp = new_filled_operand(mode, static_cast<int8_t>(depth % count), depth, nullptr);
     if (depth > window_top) {
-        push_register(t, count);
+        push_register(temp, count);
         window_top = depth;
     }
     ++depth;
-    return t;
+    return temp;
 }
 
 }  // namespace
