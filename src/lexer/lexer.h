@@ -87,8 +87,9 @@ void report_error(error_number number);
 void reset_source_state();
 
 // Pushes the current text position when a macro name is replaced by its text;
-// false (nothing pushed) when the macro nesting limit is reached or when the line
-// being read has already had 10000 replacements.
+// false (nothing pushed) when the macro nesting limit is reached, when the line
+// being read has already had 10000 replacements, or when the file's credit of
+// replacement text cannot pay for this one.
 bool push_macro_text(const char* text);
 
 // Switches reading to an include file: lists the include line when it stands in the

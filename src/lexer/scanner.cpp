@@ -213,8 +213,6 @@ inline void take_local(const char*& p, int16_t& c) {
     c = b;
 }
 
-// Skips the blanks from current_char on: those of the text being read in place,
-// the rest through next_char, which also moves on to the next line.
 // The reading of a run in place ends at p: a byte inside the text becomes the
 // lookahead and true is returned; at the end of the text the cursor stays there and
 // the caller goes on through next_char.
@@ -228,6 +226,8 @@ inline bool resume_in_text(const char* p) {
     return true;
 }
 
+// Skips the blanks from current_char on: those of the text being read in place,
+// the rest through next_char, which also moves on to the next line.
 void skip_blanks() {
     while (is_blank(current_char)) {
         const char* p = line_cursor;
@@ -664,7 +664,8 @@ bool scan_operator() {
 // A name: an identifier or a keyword, or a macro name, which is replaced by its
 // text (false is returned then, and the scanner goes on in that text). The macro
 // is looked for before the keywords, so a macro may be named like a keyword. Past
-// the nesting limit the name stands for itself.
+// the nesting limit, the line's budget of replacements or the file's credit of
+// replacement text (see push_macro_text), the name stands for itself.
 bool scan_name() {
     scan_identifier();
     if (macro_table.head != nullptr && expand_macros) {
