@@ -249,9 +249,8 @@ struct symbol {
 struct symbol_index;
 
 // A list in declaration order. Once it holds more than a few symbols, a hash index
-// by name is kept beside it (in the pool the list's symbols live in), so that a
-// look-up costs the same in a table of ten names as in one of a hundred thousand.
-// Assigning an empty list drops the index with the entries.
+// by name is kept beside it, in the pool the list's symbols live in. Assigning an
+// empty list drops the index with the entries.
 struct symbol_list {
     symbol* head;
     symbol* tail;  // valid only while head is not null

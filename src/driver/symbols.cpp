@@ -1,6 +1,7 @@
 // Symbol lists: search, the local-then-global look-up, and the append with its
 // duplicate check. Lists keep declaration order; a list that has grown past a few
-// entries also keeps an open-addressing hash index by name beside it.
+// entries also keeps an open-addressing hash index by name beside it, so that a
+// look-up costs the same in a table of ten names as in one of a hundred thousand.
 #include "driver/driver.h"
 
 #include "lexer/lexer.h"
