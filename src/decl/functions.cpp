@@ -126,6 +126,14 @@ void parse_function_definition(symbol* function) {
     }
 }
 
+// The body is read into a tree and then passed on in two calls, which hold the
+// passes over it (the first is left out for a frame out of reach):
+// gen_function_code emits the frame set-up, has allocate_register_variables fold
+// every expression (fold_expression), choose the register variables and rewrite
+// the tree, generates the statements into the instruction list (gen_statements)
+// and appends the return sequence; flush_instructions runs the peephole pass over
+// the list (peephole_pass) and has the assembly writer write it out
+// (write_instruction_list). docs/internals.md draws the whole road.
 void compile_function_body() {
     expect_token(tok_open_brace);
     parse_declarations(decl_block);
