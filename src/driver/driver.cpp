@@ -29,6 +29,16 @@ std::string listing_name;
 // be written completely: the run then ends with a non-zero status.
 bool write_failed = false;
 
+// Set when any source of the run had errors, so that a build tool running kc68
+// stops instead of assembling what was written for a faulty program.
+bool source_had_errors = false;
+
+// The exit statuses of a run that reached its end (1, memory exhausted, ends it
+// early). Trouble with a file outranks errors in a source.
+constexpr int status_success = 0;
+constexpr int status_file_trouble = 2;
+constexpr int status_source_errors = 3;
+
 // Replaces the name from its first "." (wherever it stands, directory part
 // included) by the suffix; a name without "." gets the suffix appended.
 void replace_extension(std::string& name, std::string_view suffix) {
@@ -96,6 +106,7 @@ void init_file_state() {
 
 void print_summary() {
     console("\n -- %d errors found.", error_count);
+    if (error_count != 0) source_had_errors = true;
     put_text(listing_file, "\f\n *** global scope symbol table ***\n\n");
     print_symbol_list(global_symbols, 0);
     put_text(listing_file, "\n *** structures and unions ***\n\n");
@@ -143,6 +154,7 @@ struct compiler_run {
 
 void compile_arguments(compiler_run& run) {
     write_failed = false;
+    source_had_errors = false;
     for (int i = 1; i < run.argc; ++i) {
         if (run.argv[i][0] == '-') continue;
         compile_file(run.argv[i]);
@@ -150,7 +162,9 @@ void compile_arguments(compiler_run& run) {
     // The console is an output too: the summaries are lost when it cannot be
     // written, and the run must not look like a success then.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) write_failed = true;
-    run.status = write_failed ? 2 : 0;
+    run.status = write_failed         ? status_file_trouble
+                 : source_had_errors ? status_source_errors
+                                     : status_success;
 }
 
 void* compile_on_own_stack(void* run) {
