@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "decl/types.h"
 #include "driver/pools.h"
@@ -135,6 +136,7 @@ void close_files() {
 
 void compile_file(const char* argument) {
     if (!open_files(argument)) return;
+    set_main_source_name(argument);
     line_number = 0;
     init_file_state();
     next_char();
@@ -152,13 +154,31 @@ struct compiler_run {
     int status;
 };
 
+// Takes the options of a run, which hold for every source whatever their place on
+// the command line, and returns the other arguments, the sources, in their order.
+// "-I DIR" and "-IDIR" add a directory where include files are looked for; any
+// other argument that begins with "-" is ignored.
+std::vector<const char*> read_options(const compiler_run& run) {
+    clear_include_directories();
+    std::vector<const char*> sources;
+    for (int i = 1; i < run.argc; ++i) {
+        const std::string_view argument = run.argv[i];
+        if (argument == "-I") {
+            if (i + 1 < run.argc) add_include_directory(run.argv[++i]);
+        } else if (argument.starts_with("-I")) {
+            add_include_directory(argument.substr(2));
+        } else if (!argument.starts_with('-')) {
+            sources.push_back(run.argv[i]);
+        }
+    }
+    return sources;
+}
+
 void compile_arguments(compiler_run& run) {
     write_failed = false;
     source_had_errors = false;
-    for (int i = 1; i < run.argc; ++i) {
-        if (run.argv[i][0] == '-') continue;
-        compile_file(run.argv[i]);
-    }
+    for (const char* source : read_options(run))
+        compile_file(source);
     // The console is an output too: the summaries are lost when it cannot be
     // written, and the run must not look like a success then.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) write_failed = true;
