@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "codegen/operands.h"
 #include "decl/types.h"
 #include "driver/pools.h"
 #include "driver/symbols.h"
@@ -156,14 +157,18 @@ struct compiler_run {
 
 // Takes the options of a run, which hold for every source whatever their place on
 // the command line, and returns the other arguments, the sources, in their order.
-// "-I DIR" and "-IDIR" add a directory where include files are looked for; any
+// "-I DIR" and "-IDIR" add a directory where include files are looked for;
+// "-msysv" makes the code callable from code of the m68k System V convention. Any
 // other argument that begins with "-" is ignored.
 std::vector<const char*> read_options(const compiler_run& run) {
     clear_include_directories();
+    sysv_convention = false;
     std::vector<const char*> sources;
     for (int i = 1; i < run.argc; ++i) {
         const std::string_view argument = run.argv[i];
-        if (argument == "-I") {
+        if (argument == "-msysv") {
+            sysv_convention = true;
+        } else if (argument == "-I") {
             if (i + 1 < run.argc) add_include_directory(run.argv[++i]);
         } else if (argument.starts_with("-I")) {
             add_include_directory(argument.substr(2));
@@ -182,7 +187,7 @@ void compile_arguments(compiler_run& run) {
     // The console is an output too: the summaries are lost when it cannot be
     // written, and the run must not look like a success then.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) write_failed = true;
-    run.status = write_failed         ? status_file_trouble
+    run.status = write_failed        ? status_file_trouble
                  : source_had_errors ? status_source_errors
                                      : status_success;
 }
