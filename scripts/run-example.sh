@@ -8,7 +8,7 @@
 # clean: exit status 0, no error in any listing, no "DIAG - " message.  The
 # assembly kc68 wrote, and any hand-written FILE.s in kc68's syntax named on
 # the command line, then go through tests/run/run-one.sh: translated by
-# tools/kc68-gas, assembled with m68k-linux-gnu-as -m68000, linked with
+# kc68-gas, assembled with m68k-linux-gnu-as -m68000, linked with
 # runtime/cswitch.s and the m68k C library by m68k-linux-gnu-gcc -static,
 # and run under qemu-m68k.  The program's standard output is printed here.
 #
@@ -59,6 +59,7 @@ if [[ -z $kc68 || ! -x $kc68 ]]; then
   exit 1
 fi
 kc68=$(realpath "$kc68")
+export KC68_GAS=${KC68_GAS:-$(dirname "$kc68")/kc68-gas}
 
 sources=()
 assembly=()

@@ -2,7 +2,7 @@
 #
 #   lmul(a, b)
 #
-# Written by hand in kc68's assembly syntax, so that tools/kc68-gas
+# Written by hand in kc68's assembly syntax, so that kc68-gas (and kc68cc)
 # translates it like compiled code.  It follows kc68's calling convention:
 # the caller pushes b and then a, as longs, and removes them after the
 # call; a lies at 4(%a7) and b at 8(%a7) when lmul begins; the result is

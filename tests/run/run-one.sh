@@ -5,7 +5,7 @@
 #   run-one.sh [-e EXPECTED_STDOUT] [-x EXPECTED_STATUS] FILE.s...
 #
 # Each FILE.s, and the run-time routine runtime/cswitch.s, is translated with
-# tools/kc68-gas and assembled for a plain 68000 (so an instruction that only
+# kc68-gas ($KC68_GAS, or kc68-gas on the PATH) and assembled for a plain 68000 (so an instruction that only
 # later processors have is an error, and so is a value truncated to fit its
 # field); the objects are linked statically with the m68k C library and
 # tests/run/support/support.c (check, report, and the wrapper around main);
@@ -36,12 +36,17 @@ if (($# == 0)); then
   exit 2
 fi
 
-for tool in m68k-linux-gnu-as m68k-linux-gnu-gcc qemu-m68k python3; do
+for tool in m68k-linux-gnu-as m68k-linux-gnu-gcc qemu-m68k; do
   if ! command -v "$tool" >/dev/null; then
     echo "skipped: $tool is missing; run scripts/install-test-deps.sh"
     exit 77
   fi
 done
+gas=${KC68_GAS:-kc68-gas}
+if ! command -v "$gas" >/dev/null; then
+  echo "run-one.sh: no translator $gas; build kc68-gas and set KC68_GAS to its path" >&2
+  exit 2
+fi
 
 work=$(mktemp -d)
 if [[ ${KC68_RUN_KEEP:-} == 1 ]]; then
@@ -53,7 +58,7 @@ fi
 # Translates and assembles one kc68 file; the assembler's messages name the
 # kc68 file, whose line numbers the translation keeps.
 assemble() { # source object
-  if ! python3 "$root/tools/kc68-gas" -o "$2.gas.s" "$1"; then
+  if ! "$gas" -o "$2.gas.s" "$1"; then
     echo "FAIL: $1 does not translate"
     return 1
   fi

@@ -21,6 +21,8 @@ if (($# < 2)); then
 fi
 kc68=$(realpath "$1")
 shift
+# The translator of the same build, unless one is named.
+export KC68_GAS=${KC68_GAS:-$(dirname "$kc68")/kc68-gas}
 first=$(realpath "$1")
 dir=$(dirname "$first")
 name=$(basename "$first" .c)
