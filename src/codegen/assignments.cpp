@@ -38,6 +38,83 @@ static void narrow_result(operand* r, int16_t w, int16_t s) {
     if (s > 0 && s < w) address_low_order_part(r, w, s);
 }
 
+// Whether a value, whatever size it is computed at, is already the sign extension
+// of its low-order `size` bytes, so that a target of that size keeps it whole. Only
+// forms known to be so answer yes: constants and loads no wider than the target,
+// the values of assignments and steps whose targets are no wider (each is its
+// target's value), truth values, and the bitwise combinations of such values.
+static bool fits_target(const expr_node* node, int16_t size) {
+    if (node == nullptr) return true;
+    switch (node->kind) {
+        case node_const:
+        case node_load_char:
+        case node_load_short:
+        case node_assign:
+        case node_post_inc:
+        case node_post_dec:
+            return natural_size(node) <= size;
+        case node_add_assign:
+        case node_sub_assign:
+        case node_mul_assign:
+        case node_div_assign:
+        case node_rem_assign:
+        case node_shl_assign:
+        case node_shr_assign:
+        case node_and_assign:
+        case node_or_assign:
+            return natural_size(node->left) <= size;
+        case node_eq:
+        case node_ne:
+        case node_lt:
+        case node_le:
+        case node_gt:
+        case node_ge:
+        case node_lt_unsigned:
+        case node_le_unsigned:
+        case node_gt_unsigned:
+        case node_ge_unsigned:
+        case node_not:
+        case node_log_and:
+        case node_log_or:
+            return true;
+        case node_and:
+        case node_or:
+        case node_xor:
+            return fits_target(node->left, size) && fits_target(node->right, size);
+        case node_seq:
+            return fits_target(node->right, size);
+        case node_cond:
+            return node->right == nullptr ||
+                   (fits_target(node->right->left, size) && fits_target(node->right->right, size));
+        default:
+            return false;
+    }
+}
+
+// Turns r, a value held at w bytes whose low-order b bytes were stored into a
+// narrower target, into the stored value sign-extended back to w bytes, as a load
+// of the target would give it (x = (c = 300) gives 44 for a char c). A constant is
+// cut at once; any other value is extended in a data temporary of its own.
+static void extend_stored_part(operand* r, int16_t b, int16_t w) {
+    if (is_immediate(r) && is_integer_constant(r->value)) {
+        int16_t v = node_value16(r->value);
+        if (b == 1) v = sign_extend8(static_cast<uint8_t>(low16(v) & 0xFFu));
+        r->value = new_value_node(node_const, v);
+        return;
+    }
+    if (!occupies_data_temp(r)) {
+        // Memory is read at the stored low-order bytes; a register variable or an
+        // address is copied whole.
+        int16_t n = w;
+        if (is_memory_mode(r->mode)) {
+            address_low_order_part(r, w, b);
+            n = b;
+        }
+        move_into_temp(r, accept_dreg, n);
+    }
+    widen_operand(r, b, w, accept_dreg);
+}
+
 static operand* gen_plain_assignment(expr_node* node, int16_t set, int16_t s) {
     int16_t b = target_size(node->left);
     int16_t w = larger(s, b);
@@ -50,6 +127,19 @@ static operand* gen_plain_assignment(expr_node* node, int16_t set, int16_t s) {
     // A memory value held at w bytes gives its low-order b bytes to the target.
     emit_code(opc_move, b, low_order_copy(r, w, b), c);
     free_temp(c);
+    // A value read through the register just stored into (s = s->next with s in
+    // %a2 reads (%a2)) would be read again through the new contents. The register
+    // holds the value now, as a long as wide as any size wanted of it, so it
+    // stands for the value instead.
+    if (reads_register(r, c)) {
+        free_temp(r);
+        r = c;
+    }
+    // The value is the one the target now holds: wanted wider than the target, a
+    // value that the target may have cut is cut likewise and extended again.
+    if (w > b && (set & value_ignored) == 0 && !fits_target(node->right, b)) {
+        extend_stored_part(r, b, w);
+    }
     make_legal(r, set, w);
     narrow_result(r, w, s);
     return r;
@@ -150,6 +240,8 @@ static operand* gen_multiply_assignment(expr_node* node, int16_t set, int16_t s)
     emit_instruction(opc_muls, 0, t, r);
     emit_instruction(opc_move, n, r, c);
     free_temp(c);
+    // The value is the target's: the low-order part of the product, extended.
+    if (s > n && (set & value_ignored) == 0) widen_operand(r, n, s, accept_dreg);
     make_legal(r, set, s);
     return r;
 }
@@ -172,13 +264,19 @@ static operand* gen_divide_assignment(expr_node* node, bool remainder, int16_t s
     emit_instruction(opc_ext, 4, r, nullptr);
     emit_instruction(opc_move, n, r, c);
     free_temp(c);
+    // A remainder fits its target, and so does a word quotient; a byte quotient can
+    // be 128 (-128 / -1), which the target holds as -128.
+    if (!remainder && n == 1 && s > n && (set & value_ignored) == 0) {
+        widen_operand(r, n, s, accept_dreg);
+    }
     make_legal(r, set, s);
     return r;
 }
 
 static operand* gen_postfix_step(expr_node* node, int16_t opc, int16_t set, int16_t s) {
     int16_t n = natural_size(node->left);
-    operand* step = make_immediate(wrap16(node->value));
+    // The step of a pointer is its element size, which may lie beyond 16 bits.
+    operand* step = make_byte_count_immediate(node->value);
     if ((set & value_ignored) != 0) {
         // The operand is returned still holding its temporary: the caller that
         // ignores the value gives it back (a sequence frees its left operand), so

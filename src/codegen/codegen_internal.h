@@ -32,6 +32,39 @@ inline bool is_memory_mode(int16_t mode) {
     }
 }
 
+// Whether the operand's value depends on the register `reg` (a data or address
+// register operand): it is that register, or reaches memory through it as base or
+// index. A store into the register leaves such an operand standing for something
+// else.
+inline bool reads_register(const operand* op, const operand* reg) {
+    if (op == nullptr || reg == nullptr) return false;
+    if (reg->mode == mode_data_reg) {
+        switch (op->mode) {
+            case mode_data_reg:
+            case mode_pc_index:
+                return op->reg == reg->reg;
+            case mode_index_data:
+                return op->index_reg == reg->reg;
+            default:
+                return false;
+        }
+    }
+    if (reg->mode != mode_addr_reg) return false;
+    switch (op->mode) {
+        case mode_index_addr:
+            return op->reg == reg->reg || op->index_reg == reg->reg;
+        case mode_addr_reg:
+        case mode_addr_indirect:
+        case mode_post_increment:
+        case mode_pre_decrement:
+        case mode_displacement:
+        case mode_index_data:
+            return op->reg == reg->reg;
+        default:
+            return false;
+    }
+}
+
 // Whether an operand of the mode is one the set accepts as it is.
 inline bool mode_acceptable(int16_t mode, int16_t set) {
     if (mode == mode_data_reg) return (set & accept_dreg) != 0;
@@ -60,11 +93,14 @@ operand* new_operand();
 
 // emit_instruction for the patterns: a byte-sized instruction whose immediate source
 // lies outside -128..255 takes the low-order byte of the constant, as the processor
-// would, so that the assembler accepts the line.
+// would, so that the assembler accepts the line; a word-sized one whose immediate is
+// a byte count beyond 16 bits takes its low-order word.
 const operand* byte_source(const operand* source);
+const operand* word_source(const operand* source);
 inline instruction* emit_code(int16_t opc, int16_t length, const operand* source,
                               const operand* destination) {
     if (length == 1 && is_immediate(source)) source = byte_source(source);
+    if (length == 2 && is_immediate(source)) source = word_source(source);
     return emit_instruction(opc, length, source, destination);
 }
 

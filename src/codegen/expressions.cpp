@@ -18,11 +18,21 @@ static bool is_integer_immediate(const operand* op) {
 const operand* byte_source(const operand* source) {
     if (!is_integer_constant(source->value)) return source;
     int16_t v = node_value16(source->value);
-    if (v >= -128 && v <= 255) return source;
+    if (v >= -128 && v <= 255 && !is_long_constant(source->value)) return source;
     operand* byte = new_operand();
     *byte = *source;
     byte->value = new_value_node(node_const, sign_extend8(static_cast<uint8_t>(low16(v) & 0xFFu)));
     return byte;
+}
+
+// The immediate source of a word-sized instruction (see emit_code): itself, or,
+// for a byte count beyond 16 bits, a copy holding its low-order word.
+const operand* word_source(const operand* source) {
+    if (!is_long_constant(source->value)) return source;
+    operand* word = new_operand();
+    *word = *source;
+    word->value = new_value_node(node_const, node_value16(source->value));
+    return word;
 }
 
 // ---- Natural size --------------------------------------------------------------------
@@ -78,6 +88,7 @@ int16_t natural_size(const expr_node* node) {
             case 4:
                 return larger(size, rule);
             case size_constant: {
+                if (is_long_constant(node)) return 4;
                 const int16_t v = wrap16(node->value);
                 return larger(size, (v >= -128 && v <= 127) ? 1 : 2);
             }
@@ -137,9 +148,11 @@ void move_to_data_temp(operand* op) {
 
 // ---- Widening and narrowing ------------------------------------------------------------
 
-// The constant part of a memory operand moved by k bytes.
+// The constant part of a memory operand moved by k bytes. An absolute address
+// beyond 16 bits (a byte count) moves in 32 bits.
 static expr_node* offset_constant(expr_node* constant, int16_t k) {
     if (constant == nullptr) return new_value_node(node_const, k);
+    if (is_long_constant(constant)) return new_offset_node(constant->value + k);
     if (constant->kind == node_const || constant->kind == node_auto_addr) {
         return new_value_node(constant->kind, wrap16(node_value16(constant) + k));
     }
@@ -195,8 +208,29 @@ static operand* gen_register_variable(expr_node* node) {
 
 // ---- Loads -----------------------------------------------------------------------------
 
+// Adds a byte count beyond 16 bits to the address in the temporary m, which then
+// addresses the sum: an add.l of the 32-bit immediate.
+static void add_long_offset(operand* m, expr_node* offset) {
+    emit_instruction(opc_add, 4, new_filled_operand(mode_immediate, 0, 0, offset), m);
+    m->mode = mode_addr_indirect;
+}
+
 static bool is_register_node(const expr_node* node, bool address) {
     return node != nullptr && node->kind == node_register && (node->value >= 8) == address;
+}
+
+// The memory operand at a constant offset beyond 16 bits from a base address,
+// which no displacement can hold: the absolute address name+offset when the base
+// is the address of a global or static object, else the base in an address
+// temporary of its own with the offset added in 32 bits.
+static operand* gen_long_offset(expr_node* base, expr_node* offset) {
+    if (base != nullptr && (base->kind == node_name_addr || base->kind == node_label_addr)) {
+        return make_absolute(new_node(node_add, base, offset));
+    }
+    operand* m = gen_expr(base, accept_areg | need_temp, 4);
+    if (m == nullptr) return nullptr;
+    add_long_offset(m, offset);
+    return m;
 }
 
 // The memory operand for a load from left + right.
@@ -224,6 +258,7 @@ static operand* gen_indexed_address(expr_node* sum) {
     }
     operand* b = gen_expr(left, accept_areg | accept_immediate, 4);
     if (b == nullptr) return nullptr;
+    if (is_integer_immediate(b) && is_long_constant(b->value)) return gen_long_offset(right, b->value);
     if (is_integer_immediate(b)) {
         operand* m = gen_expr(right, accept_areg, 4);
         if (m == nullptr) return nullptr;
@@ -233,6 +268,15 @@ static operand* gen_indexed_address(expr_node* sum) {
     }
     operand* r = gen_expr(right, accept_any, 4);
     if (r == nullptr) return nullptr;
+    if (is_integer_immediate(r) && is_long_constant(r->value)) {
+        // An address constant and an offset beyond 16 bits make an absolute
+        // address; any other base takes the offset in 32 bits.
+        if (is_immediate(b)) return make_absolute(new_node(node_add, b->value, r->value));
+        restore_temp(b);
+        make_legal(b, accept_areg | need_temp, 4);
+        add_long_offset(b, r->value);
+        return b;
+    }
     if (is_integer_immediate(r) && is_addr_reg(b)) {
         r->mode = mode_displacement;
         r->reg = b->reg;
@@ -357,12 +401,41 @@ void emit_shift(int16_t opc, int16_t length, operand* count, operand* target) {
     return r;
 }
 
+// x times a byte count c beyond 16 bits (the size of an element larger than 32767
+// bytes). muls multiplies words, so c is split into a signed low word l and a high
+// word h, c = h * 65536 + l, and x * c = x * l + ((x * h) << 16) in 32 bits, for the
+// 16-bit x that muls reads as every index.
+static operand* gen_long_multiply(expr_node* node, int16_t set) {
+    const int32_t c = node->right->value;
+    const int16_t low = wrap16(c);
+    const int16_t high = wrap16((int64_t{c} - low) >> 16);
+    operand* r = gen_expr(node->left, accept_dreg | need_temp, 2);
+    if (r == nullptr) return nullptr;
+    operand* t = r;
+    if (low != 0) {
+        t = alloc_data_temp();
+        restore_temp(r);
+        emit_instruction(opc_move, 2, r, t);
+        emit_instruction(opc_muls, 0, make_immediate(low), r);
+    }
+    emit_instruction(opc_muls, 0, make_immediate(high), t);
+    emit_instruction(opc_swap, 0, t, nullptr);
+    emit_instruction(opc_clr, 2, t, nullptr);
+    if (t != r) {
+        emit_instruction(opc_add, 4, t, r);
+        free_temp(t);
+    }
+    make_legal(r, set, 4);
+    return r;
+}
+
 [[gnu::noinline]] static operand* gen_multiply(expr_node* node, int16_t opc, int16_t set) {
     if (node->left != nullptr && node->left->kind == node_const) {
         expr_node* t = node->left;
         node->left = node->right;
         node->right = t;
     }
+    if (opc == opc_muls && is_long_constant(node->right)) return gen_long_multiply(node, set);
     operand* r = gen_expr(node->left, accept_dreg | need_temp, 2);
     if (r == nullptr) return nullptr;
     operand* q = gen_expr(node->right, accept_any, 2);
@@ -382,7 +455,8 @@ void emit_shift(int16_t opc, int16_t length, operand* count, operand* target) {
     if (q == nullptr) return nullptr;
     move_to_data_temp(q);  // divs and divu take no address register
     restore_temp(r);
-    emit_instruction(opc, 0, q, r);
+    // A divisor beyond 16 bits was reported by the parser; the word is what divides.
+    emit_instruction(opc, 0, is_immediate(q) ? word_source(q) : q, r);
     if (remainder) emit_instruction(opc_swap, 0, r, nullptr);
     emit_instruction(opc_ext, 4, r, nullptr);
     // The divisor is given back first: freed after the quotient was made legal,

@@ -287,9 +287,10 @@ void gen_function_code(stmt_node* body) {
     continue_label = -1;
     exit_label = -1;
     reset_temps();
-    if ((frame_size & 1) != 0) frame_size = static_cast<int16_t>(frame_size + 1);
-    emit_instruction(opc_link, 0, make_addr_reg(6),
-                     make_immediate(wrap16(-static_cast<int32_t>(frame_size))));
+    // The frame holds at most 32768 bytes here (a larger one is refused before), so
+    // its negated size fits link's 16-bit displacement.
+    if ((frame_size & 1) != 0) ++frame_size;
+    emit_instruction(opc_link, 0, make_addr_reg(6), make_immediate(wrap16(-int64_t{frame_size})));
     allocate_register_variables(body);
     gen_statements(body);
     gen_return(nullptr);

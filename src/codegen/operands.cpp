@@ -22,6 +22,11 @@ operand* make_immediate(int16_t value) {
     return op;
 }
 
+operand* make_byte_count_immediate(int32_t bytes) {
+    if (bytes >= INT16_MIN && bytes <= INT16_MAX) return make_immediate(static_cast<int16_t>(bytes));
+    return new_filled_operand(mode_immediate, 0, 0, new_offset_node(bytes));
+}
+
 operand* make_absolute(expr_node* constant) {
     return new_filled_operand(mode_absolute, 0, 0, constant);
 }

@@ -82,6 +82,9 @@ extern operand pop_operand;   // (%a7)+
 
 operand* make_label_operand(int32_t label);
 operand* make_immediate(int16_t value);
+// An immediate byte count (a pointer's step): make_immediate when it fits 16 bits,
+// else the whole 32-bit count.
+operand* make_byte_count_immediate(int32_t bytes);
 operand* make_absolute(expr_node* constant);
 operand* make_number_operand(int16_t value);
 operand* make_name_operand(const char* name);

@@ -18,7 +18,7 @@ type_desc* current_type;
 type_desc* group_head;
 const char* declarator_name;
 int16_t data_offset;
-int16_t frame_size;
+int32_t frame_size;
 
 namespace {
 
@@ -61,7 +61,7 @@ void complete_array_sizes(type_desc* type) {
         type_desc* link = *it;
         if (!is_array(link)) continue;
         const int64_t element_size = link->target != nullptr ? link->target->size : 0;
-        link->size = static_cast<int32_t>(static_cast<int64_t>(link->size) * element_size);
+        link->size = add_bytes(0, static_cast<int64_t>(link->size) * element_size);
     }
 }
 
@@ -100,18 +100,19 @@ symbol* new_tag(int16_t kind, int16_t size) {
 
 // The members of a structure or union, from after its "{" up to and including its
 // "}". A structure's members follow one another; a union's all start at 0 and the
-// union is as large as its largest member.
+// union is as large as its largest member. Sizes and member offsets are counted in
+// 32 bits, so that a structure may hold more than 32767 bytes.
 void read_members(type_desc* type) {
     ++structure_nesting;
     type->no_load = 1;
-    int16_t total = 0;
+    int32_t total = 0;
     while (current_token != tok_close_brace && current_token != tok_eof) {
         if (type->kind == ty_union) {
-            const int16_t size = parse_declaration(type->members, storage_member, 0, ty_union);
+            const int32_t size = parse_declaration(type->members, storage_member, 0, ty_union);
             if (size > total) total = size;
         } else {
-            const int16_t size = parse_declaration(type->members, storage_member, total, ty_struct);
-            total = wrap16(total + size);
+            const int32_t size = parse_declaration(type->members, storage_member, total, ty_struct);
+            total = add_bytes(total, size);
         }
     }
     type->size = total;
@@ -309,10 +310,11 @@ int16_t declared_storage(const type_desc* type, int16_t storage) {
 
 // Grows the declaration's byte count until the object starts at its alignment;
 // global and static data also get the padding bytes written.
-int16_t pad_to_alignment(const type_desc* type, int16_t storage, int16_t offset, int16_t count) {
+int32_t pad_to_alignment(const type_desc* type, int16_t storage, int32_t offset, int32_t count) {
     const int16_t alignment = type_alignment(type);
-    while (low16(offset + count) % alignment != 0) {
-        count = wrap16(count + 1);
+    const int16_t misplaced = static_cast<int16_t>(low16(int64_t{offset} + count) % alignment);
+    for (int16_t pad = misplaced == 0 ? 0 : alignment - misplaced; pad > 0; --pad) {
+        count = add_bytes(count, 1);
         if (storage == storage_static || storage == storage_global) {
             switch_to_data();
             write_data_byte(0);
@@ -322,14 +324,17 @@ int16_t pad_to_alignment(const type_desc* type, int16_t storage, int16_t offset,
 }
 
 // The label of a static object, the offset of a member, global or external, or the
-// frame offset of an automatic variable, just below the bytes already used.
-int32_t symbol_value(const symbol* s, int16_t offset, int16_t count, int16_t aggregate_kind) {
+// frame offset of an automatic variable, just below the bytes already used. A
+// member's offset is exact in 32 bits; the data offset of a global or external
+// object is informative and kept to 16 bits.
+int32_t symbol_value(const symbol* s, int32_t offset, int32_t count, int16_t aggregate_kind) {
     if (s->storage == storage_static) return new_label();
     if (aggregate_kind == ty_union) return offset;
     if (s->storage == storage_auto) {
         return static_cast<int32_t>(-(static_cast<int64_t>(offset) + count + s->type->size));
     }
-    return wrap16(offset + count);
+    if (s->storage == storage_member) return add_bytes(offset, count);
+    return wrap16(int64_t{offset} + count);
 }
 
 // Enters a function being defined and has its definition parsed. A function
@@ -351,19 +356,26 @@ void define_function(symbol* s, symbol_list& list) {
     defining_function = was_defining;
 }
 
+// The bytes of a function's automatic variables grown by a declaration's. The
+// count stays exact up to sizes no frame can hold and then stops at the largest
+// count, so that the function is refused rather than given a frame that wrapped.
+int32_t grow_frame(int32_t frame, int32_t size) {
+    return size < 0 ? INT32_MAX : add_bytes(frame, size);
+}
+
 // A declaration in the context's default form: no storage-class word, or only
 // "register".
 void parse_plain_declaration(int16_t context) {
     if (context == decl_block) {
-        const int16_t size = parse_declaration(local_symbols, storage_auto, frame_size, ty_struct);
-        frame_size = wrap16(frame_size + size);
+        const int32_t size = parse_declaration(local_symbols, storage_auto, frame_size, ty_struct);
+        frame_size = grow_frame(frame_size, size);
     } else if (context == decl_params) {
         // The parameter offsets are given by the function definition.
         parse_declaration(local_symbols, storage_auto, 0, ty_struct);
     } else {
-        const int16_t size =
+        const int32_t size =
             parse_declaration(global_symbols, storage_global, data_offset, ty_struct);
-        data_offset = wrap16(data_offset + size);
+        data_offset = wrap16(int64_t{data_offset} + size);
     }
 }
 
@@ -427,9 +439,9 @@ void parse_declarations(int16_t context) {
                 if (global && global_alloc_level <= 0) global_alloc_level = 1;
                 // The size is added after the call: a static function definition may
                 // itself declare static objects, which advance data_offset meanwhile.
-                const int16_t size = parse_declaration(global ? global_symbols : local_symbols,
+                const int32_t size = parse_declaration(global ? global_symbols : local_symbols,
                                                        storage_static, data_offset, ty_struct);
-                data_offset = wrap16(data_offset + size);
+                data_offset = wrap16(int64_t{data_offset} + size);
                 global_alloc_level = saved_level;
                 break;
             }
@@ -451,9 +463,9 @@ void parse_declarations(int16_t context) {
     }
 }
 
-int16_t parse_declaration(symbol_list& list, int16_t storage, int16_t offset,
+int32_t parse_declaration(symbol_list& list, int16_t storage, int32_t offset,
                           int16_t aggregate_kind) {
-    int16_t count = 0;
+    int32_t count = 0;
     parse_specifiers(list);
     type_desc* const base = current_type;
     for (;;) {
@@ -472,11 +484,11 @@ int16_t parse_declaration(symbol_list& list, int16_t storage, int16_t offset,
             count = pad_to_alignment(type, storage, offset, count);
             s->value = symbol_value(s, offset, count, aggregate_kind);
 
-            const int16_t size = sign_extend16(low16(type->size));
+            const int32_t size = type->size;
             if (aggregate_kind == ty_union) {
                 if (size > count) count = size;
             } else if (s->storage != storage_external) {
-                count = wrap16(count + size);
+                count = add_bytes(count, size);
             }
 
             if (type->kind == ty_function_def) {
@@ -490,7 +502,7 @@ int16_t parse_declaration(symbol_list& list, int16_t storage, int16_t offset,
             if ((s->storage == storage_global || s->storage == storage_static) &&
                 type->kind != ty_function) {
                 const int32_t written = define_data(s);
-                if (written > type->size) count = wrap16(count + (written - type->size));
+                if (written > type->size) count = add_bytes(count, int64_t{written} - type->size);
             }
         }
         if (current_token == tok_semicolon) {

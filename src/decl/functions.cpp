@@ -3,6 +3,7 @@
 // parsed into a statement tree and compiled, and after it the undefined labels and
 // the local table are listed and the local pool is released. Everything made while
 // the definition is read lives in the local pool.
+#include <algorithm>
 #include <vector>
 
 #include "codegen/operands.h"
@@ -18,6 +19,16 @@ namespace {
 
 // The first argument lies above the return address and the saved frame pointer.
 constexpr int32_t first_parameter_offset = 8;
+
+// The 68000 reaches the frame through 16-bit displacements from %a6, and link
+// reserves at most 32768 bytes below it: automatic variables may take at most that
+// many bytes (after the frame is rounded to an even size), and no parameter may
+// lie further than 32767 bytes above %a6.
+constexpr int32_t max_frame_size = 32768;
+constexpr int32_t max_parameter_offset = 32767;
+
+// Set by lay_out_parameters when a parameter lies beyond max_parameter_offset.
+bool parameter_out_of_reach = false;
 
 // The names of the parameter list of the definition being read, in order, as pool
 // copies. Definitions do not nest, so one list serves them all, and its storage is
@@ -62,21 +73,26 @@ void adjust_parameter_type(symbol* parameter) {
 // bytes with its most significant byte first, so a char or short parameter lies at
 // the low-order end of its slot; larger objects take their whole size.
 void lay_out_parameters(const std::vector<const char*>& names) {
-    int32_t offset = first_parameter_offset;
+    int64_t offset = first_parameter_offset;
     for (const char* name : names) {
         symbol* parameter = find_symbol(name, local_symbols);
         if (parameter == nullptr) parameter = default_parameter(name);
         adjust_parameter_type(parameter);
-        int32_t size = parameter->type->size;
-        if (size >= 4) {
-            parameter->value = offset;
-            offset += size;
-        } else {
-            parameter->value = offset + 4 - size;
-            offset += 4;
-        }
+        const int32_t size = parameter->type->size;
+        const int64_t place = size >= 4 ? offset : offset + 4 - size;
+        offset += size >= 4 ? size : 4;
+        if (place > max_parameter_offset) parameter_out_of_reach = true;
+        parameter->value = static_cast<int32_t>(std::min<int64_t>(place, INT32_MAX));
         parameter->storage = storage_auto;
     }
+}
+
+// Whether the function's frame can be addressed (see max_frame_size); a function
+// whose frame cannot is reported with error 29.
+bool frame_within_reach() {
+    if (frame_size <= max_frame_size && !parameter_out_of_reach) return true;
+    report_error(error_frame_out_of_reach);
+    return false;
 }
 
 void list_undefined_labels() {
@@ -91,6 +107,7 @@ void list_undefined_labels() {
 
 void parse_function_definition(symbol* function) {
     global_alloc_level = 0;
+    parameter_out_of_reach = false;
     if (current_token == tok_ident) {
         read_parameter_names();
         expect_token(tok_close_paren);
@@ -114,9 +131,12 @@ void parse_function_definition(symbol* function) {
 void compile_function_body() {
     expect_token(tok_open_brace);
     parse_declarations(decl_block);
+    // A frame the processor cannot address gets no code at all: code that reserved
+    // or reached less than the variables need would overwrite the caller's frame.
+    const bool compiled = frame_within_reach();
     switch_to_text();
     stmt_node* body = parse_statement_list();
-    gen_function_code(body);
+    if (compiled) gen_function_code(body);
     flush_instructions();
 }
 

@@ -42,6 +42,11 @@ void expect(int16_t token) {
     }
 }
 
+// Zero space for the bytes from `count` up to `size`, if any are missing.
+void write_missing(int32_t count, int32_t size) {
+    if (count < size) write_space(add_bytes(size, -int64_t{count}));
+}
+
 bool ends_initializer(int16_t token) {
     return token == tok_comma || token == tok_semicolon || token == tok_close_brace;
 }
@@ -56,16 +61,17 @@ void check_initializer_end() {
 }
 
 // A brace list of elements or, for an array of char, a string. What the
-// initializer leaves short of the declared size is zero space.
-int16_t initialize_array(const type_desc* type) {
+// initializer leaves short of the declared size is zero space. Bytes are counted
+// in 32 bits: a table may hold more than 32767 of them.
+int32_t initialize_array(const type_desc* type) {
     type_desc* const element = type->target;
     const int32_t declared = type->size;
-    int16_t count = 0;
+    int32_t count = 0;
     if (current_token == tok_open_brace) {
         take_token();
         while (current_token != tok_close_brace && current_token != tok_eof) {
             const uint32_t before = tokens_taken;
-            count = wrap16(count + initialize(element));
+            count = add_bytes(count, initialize(element));
             if (current_token == tok_comma) {
                 take_token();
             } else if (current_token == tok_close_brace) {
@@ -82,14 +88,14 @@ int16_t initialize_array(const type_desc* type) {
         for (size_t i = 0; i < length; ++i)
             write_data_byte(static_cast<unsigned char>(string_text[i]));
         write_data_byte(0);
-        count = wrap16(static_cast<int64_t>(length) + 1);
+        count = static_cast<int32_t>(length + 1);
         take_token();
     } else if (current_token != tok_semicolon) {
         report_error(10);
     }
     if (count < declared) {
-        write_space(declared - count);
-        count = wrap16(declared);
+        write_missing(count, declared);
+        count = declared;
     } else if (declared != 0 && count > declared) {
         report_error(11);
     }
@@ -102,17 +108,21 @@ int16_t initialize_array(const type_desc* type) {
 // the next member would find the same token again, and so would every member of
 // every structure nested in it (a structure that contains itself, or a tree of
 // structures, repeats that without end): the list ends there.
-int16_t initialize_struct(const type_desc* type) {
+int32_t initialize_struct(const type_desc* type) {
     expect(tok_open_brace);
-    int16_t count = 0;
+    int32_t count = 0;
     for (const symbol* member = type->members.head; member != nullptr; member = member->next) {
         if (member->storage != storage_member) continue;  // enumeration constants
-        while (count < member->value) {
+        // The padding before a member is a byte; a wider gap, left by a member
+        // that takes no initializer, is zero space.
+        if (int64_t{count} + 1 == member->value) {
             write_data_byte(0);
-            count = wrap16(count + 1);
+        } else {
+            write_missing(count, member->value);
         }
+        if (count < member->value) count = member->value;
         const uint32_t before = tokens_taken;
-        count = wrap16(count + initialize(member->type));
+        count = add_bytes(count, initialize(member->type));
         if (current_token == tok_comma) {
             take_token();
         } else if (current_token == tok_close_brace) {
@@ -122,14 +132,14 @@ int16_t initialize_struct(const type_desc* type) {
             if (tokens_taken == before) break;
         }
     }
-    if (count < type->size) write_space(type->size - count);
+    write_missing(count, type->size);
     expect(tok_close_brace);
-    return wrap16(type->size);
+    return type->size;
 }
 
 // The address of a named object plus a byte offset, a string (pooled and written at
 // the end of the file), or a constant.
-int16_t initialize_pointer() {
+int32_t initialize_pointer() {
     if (current_token == tok_ampersand) {
         take_token();
         if (current_token != tok_ident) {
@@ -169,7 +179,7 @@ int16_t initialize_pointer() {
 }
 
 // One object of the given type, by its kind.
-int16_t initialize_object(type_desc* type) {
+int32_t initialize_object(type_desc* type) {
     switch (type->kind) {
         case ty_char:
             write_data_byte(take_constant());
@@ -214,13 +224,13 @@ int32_t define_data(symbol* object) {
     return written;
 }
 
-int16_t initialize(type_desc* type) {
+int32_t initialize(type_desc* type) {
     if (initializer_nesting >= max_initializer_nesting) {
         report_error(8);
         return 0;
     }
     ++initializer_nesting;
-    const int16_t written = initialize_object(type);
+    const int32_t written = initialize_object(type);
     --initializer_nesting;
     return written;
 }

@@ -41,6 +41,14 @@ extern type_desc enum_constant_type;
 // Structure, union and enumeration tags of the source file, in definition order.
 extern symbol_list tag_table;
 
+// Byte counts of objects, members and frames are 32-bit. A count that would leave
+// that range stops at its end instead of wrapping around: no 68000 object comes
+// near it, and a count that wrapped could turn a huge object into a small one.
+inline int32_t add_bytes(int32_t count, int64_t more) {
+    const int64_t sum = int64_t{count} + more;
+    return static_cast<int32_t>(sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : sum);
+}
+
 // A new descriptor from the current pool; size is a 16-bit count, sign-extended.
 type_desc* new_type(int16_t kind, int16_t size);
 type_desc* new_pointer_type(type_desc* target);
@@ -58,11 +66,11 @@ extern type_desc* current_type;
 extern type_desc* group_head;
 extern const char* declarator_name;
 extern int16_t data_offset;  // global and static data written so far in this file
-extern int16_t frame_size;   // automatic variables of the function being compiled
+extern int32_t frame_size;   // automatic variables of the function being compiled
 
 void parse_external_declarations();
 void parse_declarations(int16_t context);
-int16_t parse_declaration(symbol_list& list, int16_t storage, int16_t offset,
+int32_t parse_declaration(symbol_list& list, int16_t storage, int32_t offset,
                           int16_t aggregate_kind);
 void parse_specifiers(symbol_list& list);
 void parse_declarator();
@@ -75,9 +83,14 @@ type_desc* parse_type_name();
 // ---- Static initializers ---------------------------------------------------------------
 
 int32_t define_data(symbol* object);
-int16_t initialize(type_desc* type);
+int32_t initialize(type_desc* type);
 
 // ---- Function definitions -------------------------------------------------------------
+
+// The error of a function whose automatic variables take more than 32768 bytes or
+// whose parameters lie more than 32767 bytes above the frame pointer: the 68000's
+// link and 16-bit displacements cannot reach them, and no code is generated.
+constexpr int16_t error_frame_out_of_reach = 29;
 
 void parse_function_definition(symbol* function);
 void compile_function_body();

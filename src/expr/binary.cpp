@@ -112,18 +112,24 @@ int16_t unsigned_choice(const binary_operator& op, const type_desc* type) {
 // The integer operand of pointer arithmetic, multiplied by the element size.
 expr_node* scale_operand(expr_node* operand, const type_desc* pointer) {
     int32_t size = pointer->target != nullptr ? pointer->target->size : 0;
-    expr_node* factor = new_value_node(node_const, size);
-    return new_node(node_mul, factor, operand);
+    return new_node(node_mul, new_offset_node(size), operand);
 }
 
 // The difference of two pointers counts elements: the byte distance divided by
 // the element size, as an int. An element of size 0 (a function) has no count;
-// the byte distance is kept so that nothing divides by zero.
+// the byte distance is kept so that nothing divides by zero. The 68000 divides by
+// a 16-bit divisor only: an element of more than 32767 bytes is counted by a shift
+// when its size is a power of two, and is otherwise error 19.
 expr_node* pointer_distance(expr_node* left, expr_node* right, const type_desc* pointer) {
     expr_node* bytes = new_node(node_sub, left, right);
     int32_t size = pointer->target != nullptr ? pointer->target->size : 0;
     if (size == 0) return bytes;
-    return new_node(node_div, bytes, new_value_node(node_const, size));
+    if (size > INT16_MAX) {
+        const int16_t power = long_power_of_two(size);
+        if (power != -1) return new_node(node_shr, bytes, new_value_node(node_const, power));
+        report_error(19);
+    }
+    return new_node(node_div, bytes, new_offset_node(size));
 }
 
 // "+" and "-": an integer added to or subtracted from a pointer is scaled by the
@@ -267,7 +273,7 @@ type_desc* parse_assignment(expr_node*& result) {
         }
         if ((kind == node_add_assign || kind == node_sub_assign) && type->kind == ty_pointer) {
             int32_t size = type->target != nullptr ? type->target->size : 0;
-            right = new_node(node_mul, right, new_value_node(node_const, size));
+            right = new_node(node_mul, right, new_offset_node(size));
         }
         type = combine_types(type, right_type);
         left = new_node(kind, left, right);

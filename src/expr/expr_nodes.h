@@ -67,12 +67,17 @@ enum node_kind : int16_t {
 // (node_label_addr), the frame offset (node_auto_addr) or the register number
 // (node_register); node_name_addr refers to the symbol's name text in `name`.
 // Postfix steps (node_post_inc, node_post_dec) keep the step count in `value`.
-// Only the low 16 bits of a constant take part in code generation.
+// Only the low 16 bits of a constant take part in code generation, unless the
+// constant is `wide`: a byte count the compiler made itself (an element size, a
+// member offset, a pointer step, or what folding made of such counts), which
+// stands for its whole 32-bit value, so that an offset into an object of more
+// than 32767 bytes is not cut to 16 bits.
 // `height` counts the nodes on the longest path from this node down to a leaf (1 for
 // a leaf); the parser keeps every tree it hands on within max_expression_height,
 // so that the routines that walk trees recursively need a bounded stack.
 struct expr_node {
     int16_t kind;
+    uint8_t wide;  // a node_const that counts bytes in 32 bits (see above)
     expr_node* left;
     expr_node* right;
     int32_t value;
@@ -94,23 +99,49 @@ inline expr_node* new_node(int16_t kind, expr_node* left, expr_node* right) {
     if (left != nullptr) below = left->height;
     if (right != nullptr && right->height > below) below = right->height;
     int32_t height = below < INT32_MAX ? below + 1 : below;
-    return new (pool_space<expr_node>()) expr_node{kind, left, right, 0, nullptr, height};
+    return new (pool_space<expr_node>()) expr_node{kind, 0, left, right, 0, nullptr, height};
 }
 
 // A new leaf holding a value: a constant, a label number, a frame offset, a register
 // number, or the step of a postfix increment.
 inline expr_node* new_value_node(int16_t kind, int32_t value) {
-    return new (pool_space<expr_node>()) expr_node{kind, nullptr, nullptr, value, nullptr, 1};
+    return new (pool_space<expr_node>()) expr_node{kind, 0, nullptr, nullptr, value, nullptr, 1};
 }
 
 // A new address leaf for a global or external name. The node refers to the given
 // text; the caller keeps it alive (it is normally the symbol's own pool copy).
 inline expr_node* new_name_node(const char* name) {
-    return new (pool_space<expr_node>()) expr_node{node_name_addr, nullptr, nullptr, 0, name, 1};
+    return new (pool_space<expr_node>()) expr_node{node_name_addr, 0, nullptr, nullptr, 0, name, 1};
+}
+
+// A byte count made by the compiler (an element size, a member offset, a pointer
+// step): a wide constant, exact in 32 bits.
+inline expr_node* new_offset_node(int32_t bytes) {
+    return new (pool_space<expr_node>()) expr_node{node_const, 1, nullptr, nullptr, bytes, nullptr, 1};
 }
 
 // The low 16 bits of a leaf's value, as a signed number.
 int16_t node_value16(const expr_node* node);
+
+// The value a constant stands for: the whole value of a wide constant, the low 16
+// bits (signed) of any other.
+int32_t constant_value32(const expr_node* node);
+
+// k when value is 2 to the power k for k from 1 to 30, -1 for any other value: the
+// byte counts of more than 16 bits that a shift can multiply or divide by.
+constexpr int16_t long_power_of_two(int32_t value) {
+    for (int16_t k = 1; k <= 30; ++k) {
+        if (value == int32_t{1} << k) return k;
+    }
+    return -1;
+}
+
+// A wide constant whose value lies outside -32768..32767: it fits no 16-bit
+// immediate or displacement and is written and used with all its 32 bits.
+inline bool is_long_constant(const expr_node* node) {
+    return node != nullptr && node->kind == node_const && node->wide != 0 &&
+           (node->value < INT16_MIN || node->value > INT16_MAX);
+}
 
 // node_load_char, node_load_short or node_load_long. Kept inline: the optimizer
 // asks it of nearly every node it visits.

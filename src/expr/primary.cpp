@@ -5,7 +5,6 @@
 #include "decl/types.h"
 #include "driver/pools.h"
 #include "driver/symbols.h"
-#include "driver/word16.h"
 #include "expr/expr_nodes.h"
 #include "lexer/tokens.h"
 
@@ -118,11 +117,15 @@ type_desc* parse_cast(expr_node*& result) {
 }
 
 // The argument list of a call, as a chain of node_seq whose first element is the
-// last argument: the order in which the arguments are pushed. The ")" stays.
+// last argument: the order in which the arguments are pushed. The ")" stays. "()"
+// is a call without arguments; otherwise an argument must follow "(" and every
+// ",": a missing one is error 7 and keeps its place in the list as none.
 expr_node* parse_arguments() {
     expr_node* list = nullptr;
-    while (current_token != tok_close_paren) {
+    if (current_token == tok_close_paren) return list;
+    for (;;) {
         expr_node* argument = nullptr;
+        if (current_token == tok_comma || current_token == tok_close_paren) report_error(7);
         parse_assignment_expr(argument);
         list = new_node(node_seq, argument, list);
         if (current_token != tok_comma) break;
@@ -140,8 +143,9 @@ type_desc* parse_subscript(expr_node*& tree, type_desc* type) {
         type = type->target;
     }
     next_token();
-    expr_node* scale = new_value_node(node_const, type->size);
+    expr_node* scale = new_offset_node(type->size);
     expr_node* index = nullptr;
+    if (current_token == tok_close_bracket) report_error(7);  // "[]": no index
     parse_expression(index);
     tree = new_node(node_add, new_node(node_mul, scale, index), tree);
     if (!type->no_load) type = load_value(tree, type);
@@ -184,7 +188,7 @@ type_desc* parse_member(expr_node*& tree, type_desc* type) {
         return type;
     }
     type = member->type;
-    tree = new_node(node_add, tree, new_value_node(node_const, member->value));
+    tree = new_node(node_add, tree, new_offset_node(member->value));
     if (!type->no_load) type = load_value(tree, type);
     next_token();
     return type;
@@ -201,8 +205,9 @@ type_desc* parse_prefix_step(expr_node*& result) {
         return nullptr;
     }
     if (is_lvalue(operand)) {
-        int32_t amount = type->kind == ty_pointer ? target_size(type) : 1;
-        operand = new_node(kind, operand, new_value_node(node_const, amount));
+        expr_node* amount = type->kind == ty_pointer ? new_offset_node(target_size(type))
+                                                     : new_value_node(node_const, 1);
+        operand = new_node(kind, operand, amount);
     } else {
         report_error(17);
     }
@@ -297,7 +302,7 @@ type_desc* parse_postfix_step(expr_node*& result) {
     if (type == nullptr) return nullptr;
     if (current_token == tok_increment || current_token == tok_decrement) {
         int16_t kind = current_token == tok_increment ? node_post_inc : node_post_dec;
-        int16_t step = type->kind == ty_pointer ? wrap16(target_size(type)) : 1;
+        int32_t step = type->kind == ty_pointer ? target_size(type) : 1;
         if (is_lvalue(tree)) {
             tree = new_node(kind, tree, nullptr);
             tree->value = step;
@@ -359,6 +364,9 @@ type_desc* parse_primary(expr_node*& result) {
             if (starts_type_name(current_token)) {
                 type = parse_cast(tree);
             } else {
+                // "()" holds no expression: an operand is missing. Nested parentheses
+                // report it once, at the innermost pair.
+                if (current_token == tok_close_paren) report_error(7);
                 type = parse_expression(tree);
                 expect_token(tok_close_paren);
             }

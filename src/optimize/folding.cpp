@@ -24,23 +24,43 @@ bool is_constant(const expr_node* node) {
     return node != nullptr && node->kind == node_const;
 }
 
-// Constants take part in folding by their low 16 bits only.
-int16_t constant_value(const expr_node* node) {
-    return node_value16(node);
+// Constants of the source take part in folding by their low 16 bits only; the byte
+// counts the compiler made (wide constants) by their whole value.
+int32_t constant_value(const expr_node* node) {
+    return constant_value32(node);
 }
 
-void set_constant_value(expr_node* node, int16_t value) {
+void set_constant_value(expr_node* node, int32_t value) {
     node->value = value;
 }
 
 // Turns an operator node into a constant; its operands are dropped.
-void make_constant(expr_node* node, int16_t value) {
+void make_constant(expr_node* node, int32_t value, bool wide = false) {
     constant_seen = true;
     node->kind = node_const;
+    node->wide = wide ? 1 : 0;
     node->left = nullptr;
     node->right = nullptr;
     node->name = nullptr;
     node->value = value;
+}
+
+bool fits16(int64_t value) {
+    return value >= INT16_MIN && value <= INT16_MAX;
+}
+
+// 32-bit two's complement arithmetic on byte counts, wrapping around as the
+// processor's long operations do.
+int32_t wrap32(int64_t value) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+}
+
+// The power of two a factor or divisor is, as the count of a shift: 2 to 16384 for
+// a 16-bit constant, and any power up to 2^30 for a byte count beyond 16 bits,
+// which the processor cannot multiply or divide by in one instruction; -1 for any
+// other value.
+int16_t power_of_factor(int32_t value) {
+    return fits16(value) ? exact_log2(static_cast<int16_t>(value)) : long_power_of_two(value);
 }
 
 // Whether a node is a leaf, noting a constant as fold_constants would note it.
@@ -69,7 +89,7 @@ void fold_operand(expr_node*& link) {
     fold_constants(link);
 }
 
-bool shift_count_in_range(int16_t count) {
+bool shift_count_in_range(int32_t count) {
     return count >= 0 && count <= 15;
 }
 
@@ -79,13 +99,61 @@ int16_t shift_left16(int16_t value, int16_t count) {
     return wrap16(int32_t{value} * (int32_t{1} << count));
 }
 
+// Folds a node whose two operands are constants and one of them a byte count, in
+// 32-bit arithmetic; the result is a byte count too. A division by 0 or of the
+// most negative value by -1, and a shift count outside 0 to 31, are left alone.
+void fold_wide_pair(expr_node* node) {
+    const int64_t a = constant_value(node->left);
+    const int64_t b = constant_value(node->right);
+    int64_t result;
+    switch (node->kind) {
+        case node_add:
+            result = a + b;
+            break;
+        case node_sub:
+            result = a - b;
+            break;
+        case node_mul:
+            result = a * b;
+            break;
+        case node_div:
+            if (b == 0 || (a == INT32_MIN && b == -1)) return;
+            result = a / b;
+            break;
+        case node_shl:
+            if (b < 0 || b > 31) return;
+            result = static_cast<int64_t>(static_cast<uint64_t>(a) << b);
+            break;
+        case node_shr:
+            if (b < 0 || b > 31) return;
+            result = a >> b;
+            break;
+        case node_and:
+            result = a & b;
+            break;
+        case node_or:
+            result = a | b;
+            break;
+        case node_xor:
+            result = a ^ b;
+            break;
+        default:
+            return;
+    }
+    make_constant(node, wrap32(result), true);
+}
+
 // Folds a node whose two operands are both constants, in 16-bit two's complement
 // arithmetic. A quotient that the 68000 cannot form (a divisor 0, -32768 / -1) and
 // a shift whose count lies outside 0 to 15 are left as they are, as is every kind
-// without a rule (the remainder in particular).
+// without a rule (the remainder in particular). Byte counts fold in 32 bits.
 void fold_pair(expr_node* node) {
-    const int16_t a = constant_value(node->left);
-    const int16_t b = constant_value(node->right);
+    if (node->left->wide != 0 || node->right->wide != 0) {
+        fold_wide_pair(node);
+        return;
+    }
+    const int16_t a = node_value16(node->left);
+    const int16_t b = node_value16(node->right);
     int16_t result;
     switch (node->kind) {
         case node_add:
@@ -160,8 +228,8 @@ void fold_product(expr_node*& link) {
         return;
     }
     if (is_constant(left)) {
-        const int16_t factor = constant_value(left);
-        const int16_t power = exact_log2(factor);
+        const int32_t factor = constant_value(left);
+        const int16_t power = power_of_factor(factor);
         if (factor == 0) {
             link = left;
         } else if (factor == 1) {
@@ -173,8 +241,8 @@ void fold_product(expr_node*& link) {
             node->kind = node_shl;
         }
     } else if (is_constant(right)) {
-        const int16_t factor = constant_value(right);
-        const int16_t power = exact_log2(factor);
+        const int32_t factor = constant_value(right);
+        const int16_t power = power_of_factor(factor);
         if (factor == 0) {
             link = right;
         } else if (factor == 1) {
@@ -198,8 +266,8 @@ void fold_quotient(expr_node*& link) {
     } else if (is_constant(left)) {
         if (constant_value(left) == 0) link = left;
     } else if (is_constant(right)) {
-        const int16_t divisor = constant_value(right);
-        const int16_t power = exact_log2(divisor);
+        const int32_t divisor = constant_value(right);
+        const int16_t power = power_of_factor(divisor);
         if (divisor == 1) {
             link = left;
         } else if (power != -1) {
@@ -214,7 +282,8 @@ void fold_remainder(expr_node* node) {
     fold_operand(node->left);
     fold_operand(node->right);
     if (!is_constant(node->right) || is_constant(node->left)) return;
-    const int16_t power = exact_log2(constant_value(node->right));
+    if (is_long_constant(node->right)) return;
+    const int16_t power = exact_log2(node_value16(node->right));
     if (power == -1) return;
     set_constant_value(node->right, low_bit_mask(power));
     node->kind = node_and;
@@ -222,9 +291,12 @@ void fold_remainder(expr_node* node) {
 
 // The exact value, as an unbounded integer, of the constant term that
 // extract_constant_term would take out of a node. Gathering a term is only sound
-// when that value fits 16 bits: the code computes the remaining expression in 32
-// bits, so a term that wrapped around would change the value of the expression.
-// Values far outside the range are marked unknown instead of growing further.
+// when the gathered constant keeps that value: the code computes the remaining
+// expression in 32 bits, so a term that wrapped around would change the value of
+// the expression. A constant of the source holds 16 bits, a byte count 32; `wide`
+// tells whether a byte count (as a term or as a factor) took part, which makes the
+// term a byte count too. Values far outside the range are marked unknown instead
+// of growing further.
 //
 // Both walks follow the chain of operands that a term is scaled through (the left
 // operand of a sum, the other factor of a product by a constant, the operand of a
@@ -233,6 +305,7 @@ void fold_remainder(expr_node* node) {
 struct exact_term {
     int64_t value;
     bool known;
+    bool wide;
 };
 
 constexpr int64_t exact_term_limit = int64_t{1} << 40;
@@ -245,32 +318,40 @@ bool beyond(int64_t value, int64_t limit) {
 exact_term exact_constant_term(const expr_node* node) {
     int64_t total = 0;
     int64_t factor = 1;  // what the terms found below are multiplied by
+    bool wide = false;
     while (node != nullptr) {
         const expr_node* next = nullptr;
         switch (node->kind) {
             case node_const:
                 total += factor * constant_value(node);
+                wide = wide || node->wide != 0;
                 break;
             case node_add:
             case node_sub: {
                 const exact_term right = exact_constant_term(node->right);
-                if (!right.known) return {0, false};
+                if (!right.known) return {0, false, false};
                 total += (node->kind == node_add ? factor : -factor) * right.value;
+                wide = wide || right.wide;
                 next = node->left;
                 break;
             }
             case node_mul:
                 if (is_constant(node->left)) {
                     factor *= constant_value(node->left);
+                    wide = wide || node->left->wide != 0;
                     next = node->right;
                 } else if (is_constant(node->right)) {
                     factor *= constant_value(node->right);
+                    wide = wide || node->right->wide != 0;
                     next = node->left;
                 }
                 break;
             case node_shl:
+                // A product by a byte count that is a power of two has become a shift
+                // by a count that keeps the byte count's mark.
                 if (is_constant(node->right) && shift_count_in_range(constant_value(node->right))) {
                     factor *= int64_t{1} << constant_value(node->right);
+                    wide = wide || node->right->wide != 0;
                     next = node->left;
                 }
                 break;
@@ -282,14 +363,20 @@ exact_term exact_constant_term(const expr_node* node) {
                 break;
         }
         if (beyond(total, exact_term_limit) || beyond(factor, exact_factor_limit))
-            return {0, false};
+            return {0, false, false};
         node = next;
     }
-    return {total, true};
+    return {total, true, wide};
 }
 
-bool fits16(exact_term term) {
-    return term.known && term.value >= INT16_MIN && term.value <= INT16_MAX;
+// Whether a constant can hold the exact total: 16 bits for a constant of the
+// source, 32 for a byte count.
+bool holds_total(int64_t total, bool wide) {
+    return wide ? total >= INT32_MIN && total <= INT32_MAX : fits16(total);
+}
+
+bool gatherable(exact_term term) {
+    return term.known && holds_total(term.value, term.wide);
 }
 
 // An address, a register, or a load from an address: no constant term to gather
@@ -349,6 +436,67 @@ bool hoist_below_boundary(expr_node* node) {
             // steps and unsigned operations are not looked into.
             return true;
     }
+}
+
+// extract_constant_term in 32-bit arithmetic: the sum of the terms and the factor
+// they are taken with, following the same chain as exact_constant_term. Constants
+// of the source count with their 16-bit values, byte counts with their whole ones;
+// where the exact total fits the constant that receives it, the sum is exact.
+int32_t take_constant_term(expr_node* node) {
+    uint32_t total = 0;
+    uint32_t factor = 1;
+    while (node != nullptr) {
+        expr_node* next = nullptr;
+        switch (node->kind) {
+            case node_const:
+                total += factor * static_cast<uint32_t>(constant_value(node));
+                if (node->value != 0) hoisting_changed = true;
+                set_constant_value(node, 0);
+                break;
+            case node_add:
+            case node_sub: {
+                // The right operand first, then the left one.
+                const uint32_t right = factor * static_cast<uint32_t>(take_constant_term(node->right));
+                total = node->kind == node_add ? total + right : total - right;
+                next = node->left;
+                break;
+            }
+            case node_mul:
+                // The constant factor stays; it multiplies what is taken out of the other side.
+                if (is_constant(node->left)) {
+                    factor *= static_cast<uint32_t>(constant_value(node->left));
+                    next = node->right;
+                } else if (is_constant(node->right)) {
+                    factor *= static_cast<uint32_t>(constant_value(node->right));
+                    next = node->left;
+                }
+                break;
+            case node_shl:
+                // Nothing is taken out of the count. A count the 16-bit arithmetic cannot
+                // follow leaves the operand alone.
+                if (is_constant(node->right) && shift_count_in_range(constant_value(node->right))) {
+                    factor <<= constant_value(node->right);
+                    next = node->left;
+                }
+                break;
+            case node_neg:
+                factor = 0u - factor;
+                next = node->left;
+                break;
+            default:
+                // A boundary: its operands are sums of their own.
+                hoist_below_boundary(node);
+                break;
+        }
+        node = next;
+    }
+    return static_cast<int32_t>(total);
+}
+
+// The constant that receives a gathered total: a byte count when one took part.
+void set_gathered_value(expr_node* constant, int64_t total, bool wide) {
+    constant->wide = wide ? 1 : 0;
+    set_constant_value(constant, wide ? wrap32(total) : wrap16(total));
 }
 
 }  // namespace
@@ -424,8 +572,11 @@ void fold_constants(expr_node*& link) {
             break;
         case node_neg:
             fold_operand(node->left);
-            if (is_constant(node->left))
-                make_constant(node, wrap16(-int32_t{constant_value(node->left)}));
+            if (is_constant(node->left)) {
+                const bool wide = node->left->wide != 0;
+                const int64_t negated = -int64_t{constant_value(node->left)};
+                make_constant(node, wide ? wrap32(negated) : wrap16(negated), wide);
+            }
             break;
         default:
             // Leaves, and the unsigned operations, whose operands are not folded at all.
@@ -456,74 +607,29 @@ void hoist_constant_terms(expr_node*& link) {
             if (!term.known) return;
             const int64_t total = same_sign ? constant_value(constant) + term.value
                                             : constant_value(constant) - term.value;
-            if (total < INT16_MIN || total > INT16_MAX) return;
-            const int16_t taken = extract_constant_term(other);
+            const bool wide = constant->wide != 0 || term.wide;
+            if (!holds_total(total, wide)) return;
+            const int32_t taken = take_constant_term(other);
             if (taken != 0) hoisting_changed = true;
-            set_constant_value(constant, same_sign
-                                             ? wrap16(int32_t{constant_value(constant)} + taken)
-                                             : wrap16(int32_t{constant_value(constant)} - taken));
+            const int64_t value = constant_value(constant);
+            set_gathered_value(constant, same_sign ? value + taken : value - taken, wide);
             return;
         }
     }
-    if (!fits16(exact_constant_term(node))) return;
-    const int16_t gathered = extract_constant_term(node);
+    const exact_term term = exact_constant_term(node);
+    if (!gatherable(term)) return;
+    const int32_t gathered = take_constant_term(node);
     if (gathered != 0) {
-        link = new_node(node_add, new_value_node(node_const, gathered), node);
+        expr_node* constant =
+            term.wide ? new_offset_node(gathered) : new_value_node(node_const, gathered);
+        link = new_node(node_add, constant, node);
         hoisting_changed = true;
     }
 }
 
 int16_t extract_constant_term(expr_node* node) {
-    // The sum of the terms and the factor they are taken with, both in 16-bit
-    // arithmetic; the walk follows the same chain as exact_constant_term.
-    uint16_t total = 0;
-    uint16_t factor = 1;
-    while (node != nullptr) {
-        expr_node* next = nullptr;
-        switch (node->kind) {
-            case node_const:
-                total = low16(total + uint32_t{factor} * low16(constant_value(node)));
-                if (node->value != 0) hoisting_changed = true;
-                set_constant_value(node, 0);
-                break;
-            case node_add:
-            case node_sub: {
-                // The right operand first, then the left one.
-                const uint32_t right = uint32_t{factor} * low16(extract_constant_term(node->right));
-                total = low16(node->kind == node_add ? total + right : total - right);
-                next = node->left;
-                break;
-            }
-            case node_mul:
-                // The constant factor stays; it multiplies what is taken out of the other side.
-                if (is_constant(node->left)) {
-                    factor = low16(uint32_t{factor} * low16(constant_value(node->left)));
-                    next = node->right;
-                } else if (is_constant(node->right)) {
-                    factor = low16(uint32_t{factor} * low16(constant_value(node->right)));
-                    next = node->left;
-                }
-                break;
-            case node_shl:
-                // Nothing is taken out of the count. A count the 16-bit arithmetic cannot
-                // follow leaves the operand alone.
-                if (is_constant(node->right) && shift_count_in_range(constant_value(node->right))) {
-                    factor = low16(uint32_t{factor} << constant_value(node->right));
-                    next = node->left;
-                }
-                break;
-            case node_neg:
-                factor = low16(0u - factor);
-                next = node->left;
-                break;
-            default:
-                // A boundary: its operands are sums of their own.
-                hoist_below_boundary(node);
-                break;
-        }
-        node = next;
-    }
-    return sign_extend16(total);
+    // The 16-bit sum is the low half of the 32-bit one: both arithmetics wrap.
+    return wrap16(take_constant_term(node));
 }
 
 int16_t exact_log2(int16_t value) {

@@ -23,8 +23,12 @@ bool is_immediate(const operand* op) {
     return op != nullptr && op->mode == mode_immediate;
 }
 
+// An immediate 16-bit number: every short form below reads the constant's low 16
+// bits. A byte count beyond 16 bits (an offset into a large object) keeps its long
+// form.
 bool is_immediate_integer(const operand* op) {
-    return is_immediate(op) && op->value != nullptr && op->value->kind == node_const;
+    return is_immediate(op) && op->value != nullptr && op->value->kind == node_const &&
+           !is_long_constant(op->value);
 }
 
 bool has_mode(const operand* op, int8_t mode) {
@@ -80,7 +84,7 @@ void add_subtract_rule(instruction* entry, bool adding) {
     operand* source = entry->operand1;
     if (!is_immediate(source)) return;
     if (has_mode(entry->operand2, mode_addr_reg)) {
-        if (is_integer_constant(source->value)) entry->length = 2;
+        if (is_immediate_integer(source)) entry->length = 2;
     } else {
         entry->opcode = adding ? opc_addi : opc_subi;
     }
@@ -148,7 +152,7 @@ void compare_rule(instruction* entry) {
     operand* destination = entry->operand2;
     if (!is_immediate(source)) return;
     if (has_mode(destination, mode_addr_reg)) {
-        if (is_integer_constant(source->value)) entry->length = 2;
+        if (is_immediate_integer(source)) entry->length = 2;
         return;
     }
     entry->opcode = opc_cmpi;

@@ -116,7 +116,7 @@ size_t frame_column(int16_t kind) {
 indexed_entry* direct_place(const expr_node* node) {
     switch (node->kind) {
         case node_const:
-            return constant_table + low16(node->value);
+            return is_long_constant(node) ? nullptr : constant_table + low16(node->value);
         case node_auto_addr:
             return frame_row(node->value);
         case node_load_char:
@@ -170,9 +170,10 @@ bool is_value_leaf(int16_t kind) {
     return static_cast<uint16_t>(kind) < 64 && (value_leaf_kinds >> kind & 1) != 0;
 }
 
-// Label numbers are compared whole: they do not wrap on a file with many labels.
+// Label numbers are compared whole: they do not wrap on a file with many labels;
+// nor do byte counts beyond 16 bits.
 int32_t leaf_word(const expr_node* leaf) {
-    return leaf->kind == node_label_addr ? leaf->value : low16(leaf->value);
+    return leaf->kind == node_label_addr || is_long_constant(leaf) ? leaf->value : low16(leaf->value);
 }
 
 candidate_key leaf_key(int16_t kind, int16_t address_kind, const expr_node* leaf) {
@@ -376,6 +377,9 @@ bool is_frame_variable(const expr_node* node) {
 // a call of the whole walk, as count_uses would count them.
 void count_operand(expr_node* node, int16_t address_flag) {
     if (node == nullptr) return;
+    // A byte count beyond 16 bits (an offset into a large object) is no candidate:
+    // the table of constants is indexed by 16-bit values.
+    if (is_long_constant(node)) return;
     if (node->kind == node_const) {
         occurrences.push_back(
             {node, add_direct_use(constant_table + low16(node->value), node, address_flag),

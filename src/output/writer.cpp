@@ -259,9 +259,11 @@ inline bool is_leaf_constant(const expr_node* node) {
            (node->kind == node_const || node->kind == node_auto_addr || node->kind == node_label_addr);
 }
 
-// A leaf constant: a number or frame offset (its low 16 bits, signed), or a label.
+// A leaf constant: a number or frame offset (its low 16 bits, signed, or all 32 bits
+// of a byte count beyond 16 bits), or a label.
 inline char* put_leaf_constant(char* at, const expr_node* node) {
     if (node->kind == node_label_addr) return put_number(put_literal(at, "L%"), node->value);
+    if (is_long_constant(node)) return put_number(at, node->value);
     return put_number(at, sign_extend16(low16(node->value)));
 }
 

@@ -5,8 +5,10 @@
 //
 // Besides crashes, sanitizer reports, hangs and memory blow-ups, the target counts
 // as a finding every console diagnostic of an internal inconsistency ("DIAG - ")
-// other than the null node of an expression statement whose expression could not
-// be parsed, which follows an error in the source by design.
+// other than the null node in gen_expr, and that one too in a file without errors:
+// a part of an expression that could not be parsed is left out of the tree after
+// its error is reported, so without an error the node's absence means code was
+// dropped from a program that compiled as correct.
 #include <unistd.h>
 
 #include <cstdint>
@@ -17,6 +19,7 @@
 
 #include "driver/driver.h"
 #include "driver/pools.h"
+#include "lexer/tokens.h"
 
 namespace {
 
@@ -55,16 +58,20 @@ void clear_console() {
 }
 
 // Aborts, as a finding, when the console holds a diagnostic that no input may
-// cause.
+// cause, or the null node in a file whose error count (still that of the one file
+// just compiled) is 0.
 void check_console() {
     std::fflush(stdout);
     FILE* console_text = std::fopen(console_name, "r");
     if (console_text == nullptr) std::abort();
     char line[512];
     while (std::fgets(line, sizeof line, console_text) != nullptr) {
-        if (std::strncmp(line, "DIAG - ", 7) == 0 &&
-            std::strcmp(line, "DIAG - null node in gen_expr.\n") != 0) {
-            std::fprintf(stderr, "kc68 reported an internal inconsistency: %s", line);
+        if (std::strncmp(line, "DIAG - ", 7) != 0) continue;
+        bool after_error =
+            error_count != 0 && std::strcmp(line, "DIAG - null node in gen_expr.\n") == 0;
+        if (!after_error) {
+            std::fprintf(stderr, "kc68 reported an internal inconsistency in a file with %d errors: %s",
+                         static_cast<int>(error_count), line);
             std::abort();
         }
     }

@@ -4,9 +4,10 @@
 # 10 seconds with status 0, 2 (an output file could not be written) or 3 (the
 # source had errors, as most fuzzing inputs have), within 512 MB of peak memory
 # (the sanitizers' own share included), says nothing on standard error, where the
-# sanitizers report, and prints no console
-# diagnostic of an internal inconsistency ("DIAG - ") other than the null node that
-# follows an expression statement without expression.
+# sanitizers report, and prints no console diagnostic of an internal inconsistency
+# ("DIAG - ") other than the null node in gen_expr, and that one only after an
+# error: in a file without errors it means that code was dropped from a program
+# that compiled as correct.
 #
 #   replay.sh KC68 INPUT
 set -u
@@ -34,6 +35,11 @@ if ((used > 512 * 1024)); then
 fi
 if grep '^DIAG - ' console.txt | grep -v -x -F 'DIAG - null node in gen_expr.' | head -n 5 | grep .; then
   echo "kc68 reported an internal inconsistency"
+  exit 1
+fi
+errors=$(sed -n 's/^ -- \([0-9]*\) errors found\..*/\1/p' console.txt)
+if [[ ${errors:-0} == 0 ]] && grep -m 5 '^DIAG - ' console.txt; then
+  echo "kc68 reported an internal inconsistency in a file without errors"
   exit 1
 fi
 if [[ -s stderr.txt ]]; then

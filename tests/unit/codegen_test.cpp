@@ -27,6 +27,14 @@ struct operand_case {
     const char* operand;
 };
 
+void expect_operand(CodegenTest& t, const operand_case& c) {
+    reset_temps();
+    operand* op = gen_expr(c.tree(), c.set, c.size);
+    ASSERT_NE(op, nullptr) << c.what;
+    EXPECT_EQ(t.code(), c.code) << c.what;
+    EXPECT_EQ(t.operand_text(op), c.operand) << c.what;
+}
+
 TEST_F(ExprCodeTest, OperandFormsOfLoadsAndRegisterVariables) {
     const operand_case cases[] = {
         {"data register variable", [] { return reg(3); }, 0x0F, 4, "", "%d3"},
@@ -68,13 +76,132 @@ TEST_F(ExprCodeTest, OperandFormsOfLoadsAndRegisterVariables) {
         {"long at a label used as a word", [] { return llong(new_value_node(node_label_addr, 7)); },
          0x0F, 2, "", "L%7+2"},
     };
-    for (const operand_case& c : cases) {
-        reset_temps();
-        operand* op = gen_expr(c.tree(), c.set, c.size);
-        ASSERT_NE(op, nullptr) << c.what;
-        EXPECT_EQ(code(), c.code) << c.what;
-        EXPECT_EQ(operand_text(op), c.operand) << c.what;
-    }
+    for (const operand_case& c : cases)
+        expect_operand(*this, c);
+}
+
+// A plain assignment yields the operand it read from, unless the store replaced a
+// register that operand reads through: then the stored register is the value.
+TEST_F(ExprCodeTest, AssignmentValuesReadThroughTheStoredRegister) {
+    const operand_case cases[] = {
+        {"s = s->next replaces the base",
+         [] { return op2(node_assign, reg(10), llong(op2(node_add, reg(10), num(4)))); }, 0x0F, 4,
+         "\tmov.l\t4(%a2),%a2\n", "%a2"},
+        {"p = *p wanted in a data register",
+         [] { return op2(node_assign, reg(10), llong(reg(10))); }, 0x01, 4,
+         "\tmov.l\t(%a2),%a2\n\tmov.l\t%a2,%d0\n", "%d0"},
+        {"the data index replaced",
+         [] { return op2(node_assign, reg(3), llong(op2(node_add, reg(10), reg(3)))); }, 0x0F, 4,
+         "\tmov.l\t0(%a2,%d3.l),%d3\n", "%d3"},
+        {"the base of a data index replaced",
+         [] { return op2(node_assign, reg(10), llong(op2(node_add, reg(10), reg(3)))); }, 0x0F, 4,
+         "\tmov.l\t0(%a2,%d3.l),%a2\n", "%a2"},
+        {"the address index replaced",
+         [] { return op2(node_assign, reg(11), llong(op2(node_add, reg(10), reg(11)))); }, 0x0F, 4,
+         "\tmov.l\t0(%a2,%a3.l),%a3\n", "%a3"},
+        {"the base of an address index replaced",
+         [] { return op2(node_assign, reg(10), llong(op2(node_add, reg(10), reg(11)))); }, 0x0F, 4,
+         "\tmov.l\t0(%a2,%a3.l),%a2\n", "%a2"},
+        // Other registers, or the same number in the other class, leave the
+        // operand read from as the value.
+        {"another address register stored",
+         [] { return op2(node_assign, reg(11), llong(op2(node_add, reg(10), num(4)))); }, 0x0F, 4,
+         "\tmov.l\t4(%a2),%a3\n", "4(%a2)"},
+        {"a data register numbered as the base",
+         [] { return op2(node_assign, reg(3), llong(op2(node_add, reg(11), reg(4)))); }, 0x0F, 4,
+         "\tmov.l\t0(%a3,%d4.l),%d3\n", "0(%a3,%d4.l)"},
+        {"an address register numbered as the data index",
+         [] { return op2(node_assign, reg(11), llong(op2(node_add, reg(10), reg(3)))); }, 0x0F, 4,
+         "\tmov.l\t0(%a2,%d3.l),%a3\n", "0(%a2,%d3.l)"},
+        {"memory stored through the register",
+         [] { return op2(node_assign, llong(reg(10)), llong(op2(node_add, reg(10), num(4)))); },
+         0x0F, 4, "\tmov.l\t4(%a2),(%a2)\n", "4(%a2)"},
+    };
+    for (const operand_case& c : cases)
+        expect_operand(*this, c);
+}
+
+// An assignment to a char or short wanted wider than its target yields what the
+// target holds: a value the store may have cut is cut and extended again. A value
+// that fits the target, one wanted no wider than the target and one thrown away
+// keep their code.
+TEST_F(ExprCodeTest, AssignmentValuesWantedWiderThanANarrowTarget) {
+    const operand_case cases[] = {
+        {"a long register into a char", [] { return op2(node_assign, lchar(name("c")), reg(3)); },
+         0x0F, 4, "\tmov.b\t%d3,c\n\tmov.l\t%d3,%d0\n\text.w\t%d0\n\text.l\t%d0\n", "%d0"},
+        {"a long in memory into a short, read again at its low-order word",
+         [] { return op2(node_assign, lshort(name("s")), llong(name("x"))); }, 0x0F, 4,
+         "\tmov.w\tx+2,s\n\tmov.w\tx+2,%d0\n\text.l\t%d0\n", "%d0"},
+        {"an address register into a short",
+         [] { return op2(node_assign, lshort(name("s")), reg(10)); }, 0x0F, 4,
+         "\tmov.w\t%a2,s\n\tmov.l\t%a2,%d0\n\text.l\t%d0\n", "%d0"},
+        {"a constant beyond a byte", [] { return op2(node_assign, lchar(name("c")), num(300)); },
+         0x0F, 4, "\tmov.b\t&44,c\n", "&44"},
+        {"a constant beyond a char's range",
+         [] { return op2(node_assign, lchar(name("c")), num(200)); }, 0x0F, 2, "\tmov.b\t&200,c\n",
+         "&-56"},
+        // A sum of chars has the natural size of a char but is computed as wide as
+        // it is wanted.
+        {"a sum of chars into a char",
+         [] {
+             return op2(node_assign, lchar(name("c")),
+                        op2(node_add, lchar(name("d")), lchar(name("e"))));
+         },
+         0x0F, 4,
+         "\tmov.b\td,%d0\n\text.w\t%d0\n\text.l\t%d0\n\tmov.b\te,%d1\n\text.w\t%d1\n\text.l\t%d1\n"
+         "\tadd.l\t%d1,%d0\n\tmov.b\t%d0,c\n\text.w\t%d0\n\text.l\t%d0\n",
+         "%d0"},
+        {"a short's value into a char",
+         [] {
+             return op2(node_assign, lchar(name("c")),
+                        op2(node_assign, lshort(name("s")), llong(name("x"))));
+         },
+         0x0F, 4,
+         "\tmov.w\tx+2,s\n\tmov.w\tx+2,%d0\n\text.l\t%d0\n\tmov.b\t%d0,c\n\text.w\t%d0\n\text.l\t%"
+         "d0\n",
+         "%d0"},
+        {"a product stored into a char",
+         [] { return op2(node_mul_assign, lchar(name("c")), num(3)); }, 0x0F, 4,
+         "\tmov.w\t&3,%d0\n\tmov.b\tc,%d1\n\text.w\t%d1\n\tmuls\t%d1,%d0\n\tmov.b\t%d0,c\n"
+         "\text.w\t%d0\n\text.l\t%d0\n",
+         "%d0"},
+        {"a quotient stored into a char",
+         [] { return op2(node_div_assign, lchar(name("c")), num(-1)); }, 0x0F, 4,
+         "\tmov.b\tc,%d0\n\text.w\t%d0\n\text.l\t%d0\n\tdivs\t&-1,%d0\n\text.l\t%d0\n"
+         "\tmov.b\t%d0,c\n\text.w\t%d0\n\text.l\t%d0\n",
+         "%d0"},
+        // Kept as they were.
+        {"a char into a char", [] { return op2(node_assign, lchar(name("c")), lchar(name("d"))); },
+         0x0F, 4, "\tmov.b\td,%d0\n\text.w\t%d0\n\text.l\t%d0\n\tmov.b\t%d0,c\n", "%d0"},
+        {"a constant within a char", [] { return op2(node_assign, lchar(name("c")), num(-5)); },
+         0x0F, 4, "\tmov.b\t&-5,c\n", "&-5"},
+        {"a char's value into a short",
+         [] {
+             return op2(node_assign, lshort(name("s")), op2(node_assign, lchar(name("c")), reg(3)));
+         },
+         0x0F, 4, "\tmov.b\t%d3,c\n\tmov.l\t%d3,%d0\n\text.w\t%d0\n\text.l\t%d0\n\tmov.w\t%d0,s\n",
+         "%d0"},
+        {"a comparison into a char",
+         [] { return op2(node_assign, lchar(name("c")), op2(node_lt, reg(3), reg(4))); }, 0x0F, 4,
+         "\tcmp.l\t%d3,%d4\n\tbge\tL%0\n\tmov\t&1,%d0\n\tbra\tL%1\nL%0:\n\tclr.l\t%d0\nL%1:\n"
+         "\tmov.b\t%d0,c\n",
+         "%d0"},
+        {"wanted no wider than the target",
+         [] { return op2(node_assign, lchar(name("c")), reg(3)); }, 0x0F, 1, "\tmov.b\t%d3,c\n",
+         "%d3"},
+        {"thrown away", [] { return op2(node_assign, lchar(name("c")), reg(3)); }, 0x2F, 4,
+         "\tmov.b\t%d3,c\n", "%d3"},
+        {"a product thrown away", [] { return op2(node_mul_assign, lchar(name("c")), num(3)); },
+         0x2F, 4,
+         "\tmov.w\t&3,%d0\n\tmov.b\tc,%d1\n\text.w\t%d1\n\tmuls\t%d1,%d0\n\tmov.b\t%d0,c\n", "%d0"},
+        {"a remainder stored into a char",
+         [] { return op2(node_rem_assign, lchar(name("c")), num(3)); }, 0x0F, 4,
+         "\tmov.b\tc,%d0\n\text.w\t%d0\n\text.l\t%d0\n\tdivs\t&3,%d0\n\tswap\t%d0\n\text.l\t%d0\n"
+         "\tmov.b\t%d0,c\n",
+         "%d0"},
+    };
+    for (const operand_case& c : cases)
+        expect_operand(*this, c);
 }
 
 TEST_F(ExprCodeTest, NaturalSizes) {
@@ -220,9 +347,9 @@ TEST_F(ExprCodeTest, InstructionsAPlain68000Lacks) {
          "\tadd.b\t&56,c\n"},
         {"byte immediate 200 is written as it is",
          [] { return op2(node_assign, lchar(name("c")), num(200)); }, 0x2F, 1, "\tmov.b\t&200,c\n"},
-        {"the stored byte of a long held in memory is its low-order byte",
+        {"the stored byte of a long held in memory is its low-order byte, and so is the value",
          [] { return op2(node_assign, lchar(name("c")), llong(name("x"))); }, 0x0F, 4,
-         "\tmov.b\tx+3,c\n"},
+         "\tmov.b\tx+3,c\n\tmov.b\tx+3,%d0\n\text.w\t%d0\n\text.l\t%d0\n"},
         {"multiply-assignment of a long in memory reads its low-order word",
          [] { return op2(node_mul_assign, llong(name("x")), lshort(name("s"))); }, 0x2F, 4,
          "\tmov.w\ts,%d0\n\tmuls\tx+2,%d0\n\tmov.l\t%d0,x\n"},

@@ -123,6 +123,51 @@ TEST_F(FoldingTest, TermsThatDoNotFitSixteenBitsStayInPlace) {
     }
 }
 
+// Byte counts the compiler made (element sizes and member offsets, written
+// bytes(n)) fold in 32 bits, while constants of the source keep to 16 bits; a term
+// gathered with a byte count in it is a byte count too. So offsets into objects of
+// more than 32767 bytes keep their value.
+TEST_F(FoldingTest, ByteCountsFoldInThirtyTwoBits) {
+    const fold_case cases[] = {
+        {"mul(4,9000)", "-29536"},
+        {"mul(bytes(4),9000)", "36000"},
+        {"add(mul(bytes(14),5999),bytes(8))", "83994"},
+        {"sub(bytes(83994),bytes(83986))", "8"},
+        {"neg(bytes(40000))", "-40000"},
+        {"div(bytes(83994),bytes(14))", "5999"},
+        {"shl(bytes(40000),1)", "80000"},
+        // w[5999].c and a[x + 9000]: the offsets gather above the addresses.
+        {"load_long(add(add(mul(bytes(14),5999),w),bytes(8)))", "load_long(add(w,83994))"},
+        {"load_long(add(mul(bytes(4),add(load_long(x),9000)),a))",
+         "load_long(add(36000,add(shl(load_long(x),2),a)))"},
+        {"sub(add(bytes(83986),w),add(bytes(-4),w))", "add(83990,sub(w,w))"},
+        {"add(add(load_long(x),30000),bytes(30000))", "add(load_long(x),60000)"},
+        {"add(bytes(-40000),add(load_long(x),30000))", "add(-10000,load_long(x))"},
+        // Factors and divisors beyond 16 bits: powers of two become shifts, other
+        // factors stay for the code generator, remainders are not reduced.
+        {"mul(bytes(32768),load_long(x))", "shl(load_long(x),15)"},
+        {"mul(load_long(x),bytes(65536))", "shl(load_long(x),16)"},
+        {"div(load_long(x),bytes(65536))", "shr(load_long(x),16)"},
+        {"mul(bytes(40004),load_long(x))", "mul(40004,load_long(x))"},
+        {"rem(load_long(x),bytes(65536))", "rem(load_long(x),65536)"},
+        {"add(bytes(65536),load_long(x))", "add(65536,load_long(x))"},
+    };
+    for (const fold_case& c : cases) {
+        expr_node* root = tree(c.input);
+        fold_expression(root);
+        EXPECT_EQ(format_expr(root), c.folded) << "input " << c.input;
+    }
+    // The folded count stays a byte count, written with all its bits; the product
+    // of two constants of the source is a 16-bit constant.
+    expr_node* offset = tree("mul(bytes(4),9000)");
+    fold_expression(offset);
+    EXPECT_TRUE(is_long_constant(offset));
+    expr_node* product = tree("mul(400,90)");
+    fold_expression(product);
+    EXPECT_FALSE(is_long_constant(product));
+    EXPECT_EQ(constant_value32(product), -29536);
+}
+
 // fold_constants alone: bottom-up, and the operand of a replaced node goes into the
 // link itself.
 TEST_F(FoldingTest, FoldConstantsRewritesTheLink) {

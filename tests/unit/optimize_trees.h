@@ -6,6 +6,8 @@
 //   L%3              node_label_addr
 //   auto(-8)         node_auto_addr
 //   reg(3)           node_register
+//   bytes(40000)     a wide node_const: a byte count the compiler made (printed
+//                    as its plain value)
 //   name             node_name_addr (any identifier without parentheses)
 //   kind(a,b)        an operator by its name without node_ ("-" for a missing operand)
 //   post_inc(a,4)    a postfix step with its count
@@ -128,6 +130,11 @@ struct tree_reader {
         if (word == "auto" || word == "reg") {
             expr_node* leaf =
                 new_value_node(word == "auto" ? node_auto_addr : node_register, number());
+            expect(')');
+            return leaf;
+        }
+        if (word == "bytes") {
+            expr_node* leaf = new_offset_node(number());
             expect(')');
             return leaf;
         }

@@ -250,6 +250,34 @@ TEST(ExpressionTest, Calls) {
     check_expressions(cases);
 }
 
+// An argument, an index or a parenthesized expression with nothing in its place is
+// error 7; the missing operand stays none in the tree. An operand that failed with
+// an error of its own (an undeclared name, empty parentheses inside) is not
+// reported again.
+TEST(ExpressionTest, MissingOperands) {
+    const expr_case cases[] = {
+        {"gf(,1)", "call(gf,seq(1,seq(-,-)))", "long", "5:7"},
+        {"gf(1,)", "call(gf,seq(-,seq(1,-)))", "long", "5:7"},
+        {"gf(,)", "call(gf,seq(-,seq(-,-)))", "long", "5:7 5:7"},
+        {"gf(1,,2)", "call(gf,seq(2,seq(-,seq(1,-))))", "long", "5:7"},
+        {"gf(())", "call(gf,seq(-,-))", "long", "5:7"},
+        {"gf(((())))", "call(gf,seq(-,-))", "long", "5:7"},
+        {"gf(gf(,))", "call(gf,seq(call(gf,seq(-,seq(-,-))),-))", "long", "5:7 5:7"},
+        {"gf(nothing)", "call(gf,seq(-,-))", "long", "5:4"},
+        {"a[]", "load_long(add(mul(4,-),auto(-52)))", "long", "5:7"},
+        {"a[()]", "load_long(add(mul(4,-),auto(-52)))", "long", "5:7"},
+        {"m[1][]", "load_long(add(mul(4,-),add(mul(16,1),auto(-124))))", "long", "5:7"},
+        {"()", "-", "none", "5:7"},
+        // Where the operator reports its missing operand itself, the empty
+        // parentheses are listed as well.
+        {"i = ()", "load_long(auto(-4))", "long", "5:17 5:7"},
+        {"i + ()", "load_long(auto(-4))", "long", "5:7 5:7"},
+        // A token that begins no argument is the missing ")" of the call.
+        {"gf(;)", "call(gf,seq(-,-))", "long", "5:6"},
+    };
+    check_expressions(cases);
+}
+
 // The blanks and line ends after an unknown name are read to see whether it is
 // called, so the line of the name is listed before its error is reported.
 TEST(ExpressionTest, UnknownNameAtTheEndOfALine) {
@@ -707,6 +735,21 @@ TEST(StatementTest, ErrorRecovery) {
         {"i = 1 c = 2;", "expr(assign(load_long(auto(-4)),1)); expr(assign(load_char(auto(-5)),2))",
          "5:6"},
         {"else i;", "expr(-); expr(load_long(auto(-4)))", "5:6 5:20"},
+    };
+    check_statements(cases);
+}
+
+// The statements that may go without an expression still need one inside
+// parentheses they hold.
+TEST(StatementTest, EmptyParentheses) {
+    const statement_case cases[] = {
+        {"return ();", "return(-)", "5:7"},
+        {"for (();;) ;", "for(-;-;-){}", "5:7"},
+        {"for (; i; ()) ;", "for(-;load_long(auto(-4));-){}", "5:7"},
+        {"();", "expr(-)", "5:20 5:7"},
+        {"if (()) ;", "if(-){}", "5:20 5:7"},
+        {"return gf(,) + 1;", "return(add(call(gf,seq(-,seq(-,-))),1))", "5:7 5:7"},
+        {"switch (gf(,1)) { }", "switch(call(gf,seq(1,seq(-,-)))){}", "5:7"},
     };
     check_statements(cases);
 }

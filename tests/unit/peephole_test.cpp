@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,8 @@ namespace {
 
 // Reads one operand in the writer's syntax: %d0, %a1, (%a2), (%a7)+, -(%a7),
 // -4(%a6), 2(%a0,%d1.l), 2(%a0,%a1.l), &5, &L%3, &name, 5, L%3, name, &0x1c00.
+// A number outside -32768..32767 is a byte count beyond 16 bits (a wide
+// constant), the only constant the writer prints so.
 struct operand_reader {
     std::string_view text;
     size_t at = 0;
@@ -45,8 +48,11 @@ struct operand_reader {
     }
     expr_node* constant() {
         if (take("L%")) return new_value_node(node_label_addr, number());
-        if (peek() == '-' || std::isdigit(static_cast<unsigned char>(peek())))
-            return new_value_node(node_const, number());
+        if (peek() == '-' || std::isdigit(static_cast<unsigned char>(peek()))) {
+            const int value = number();
+            if (value < -32768 || value > 32767) return new_offset_node(value);
+            return new_value_node(node_const, value);
+        }
         size_t start = at;
         while (std::isalnum(static_cast<unsigned char>(peek())) || peek() == '_')
             ++at;
@@ -135,6 +141,13 @@ instruction* emit_line(std::string_view line) {
     return emit_instruction(opc, length, first, second);
 }
 
+// One line, the text the pass leaves of it and the opcode it ends with.
+struct opcode_case {
+    const char* line;
+    const char* text;
+    int16_t opcode;
+};
+
 struct PeepholeTest : AsmOutputTest {
     // Emits the lines, runs the pass, and writes the list as it is left.
     std::string optimized(const std::vector<std::string_view>& lines) {
@@ -142,6 +155,16 @@ struct PeepholeTest : AsmOutputTest {
             emit_line(line);
         flush_instructions();
         return take_asm();
+    }
+
+    // Each line on its own through the pass: its text and its final opcode.
+    void check_opcodes(std::initializer_list<opcode_case> cases) {
+        for (const opcode_case& c : cases) {
+            instruction* entry = emit_line(c.line);
+            flush_instructions();
+            EXPECT_EQ(take_asm(), c.text) << c.line;
+            EXPECT_EQ(entry->opcode, c.opcode) << c.line;
+        }
     }
 };
 
@@ -208,11 +231,7 @@ TEST_F(PeepholeTest, MoveRuleOpcodes) {
 }
 
 TEST_F(PeepholeTest, AddAndSubtractRules) {
-    const struct {
-        const char* line;
-        const char* text;
-        int16_t opcode;
-    } cases[] = {
+    check_opcodes({
         {"add.l &-4,%d0", "\tsub.l\t&4,%d0\n", opc_subq},
         {"add.l &3,%d0", "\tadd.l\t&3,%d0\n", opc_addq},
         {"add.b &-8,%d0", "\tsub.b\t&8,%d0\n", opc_subq},
@@ -233,13 +252,24 @@ TEST_F(PeepholeTest, AddAndSubtractRules) {
         {"sub.l &-1000,%a0", "\tsub.w\t&-1000,%a0\n", opc_sub},
         {"sub.l &buf,%a0", "\tsub.l\t&buf,%a0\n", opc_sub},
         {"sub.l 8(%a6),%d0", "\tsub.l\t8(%a6),%d0\n", opc_sub},
-    };
-    for (const auto& c : cases) {
-        instruction* entry = emit_line(c.line);
-        flush_instructions();
-        EXPECT_EQ(take_asm(), c.text) << c.line;
-        EXPECT_EQ(entry->opcode, c.opcode) << c.line;
-    }
+    });
+}
+
+// A byte count beyond 16 bits (an offset into a large object) keeps the long
+// form: the quick, clear, word and test forms read only the low 16 bits, which
+// here are 4, 0, 2 or 1.
+TEST_F(PeepholeTest, ByteCountsBeyondSixteenBitsKeepLongForms) {
+    check_opcodes({
+        {"mov.l &65540,%d0", "\tmov.l\t&65540,%d0\n", opc_move},
+        {"mov.l &65536,-4(%a6)", "\tmov.l\t&65536,-4(%a6)\n", opc_move},
+        {"mov.l &65536,%a0", "\tmov.l\t&65536,%a0\n", opc_move},
+        {"mov.l &-65536,-(%a7)", "\tmov.l\t&-65536,-(%a7)\n", opc_move},
+        {"add.l &65538,%d0", "\tadd.l\t&65538,%d0\n", opc_addi},
+        {"add.l &40004,%a2", "\tadd.l\t&40004,%a2\n", opc_add},
+        {"sub.l &-65535,%a0", "\tsub.l\t&-65535,%a0\n", opc_sub},
+        {"cmp.l %d0,&65536", "\tcmp.l\t%d0,&65536\n", opc_cmpi},
+        {"cmp.l %a0,&131072", "\tcmp.l\t%a0,&131072\n", opc_cmp},
+    });
 }
 
 // The negated constant of a quick form is the instruction's own: another
@@ -255,11 +285,7 @@ TEST_F(PeepholeTest, NegatedConstantIsNotShared) {
 }
 
 TEST_F(PeepholeTest, CompareRule) {
-    const struct {
-        const char* line;
-        const char* text;
-        int16_t opcode;
-    } cases[] = {
+    check_opcodes({
         {"cmp.l %d0,&0", "\ttst.l\t%d0\n", opc_tst},
         {"cmp.w -4(%a6),&0", "\ttst.w\t-4(%a6)\n", opc_tst},
         {"cmp.l %d1,&3", "\tcmp.l\t%d1,&3\n", opc_cmpi},
@@ -269,13 +295,7 @@ TEST_F(PeepholeTest, CompareRule) {
         {"cmp.l %a1,&L%2", "\tcmp.l\t%a1,&L%2\n", opc_cmp},
         {"cmp.l %d0,%d1", "\tcmp.l\t%d0,%d1\n", opc_cmp},
         {"cmp.l %d0,-4(%a6)", "\tcmp.l\t%d0,-4(%a6)\n", opc_cmp},
-    };
-    for (const auto& c : cases) {
-        instruction* entry = emit_line(c.line);
-        flush_instructions();
-        EXPECT_EQ(take_asm(), c.text) << c.line;
-        EXPECT_EQ(entry->opcode, c.opcode) << c.line;
-    }
+    });
 }
 
 // A test is deleted only when the instruction before it set the flags it would set
