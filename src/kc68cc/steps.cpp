@@ -121,7 +121,7 @@ bool find_tools(build_state& state) {
     return !options.run || need_tool(target.emulator, state.emulator);
 }
 
-// The files named on the command line exist, and no output would replace one.
+// The files named on the command line exist and are not folders.
 bool check_inputs(const driver_options& options) {
     for (const input_file& input : options.inputs) {
         if (input.kind == input_linker_option) continue;
@@ -149,8 +149,8 @@ bool replaces_input(const driver_options& options, const std::string& output) {
     return false;
 }
 
-// Puts a finished file in its place: renamed there, or copied when the place is
-// on another file system.
+// Puts a finished file in its place, unless it would replace an input: renamed
+// there, or copied when the place is on another file system.
 bool deliver(const build_state& state, const std::string& made, const std::string& destination) {
     if (replaces_input(state.options, destination)) return false;
     std::error_code failed;
@@ -310,7 +310,10 @@ std::string assemble(build_state& state, const std::string& source, const std::s
 bool build_input(build_state& state, const input_file& input, size_t number) {
     const driver_options& options = state.options;
     if (input.kind == input_object || input.kind == input_linker_option) {
-        if (options.stop == stop_program) state.link_inputs.push_back(input.name);
+        if (options.stop == stop_program)
+            state.link_inputs.push_back(input.name);
+        else
+            complain(input.name + ": not used, since -c and -S link nothing");
         return true;
     }
     if (input.kind == input_assembly && options.stop == stop_assembly) return true;

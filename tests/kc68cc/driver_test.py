@@ -124,6 +124,9 @@ class Programs(Driver):
         result = self.kc68cc("factorial.o", "--run", "lmul.o")
         self.assertEqual((result.returncode, result.stdout), (0, expected), result.stderr)
         self.assertEqual(self.kc68cc("-o", "fact", "factorial.o", "lmul.o").returncode, 0)
+        result = self.kc68cc("-c", "factorial.c", "lmul.o")
+        self.assertEqual((result.returncode, result.stderr),
+                         (0, "kc68cc: lmul.o: not used, since -c and -S link nothing\n"))
         ran = subprocess.run(["qemu-m68k", "./fact"], cwd=self.work, capture_output=True,
                              text=True)
         self.assertEqual(ran.stdout, expected)
