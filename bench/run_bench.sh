@@ -115,7 +115,7 @@ echo
 echo "== 4. The largest program's assembly on the 68000"
 big=functions-$((base[functions] * 10))
 (cd "$work" && "$kc68" "$big.c" >/dev/null &&
-  python3 "$root/tools/kc68-gas" -o "$big.gas.s" "$big.s" &&
+  "$root/build/release/kc68-gas" -o "$big.gas.s" "$big.s" &&
   m68k-linux-gnu-as -m68000 -o "$big.o" "$big.gas.s" && rm -f "$big.gas.s") &&
   echo "$big.s ($(wc -l <"$work/$big.s") lines) assembles with m68k-linux-gnu-as -m68000" ||
   { echo "$big.s does not assemble"; exit 1; }

@@ -13,6 +13,9 @@ file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 file(COPY ${SOURCE_DIR}/examples/ DESTINATION ${WORK_DIR} FILES_MATCHING PATTERN "*.c"
      PATTERN "*.h")
+# The headers of the C library that examples include, where kc68 looks first.
+file(GLOB library_headers ${SOURCE_DIR}/include/*.h)
+file(COPY ${library_headers} DESTINATION ${WORK_DIR})
 file(GLOB test_programs ${SOURCE_DIR}/tests/run/*.c ${SOURCE_DIR}/tests/difftest/found/*.c)
 file(COPY ${test_programs} DESTINATION ${WORK_DIR})
 
@@ -34,10 +37,10 @@ endif()
 
 file(GLOB programs RELATIVE ${WORK_DIR} ${WORK_DIR}/*.c)
 foreach(program IN LISTS programs)
-  # Some programs are meant to be wrong; only a crash stops the training.
+  # Some programs are meant to be wrong (status 3); only a crash stops the training.
   execute_process(COMMAND ${TRAIN} ${program} WORKING_DIRECTORY ${WORK_DIR}
                   OUTPUT_QUIET ERROR_QUIET RESULT_VARIABLE status)
-  if(NOT status MATCHES "^[0-9]+$" OR status GREATER 2)
+  if(NOT status MATCHES "^[0-9]+$" OR status GREATER 3)
     message(FATAL_ERROR "training: kc68_train ${program} ended with ${status}")
   endif()
 endforeach()

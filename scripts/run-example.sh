@@ -1,20 +1,17 @@
 #!/usr/bin/env bash
-# Compiles a program with kc68 and runs it on an emulated 68000.
+# Builds a program with kc68cc and runs it on an emulated 68000.
 #
-#   scripts/run-example.sh [--check] [--kc68 PATH] PROGRAM.c [MORE.c...] [FILE.s...]
+#   scripts/run-example.sh [--check] [--kc68cc PATH] PROGRAM.c [MORE.c...] [FILE.s...]
 #
-# The C files (and the .h files beside the first one) are copied into a
-# scratch folder and compiled there in one kc68 run; the compilation must be
-# clean: exit status 0, no error in any listing, no "DIAG - " message.  The
-# assembly kc68 wrote, and any hand-written FILE.s in kc68's syntax named on
-# the command line, then go through tests/run/run-one.sh: translated by
-# tools/kc68-gas, assembled with m68k-linux-gnu-as -m68000, linked with
-# runtime/cswitch.s and the m68k C library by m68k-linux-gnu-gcc -static,
-# and run under qemu-m68k.  The program's standard output is printed here.
+# kc68cc compiles the C files (with kc68), translates and assembles them and any
+# hand-written FILE.s in kc68's syntax, links them with the run-time routine and
+# the m68k C library, and runs the program under qemu-m68k (kc68cc --run). The
+# program reads PROGRAM.in beside PROGRAM.c as its standard input when there is
+# one, and nothing otherwise.
 #
-#   --check      compare the output with PROGRAM.out beside PROGRAM.c
-#   --kc68 PATH  the compiler to use; otherwise $KC68, then build/release/kc68,
-#                build/test/kc68, then kc68 on the PATH
+#   --check        compare the program's standard output with PROGRAM.out
+#   --kc68cc PATH  the driver to use; otherwise $KC68CC, then build/release/kc68cc,
+#                  build/test/kc68cc, then kc68cc on the PATH
 #
 # The program is expected to end with exit status 0, as every example does.
 # Exit status: 0 when the program ran (and, with --check, printed what
@@ -24,18 +21,18 @@ set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 usage() {
-  echo "usage: run-example.sh [--check] [--kc68 PATH] PROGRAM.c [MORE.c...] [FILE.s...]" >&2
+  echo "usage: run-example.sh [--check] [--kc68cc PATH] PROGRAM.c [MORE.c...] [FILE.s...]" >&2
   exit 2
 }
 
 check=0
-kc68=${KC68:-}
+driver=${KC68CC:-}
 while (($# > 0)); do
   case $1 in
     --check) check=1 ;;
-    --kc68)
+    --kc68cc)
       (($# >= 2)) || usage
-      kc68=$2
+      driver=$2
       shift
       ;;
     -*) usage ;;
@@ -45,99 +42,58 @@ while (($# > 0)); do
 done
 (($# > 0)) || usage
 
-if [[ -z $kc68 ]]; then
-  for candidate in "$root/build/release/kc68" "$root/build/test/kc68" "$(command -v kc68)"; do
+if [[ -z $driver ]]; then
+  for candidate in "$root/build/release/kc68cc" "$root/build/test/kc68cc" "$(command -v kc68cc)"; do
     if [[ -n $candidate && -x $candidate ]]; then
-      kc68=$candidate
+      driver=$candidate
       break
     fi
   done
 fi
-if [[ -z $kc68 || ! -x $kc68 ]]; then
-  echo "run-example: no kc68 found; build it with:" >&2
+if [[ -z $driver || ! -x $driver ]]; then
+  echo "run-example: no kc68cc found; build it with:" >&2
   echo "  cmake --preset release && cmake --build --preset release" >&2
   exit 1
 fi
-kc68=$(realpath "$kc68")
-
-sources=()
-assembly=()
-for file in "$@"; do
-  if [[ ! -f $file ]]; then
-    echo "run-example: no file $file" >&2
-    exit 1
+for tool in m68k-linux-gnu-as m68k-linux-gnu-gcc qemu-m68k; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "skipped: $tool is missing; run scripts/install-test-deps.sh"
+    exit 77
   fi
+done
+
+program=$1
+shift
+for file in "$program" "$@"; do
   case $file in
-    *.c) sources+=("$(realpath "$file")") ;;
-    *.s) assembly+=("$(realpath "$file")") ;;
+    *.c | *.s) [[ -f $file ]] || { echo "run-example: no file $file" >&2; exit 1; } ;;
     *) usage ;;
   esac
 done
-((${#sources[@]} > 0)) || usage
-first=${sources[0]}
-expected=${first%.c}.out
+[[ $program == *.c ]] || usage
+input=/dev/null
+[[ -f ${program%.c}.in ]] && input=${program%.c}.in
+expected=${program%.c}.out
 if ((check)) && [[ ! -f $expected ]]; then
   echo "run-example: --check needs $expected" >&2
   exit 1
 fi
 
+if ((!check)); then
+  timeout 60 "$driver" "$@" --run "$program" <"$input"
+  exit
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-shopt -s nullglob
-for header in "$(dirname "$first")"/*.h; do cp "$header" "$work/"; done
-names=()
-compiled=()
-for source in "${sources[@]}"; do
-  cp "$source" "$work/"
-  names+=("$(basename "$source")")
-done
-
-# The compilation.  kc68 writes NAME.s and NAME.lis beside each source and
-# its summary on the console; the console is shown only when something is
-# wrong.
-cd "$work" || exit 1
-"$kc68" "${names[@]}" >console 2>&1
+timeout 60 "$driver" "$@" --run "$program" <"$input" >"$work/stdout"
 status=$?
-fail=0
 if ((status != 0)); then
-  echo "run-example: kc68 ended with exit status $status" >&2
-  fail=1
-fi
-if grep -q "DIAG - " console; then
-  echo "run-example: kc68 reported an internal inconsistency" >&2
-  fail=1
-fi
-for name in "${names[@]}"; do
-  base=${name%%.*}
-  if [[ ! -f $base.s ]]; then
-    echo "run-example: kc68 wrote no $base.s" >&2
-    fail=1
-    continue
-  fi
-  compiled+=("$work/$base.s")
-  if grep -q '^ \*\*\* error' "$base.lis"; then
-    echo "run-example: $name has errors (each listed below its line):" >&2
-    grep -B1 '^ \*\*\* error' "$base.lis" | head -n 40 >&2
-    fail=1
-  fi
-done
-if ((fail)); then
-  echo "kc68 console:" >&2
-  head -n 40 console >&2
+  echo "run-example: exit status $status (124: no end within 60 seconds)" >&2
   exit 1
 fi
-
-# Translation, assembly, linking and the run.  run-one.sh keeps its scratch
-# folder when asked, so that the program's output can be printed from it.
-options=()
-((check)) && options+=(-e "$expected")
-report=$(KC68_RUN_KEEP=1 bash "$root/tests/run/run-one.sh" "${options[@]}" \
-  "${compiled[@]}" "${assembly[@]}")
-status=$?
-scratch=$(sed -n 's/^scratch folder: //p' <<<"$report")
-if [[ -n $scratch && -d $scratch ]]; then
-  [[ -f $scratch/stdout ]] && cat "$scratch/stdout"
-  rm -rf "$scratch"
+if ! cmp -s "$expected" "$work/stdout"; then
+  echo "run-example: standard output differs (expected vs produced):" >&2
+  diff -u "$expected" "$work/stdout" | head -n 60 >&2
+  exit 1
 fi
-sed '/^scratch folder: /d' <<<"$report" >&2
-exit $status
+cat "$work/stdout"

@@ -2,11 +2,15 @@
 #
 #   lmul(a, b)
 #
-# Written by hand in kc68's assembly syntax, so that tools/kc68-gas
+# Written by hand in kc68's assembly syntax, so that kc68-gas (and kc68cc)
 # translates it like compiled code.  It follows kc68's calling convention:
 # the caller pushes b and then a, as longs, and removes them after the
 # call; a lies at 4(%a7) and b at 8(%a7) when lmul begins; the result is
 # returned in %d0.  It uses only %d0-%d2, which a kc68 function may change.
+#
+# Being in kc68's convention, it may be called only from kc68 code: it
+# changes %d2, which C code (gcc's, and the C library's) expects a called
+# function to keep.  docs/calling-convention.md tells more.
 #
 # The 68000 multiplies 16-bit words into a 32-bit product (mulu).  With
 # a = ah * 65536 + al and b = bh * 65536 + bl, the low 32 bits of a * b are

@@ -177,6 +177,12 @@ operand* gen_assignment(expr_node* node, int16_t set, int16_t size);
 
 // ---- statements.cpp: statement and function code ------------------------------------
 
+// Set by the option -msysv: the code may also be called from code that follows the
+// m68k System V convention (gcc, the C library), which expects a called function to
+// keep %d2 and reads a pointer result from %a0. Every function then saves and
+// restores %d2 when it uses it, and copies its result into %a0 as well.
+extern bool sysv_convention;
+
 void gen_function_code(stmt_node* body);
 void gen_statements(stmt_node* first);
 void gen_return(stmt_node* statement);

@@ -6,6 +6,8 @@
 #include "lexer/lexer.h"
 #include "optimize/optimize.h"
 
+bool sysv_convention = false;
+
 namespace {
 
 // Label numbers of the function being compiled; -1 when there is none. break and
@@ -219,6 +221,7 @@ void gen_return(stmt_node* statement) {
     if (exit_label == -1) {
         exit_label = new_label();
         emit_label(exit_label);
+        if (sysv_convention) emit_instruction(opc_move, 4, make_data_reg(0), make_addr_reg(0));
         if (saved_register_mask != 0) {
             emit_instruction(opc_movem, 4, &pop_operand, make_register_mask(saved_register_mask));
         }
@@ -228,6 +231,63 @@ void gen_return(stmt_node* statement) {
         emit_branch_to(exit_label);
     }
 }
+
+namespace {
+
+// The bits of %d2 in the two masks of movm: saved to -(%a7), restored from (%a7)+.
+constexpr uint16_t d2_save_bit = 1u << (15 - 2);
+constexpr uint16_t d2_restore_bit = 1u << 2;
+
+bool names_d2(const operand* op) {
+    if (op == nullptr) return false;
+    switch (op->mode) {
+        case mode_data_reg:
+        case mode_pc_index:
+            return op->reg == 2;
+        case mode_index_data:
+            return op->index_reg == 2;
+        default:
+            return false;
+    }
+}
+
+bool is_register_move(const instruction* entry, const operand& stack) {
+    const operand* side =
+        entry->operand1->mode == mode_register_mask ? entry->operand2 : entry->operand1;
+    return entry->opcode == opc_movem && side->mode == stack.mode && side->reg == stack.reg;
+}
+
+// With -msysv, a function whose code names %d2 keeps it for its caller. Which
+// registers the code names is known only once the whole body is generated, so %d2
+// joins the save and restore of the register variables afterwards, or is saved
+// after the link and restored before the unlk on its own.
+void keep_d2_for_caller() {
+    instruction* link = nullptr;
+    instruction* unlink = nullptr;
+    bool used = false;
+    for (instruction* entry = instruction_list.head; entry != nullptr; entry = entry->next) {
+        if (entry->opcode == opc_link && link == nullptr) link = entry;
+        if (entry->opcode == opc_unlk) unlink = entry;
+        used = used || names_d2(entry->operand1) || names_d2(entry->operand2);
+    }
+    if (!used || link == nullptr || unlink == nullptr) return;
+    instruction* save = link->next;
+    if (save != nullptr && is_register_move(save, push_operand)) {
+        save->operand1->mask = static_cast<uint16_t>(save->operand1->mask | d2_save_bit);
+        for (instruction* entry = save->next; entry != nullptr; entry = entry->next) {
+            if (entry->opcode == opc_movem && is_register_move(entry, pop_operand))
+                entry->operand2->mask =
+                    static_cast<uint16_t>(entry->operand2->mask | d2_restore_bit);
+        }
+        return;
+    }
+    // The unlk follows the link, so the link has a next entry.
+    emit_instruction_before(link->next, opc_movem, 4, make_register_mask(d2_save_bit),
+                            &push_operand);
+    emit_instruction_before(unlink, opc_movem, 4, &pop_operand, make_register_mask(d2_restore_bit));
+}
+
+}  // namespace
 
 void gen_function_code(stmt_node* body) {
     break_label = -1;
@@ -241,6 +301,7 @@ void gen_function_code(stmt_node* body) {
     allocate_register_variables(body);
     gen_statements(body);
     gen_return(nullptr);
+    if (sysv_convention) keep_d2_for_caller();
 }
 
 void call_runtime_routine(const char* name) {

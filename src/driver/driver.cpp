@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "codegen/codegen.h"
 #include "decl/decl.h"
 #include "lexer/lexer.h"
 #include "output/output.h"
@@ -45,6 +47,16 @@ std::string listing_name;
 // Set when a source file could not be read to its end or an output file could not
 // be written completely: the run then ends with a non-zero status.
 bool write_failed = false;
+
+// Set when any source of the run had errors, so that a build tool running kc68
+// stops instead of assembling what was written for a faulty program.
+bool source_had_errors = false;
+
+// The exit statuses of a run that reached its end (1, memory exhausted, ends it
+// early). Trouble with a file outranks errors in a source.
+constexpr int status_success = 0;
+constexpr int status_file_trouble = 2;
+constexpr int status_source_errors = 3;
 
 // Replaces the name from its first "." (wherever it stands, directory part
 // included) by the suffix; a name without "." gets the suffix appended.
@@ -113,6 +125,7 @@ void init_file_state() {
 
 void print_summary() {
     console("\n -- %d errors found.", error_count);
+    if (error_count != 0) source_had_errors = true;
     put_text(listing_file, "\f\n *** global scope symbol table ***\n\n");
     print_symbol_list(global_symbols, 0);
     put_text(listing_file, "\n *** structures and unions ***\n\n");
@@ -141,6 +154,7 @@ void close_files() {
 
 void compile_file(const char* argument) {
     if (!open_files(argument)) return;
+    set_main_source_name(argument);
     line_number = 0;
     init_file_state();
     next_char();
@@ -158,16 +172,41 @@ struct compiler_run {
     int status;
 };
 
+// Takes the options of a run, which hold for every source whatever their place on
+// the command line, and returns the other arguments, the sources, in their order.
+// "-I DIR" and "-IDIR" add a directory where include files are looked for;
+// "-msysv" makes the code callable from code of the m68k System V convention. Any
+// other argument that begins with "-" is ignored.
+std::vector<const char*> read_options(const compiler_run& run) {
+    clear_include_directories();
+    sysv_convention = false;
+    std::vector<const char*> sources;
+    for (int i = 1; i < run.argc; ++i) {
+        const std::string_view argument = run.argv[i];
+        if (argument == "-msysv") {
+            sysv_convention = true;
+        } else if (argument == "-I") {
+            if (i + 1 < run.argc) add_include_directory(run.argv[++i]);
+        } else if (argument.starts_with("-I")) {
+            add_include_directory(argument.substr(2));
+        } else if (!argument.starts_with('-')) {
+            sources.push_back(run.argv[i]);
+        }
+    }
+    return sources;
+}
+
 void compile_arguments(compiler_run& run) {
     write_failed = false;
-    for (int i = 1; i < run.argc; ++i) {
-        if (run.argv[i][0] == '-') continue;
-        compile_file(run.argv[i]);
-    }
+    source_had_errors = false;
+    for (const char* source : read_options(run))
+        compile_file(source);
     // The console is an output too: the summaries are lost when it cannot be
     // written, and the run must not look like a success then.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) write_failed = true;
-    run.status = write_failed ? 2 : 0;
+    run.status = write_failed        ? status_file_trouble
+                 : source_had_errors ? status_source_errors
+                                     : status_success;
 }
 
 void* compile_on_own_stack(void* run) {

@@ -5,12 +5,27 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "driver/driver.h"
 #include "lexer/lexer.h"
 
 namespace {
+
+// The directories of the -I options, in order, each ending with "/".
+std::vector<std::string> include_directories;
+
+// The directory of the file being read at each include depth, as a prefix of a
+// path: empty for a file named without a directory, otherwise ending with "/".
+std::string reading_directories[max_include_depth + 1];
+
+// The directory part of a path, up to and with its last "/"; empty when it has none.
+std::string_view directory_of(std::string_view path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+}
 
 // True when the writer's file is the file with this device and inode number.
 bool is_written_to(const text_writer& out, const struct stat& file) {
@@ -42,7 +57,41 @@ FILE* open_include_file(const char* name) {
     return file;
 }
 
+// Tries the places an include file may be, in their order, and opens the first
+// that holds a file that can be read; `path` is then the name it was opened by.
+FILE* find_include_file(std::string_view name, std::string& path) {
+    path = name;
+    if (FILE* file = open_include_file(path.c_str())) return file;
+    // A name from the root is only ever the one file.
+    if (name.empty() || name.front() == '/') return nullptr;
+    const std::string& including = reading_directories[include_depth];
+    if (!including.empty()) {
+        path = including;
+        path += name;
+        if (FILE* file = open_include_file(path.c_str())) return file;
+    }
+    for (const std::string& directory : include_directories) {
+        path = directory;
+        path += name;
+        if (FILE* file = open_include_file(path.c_str())) return file;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+void add_include_directory(std::string_view directory) {
+    std::string& added = include_directories.emplace_back(directory);
+    if (!added.empty() && added.back() != '/') added += '/';
+}
+
+void clear_include_directories() {
+    include_directories.clear();
+}
+
+void set_main_source_name(std::string_view name) {
+    reading_directories[0] = directory_of(name);
+}
 
 int handle_directive() {
     // The scanner begins with the character after the "#", so blanks may stand
@@ -75,12 +124,14 @@ void include_file() {
         report_error(err_cannot_include);
         return;
     }
-    FILE* file = open_include_file(string_text);
+    std::string path;
+    FILE* file = find_include_file(string_text, path);
     if (file == nullptr) {
         report_error(err_cannot_include);
         return;
     }
     push_include_file(file);
+    reading_directories[include_depth] = directory_of(path);
 }
 
 void define_macro() {

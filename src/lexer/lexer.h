@@ -220,3 +220,11 @@ int16_t digit_value(int16_t c);
 int handle_directive();
 void include_file();
 void define_macro();
+
+// Where an include file is looked for: its name as written (relative to the working
+// directory), then the directory of the file that includes it, then each directory
+// of the -I options in their order. The driver names the directories of a run and
+// the main source file of each compilation.
+void add_include_directory(std::string_view directory);
+void clear_include_directories();
+void set_main_source_name(std::string_view name);

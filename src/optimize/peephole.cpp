@@ -51,17 +51,6 @@ void unlink_after(instruction* entry) {
     }
 }
 
-void insert_before(instruction* entry, instruction* added) {
-    added->prev = entry->prev;
-    added->next = entry;
-    if (entry->prev != nullptr) {
-        entry->prev->next = added;
-    } else {
-        instruction_list.head = added;
-    }
-    entry->prev = added;
-}
-
 void move_rule(instruction* entry) {
     operand* source = entry->operand1;
     operand* destination = entry->operand2;
@@ -187,7 +176,7 @@ void multiply_rule(instruction* entry) {
     extend->opcode = opc_ext;
     extend->length = 4;
     extend->operand1 = copy_operand(destination);
-    insert_before(entry, extend);
+    insert_instruction_before(entry, extend);
     replace_constant(source, power);
     entry->opcode = opc_asl;
     entry->length = 4;

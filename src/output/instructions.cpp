@@ -127,6 +127,27 @@ void append_instruction(instruction* entry) {
     instruction_list.tail = entry;
 }
 
+void insert_instruction_before(instruction* place, instruction* entry) {
+    entry->prev = place->prev;
+    entry->next = place;
+    if (place->prev != nullptr) {
+        place->prev->next = entry;
+    } else {
+        instruction_list.head = entry;
+    }
+    place->prev = entry;
+}
+
+instruction* emit_instruction_before(instruction* place, int16_t opc, int16_t length,
+                                     const operand* source, const operand* destination) {
+    instruction* entry = emit_instruction(opc, length, source, destination);
+    // The new entry is the tail, and `place` stands before it.
+    instruction_list.tail = entry->prev;
+    instruction_list.tail->next = nullptr;
+    insert_instruction_before(place, entry);
+    return entry;
+}
+
 // Improves the function's instructions once and writes every entry, emptying the
 // list. The tail is left as it is; the next append ignores it.
 void flush_instructions() {

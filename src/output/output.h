@@ -88,6 +88,12 @@ instruction* emit_instruction(int16_t opc, int16_t length, const operand* source
                               const operand* destination);
 instruction* emit_label(int32_t label);
 void append_instruction(instruction* entry);
+// Links an entry that is in no list just before `place`, which is in the list.
+void insert_instruction_before(instruction* place, instruction* entry);
+// An instruction emitted to stand before `place`, for code that must precede what
+// was generated after it.
+instruction* emit_instruction_before(instruction* place, int16_t opc, int16_t length,
+                                     const operand* source, const operand* destination);
 void flush_instructions();
 
 // ---- assembly_writer.cpp: the assembly writer ---------------------------------------

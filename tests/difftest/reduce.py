@@ -71,7 +71,9 @@ def kc68_disagrees(work, expected):
     with open(os.path.join(work, 'p.lis'), 'rb') as f:
         if b'*** error' in f.read():
             return False
-    env = dict(os.environ, KC68_RUN_KEEP='1')
+    # run-one.sh translates with the kc68-gas of the same build.
+    gas = os.environ.get('KC68_GAS', os.path.join(os.path.dirname(KC68), 'kc68-gas'))
+    env = dict(os.environ, KC68_RUN_KEEP='1', KC68_GAS=gas)
     ran = run(['bash', RUN_ONE, 'p.s'], work, timeout=60, env=env)
     if ran is None:
         return False

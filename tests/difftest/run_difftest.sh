@@ -42,6 +42,8 @@ if [[ ! -x $kc68 ]]; then
   exit 2
 fi
 kc68=$(realpath "$kc68")
+# run-one.sh translates with the kc68-gas of the same build.
+export KC68_GAS=${KC68_GAS:-$(dirname "$kc68")/kc68-gas}
 for tool in gcc python3 m68k-linux-gnu-as m68k-linux-gnu-gcc qemu-m68k; do
   if ! command -v "$tool" >/dev/null; then
     echo "skipped: $tool is missing; run scripts/install-test-deps.sh"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Checks that assembly files in kc68's syntax translate with tools/kc68-gas
-# and assemble for a plain 68000 with m68k-linux-gnu-as -m68000.
+# Checks that assembly files in kc68's syntax translate with kc68-gas ($KC68_GAS,
+# or kc68-gas on the PATH) and assemble for a plain 68000 with
+# m68k-linux-gnu-as -m68000.
 #
 #   assemble.sh [--kc68 PATH] FILE.s|FILE.c|FOLDER...
 #
@@ -15,10 +16,9 @@
 # twice is a label defined twice).  An empty .s is a valid assembly file.
 #
 # Exit status: 0 when every file assembles, 1 when one does not (each is
-# named with the assembler's messages), 2 for a usage error, 77 when the m68k
-# assembler or python3 is missing.
+# named with the assembler's messages), 2 for a usage error or a missing
+# translator, 77 when the m68k assembler is missing.
 set -u
-root=$(cd "$(dirname "$0")/../.." && pwd)
 
 kc68=
 if [[ ${1:-} == --kc68 ]]; then
@@ -29,12 +29,15 @@ if (($# == 0)); then
   echo "usage: assemble.sh [--kc68 PATH] FILE.s|FILE.c|FOLDER..." >&2
   exit 2
 fi
-for tool in m68k-linux-gnu-as python3; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is missing; run scripts/install-test-deps.sh"
-    exit 77
-  fi
-done
+if ! command -v m68k-linux-gnu-as >/dev/null; then
+  echo "skipped: m68k-linux-gnu-as is missing; run scripts/install-test-deps.sh"
+  exit 77
+fi
+translator=${KC68_GAS:-kc68-gas}
+if ! command -v "$translator" >/dev/null; then
+  echo "assemble.sh: no translator $translator; build kc68-gas and set KC68_GAS to its path" >&2
+  exit 2
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -88,7 +91,7 @@ fi
 checked=0
 for file in "${translate_only[@]}"; do
   checked=$((checked + 1))
-  if ! python3 "$root/tools/kc68-gas" -o "$work/$checked.gas.s" "$file" 2>"$work/log"; then
+  if ! "$translator" -o "$work/$checked.gas.s" "$file" 2>"$work/log"; then
     echo "FAIL: $file does not translate:"
     cat "$work/log"
     fail=1
@@ -97,7 +100,7 @@ done
 for file in "${files[@]}"; do
   checked=$((checked + 1))
   gas=$work/$checked.gas.s
-  if ! python3 "$root/tools/kc68-gas" -o "$gas" "$file" 2>"$work/log"; then
+  if ! "$translator" -o "$gas" "$file" 2>"$work/log"; then
     echo "FAIL: $file does not translate:"
     cat "$work/log"
     fail=1

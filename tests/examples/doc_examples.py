@@ -7,6 +7,7 @@ A documentation page marks its worked examples with comments that do not
 show when the page is read:
 
     <!-- source: NAME.c -->       the code block that follows is NAME.c
+    <!-- source: NAME.c -OPT -->  the same, compiled with the kc68 option -OPT
     <!-- expect: NAME.F -->       the code block that follows is the whole of
                                   the file NAME.F that kc68 writes for it
     <!-- expect-part: NAME.F -->  the code block that follows appears in
@@ -24,7 +25,8 @@ import subprocess
 import sys
 import tempfile
 
-MARK = re.compile(r"<!-- (source|expect|expect-part): (\S+) -->\n+```[a-z]*\n(.*?)```", re.S)
+MARK = re.compile(r"<!-- (source|expect|expect-part): (\S+)((?: -\S+)*) -->\n+```[a-z]*\n(.*?)```",
+                  re.S)
 
 
 def produced(kc68, sources, name):
@@ -32,9 +34,10 @@ def produced(kc68, sources, name):
     stem = name.split(".")[0]
     with tempfile.TemporaryDirectory() as work:
         source = stem + ".c"
+        text, options = sources[source]
         with open(os.path.join(work, source), "w", encoding="latin-1") as out:
-            out.write(sources[source])
-        subprocess.run([kc68, source], cwd=work, stdout=subprocess.DEVNULL,
+            out.write(text)
+        subprocess.run([kc68] + options + [source], cwd=work, stdout=subprocess.DEVNULL,
                        timeout=60, check=False)
         path = os.path.join(work, name)
         if not os.path.exists(path):
@@ -48,9 +51,9 @@ def check_page(kc68, page):
         marks = MARK.findall(text.read())
     sources = {}
     failures = 0
-    for kind, name, block in marks:
+    for kind, name, options, block in marks:
         if kind == "source":
-            sources[name] = block
+            sources[name] = (block, options.split())
             continue
         if name.split(".")[0] + ".c" not in sources:
             print(f"FAIL {page}: {name} has no source block before it")

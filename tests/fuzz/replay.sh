@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Replays one saved fuzzing input through kc68, as the fuzz target compiles it: in a
 # scratch folder, under the name input.c. The input passes when kc68 ends within
-# 10 seconds with status 0 or 2 (2: an output file could not be written), within
-# 512 MB of peak memory (the sanitizers' own share included), says
-# nothing on standard error, where the sanitizers report, and prints no console
-# diagnostic of an internal inconsistency ("DIAG - ") other than the null node in
-# gen_expr, and that one only after an error: in a file without errors it means
-# that code was dropped from a program that compiled as correct.
+# 10 seconds with status 0, 2 (an output file could not be written) or 3 (the
+# source had errors, as most fuzzing inputs have), within 512 MB of peak memory
+# (the sanitizers' own share included), says nothing on standard error, where the
+# sanitizers report, and prints no console diagnostic of an internal inconsistency
+# ("DIAG - ") other than the null node in gen_expr, and that one only after an
+# error: in a file without errors it means that code was dropped from a program
+# that compiled as correct.
 #
 #   replay.sh KC68 INPUT
 set -u
@@ -22,7 +23,7 @@ with open(sys.argv[1], "w") as out:
     print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss, file=out)
 sys.exit(status)' maxrss.txt timeout 10 "$kc68" input.c >console.txt 2>stderr.txt
 status=$?
-if [[ $status != 0 && $status != 2 ]]; then
+if [[ $status != 0 && $status != 2 && $status != 3 ]]; then
   echo "kc68 ended with status $status (124: it did not end within 10 seconds)"
   head -n 40 stderr.txt
   exit 1

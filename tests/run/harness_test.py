@@ -55,7 +55,12 @@ CASES = [
     ("scratch registers may change", program(
         "\tmov\t&0,%d1", "\tmov\t&0,%d2", "\tmov.w\t&0,%a0", "\tmov.w\t&0,%a1",
         "\tmov\t&0,%d0"), [], 0, None),
+    ("C code linked in", program("\tjsr\tgcc_three"), ["-g", "GCC_GOOD", "-x", "3"], 0, None),
+    ("C code that does not compile", RETURN_0, ["-g", "GCC_BAD"], 1, "does not compile"),
 ]
+
+# The C files that the options GCC_GOOD and GCC_BAD stand for.
+GCC_FILES = {"GCC_GOOD": "int gcc_three(void) { return 3; }\n", "GCC_BAD": "int f( {\n"}
 
 
 @unittest.skipUnless(all(shutil.which(t) for t in TOOLS), "m68k tools are missing")
@@ -69,7 +74,12 @@ class RunOne(unittest.TestCase):
                 expected = os.path.join(folder, "expected")
                 with open(expected, "w") as f:
                     f.write("ok\n")
-                options = [expected if o == "EXPECTED" else o for o in options]
+                files = {"EXPECTED": expected}
+                for placeholder, text in GCC_FILES.items():
+                    files[placeholder] = os.path.join(folder, placeholder + ".c")
+                    with open(files[placeholder], "w") as f:
+                        f.write(text)
+                options = [files.get(o, o) for o in options]
                 result = subprocess.run(
                     ["bash", RUN_ONE] + options + [source], capture_output=True,
                     text=True, env=dict(os.environ, KC68_RUN_TIMEOUT="2"))

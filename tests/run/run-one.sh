@@ -2,13 +2,15 @@
 # Builds a program from kc68 assembly files and runs it under the m68k
 # emulator.
 #
-#   run-one.sh [-e EXPECTED_STDOUT] [-x EXPECTED_STATUS] FILE.s...
+#   run-one.sh [-e EXPECTED_STDOUT] [-x EXPECTED_STATUS] [-g C_FILE] FILE.s...
 #
 # Each FILE.s, and the run-time routine runtime/cswitch.s, is translated with
-# tools/kc68-gas and assembled for a plain 68000 (so an instruction that only
+# kc68-gas ($KC68_GAS, or kc68-gas on the PATH) and assembled for a plain 68000 (so an instruction that only
 # later processors have is an error, and so is a value truncated to fit its
 # field); the objects are linked statically with the m68k C library and
-# tests/run/support/support.c (check, report, and the wrapper around main);
+# tests/run/support/support.c (check, report, and the wrapper around main) and,
+# with -g, C_FILE, compiled by m68k-linux-gnu-gcc -O1 -m68000 (C code that calls
+# kc68 code or is called by it);
 # the program runs under qemu-m68k with a time limit.
 # It passes when its exit status is EXPECTED_STATUS (default 0) and, with
 # -e, its standard output equals the file EXPECTED_STDOUT.
@@ -23,25 +25,32 @@ time_limit=${KC68_RUN_TIMEOUT:-10}
 
 expected_stdout=
 expected_status=0
-while getopts "e:x:" option; do
+gcc_source=
+while getopts "e:x:g:" option; do
   case $option in
     e) expected_stdout=$OPTARG ;;
     x) expected_status=$OPTARG ;;
+    g) gcc_source=$OPTARG ;;
     *) exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
 if (($# == 0)); then
-  echo "usage: run-one.sh [-e EXPECTED_STDOUT] [-x EXPECTED_STATUS] FILE.s..." >&2
+  echo "usage: run-one.sh [-e EXPECTED_STDOUT] [-x EXPECTED_STATUS] [-g C_FILE] FILE.s..." >&2
   exit 2
 fi
 
-for tool in m68k-linux-gnu-as m68k-linux-gnu-gcc qemu-m68k python3; do
+for tool in m68k-linux-gnu-as m68k-linux-gnu-gcc qemu-m68k; do
   if ! command -v "$tool" >/dev/null; then
     echo "skipped: $tool is missing; run scripts/install-test-deps.sh"
     exit 77
   fi
 done
+gas=${KC68_GAS:-kc68-gas}
+if ! command -v "$gas" >/dev/null; then
+  echo "run-one.sh: no translator $gas; build kc68-gas and set KC68_GAS to its path" >&2
+  exit 2
+fi
 
 work=$(mktemp -d)
 if [[ ${KC68_RUN_KEEP:-} == 1 ]]; then
@@ -53,7 +62,7 @@ fi
 # Translates and assembles one kc68 file; the assembler's messages name the
 # kc68 file, whose line numbers the translation keeps.
 assemble() { # source object
-  if ! python3 "$root/tools/kc68-gas" -o "$2.gas.s" "$1"; then
+  if ! "$gas" -o "$2.gas.s" "$1"; then
     echo "FAIL: $1 does not translate"
     return 1
   fi
@@ -76,6 +85,13 @@ done
 if ! m68k-linux-gnu-gcc -c -O1 -Wall -Werror -o "$work/support.o" "$here/support/support.c"; then
   echo "FAIL: support.c does not compile"
   exit 1
+fi
+if [[ -n $gcc_source ]]; then
+  if ! m68k-linux-gnu-gcc -x c -c -O1 -m68000 -Wall -Werror -o "$work/gcc.o" "$gcc_source"; then
+    echo "FAIL: $gcc_source does not compile"
+    exit 1
+  fi
+  objects+=("$work/gcc.o")
 fi
 # The objects carry no note about the stack; without one the linker would
 # warn that it makes the stack executable.

@@ -11,6 +11,8 @@
 #
 #   PROG.out      expected standard output (compared when present)
 #   PROG.status   expected exit status (default 0)
+#   PROG.flags    options for kc68, on one line (such as -msysv)
+#   PROG.gcc      C code compiled by m68k-linux-gnu-gcc -O1 -m68000 and linked in
 #
 # Exit status: 0 pass, 1 fail, 2 usage, 77 when the m68k tools are missing.
 set -u
@@ -21,6 +23,8 @@ if (($# < 2)); then
 fi
 kc68=$(realpath "$1")
 shift
+# The translator of the same build, unless one is named.
+export KC68_GAS=${KC68_GAS:-$(dirname "$kc68")/kc68-gas}
 first=$(realpath "$1")
 dir=$(dirname "$first")
 name=$(basename "$first" .c)
@@ -35,8 +39,11 @@ for source in "$@"; do
   sources+=("$(basename "$source")")
 done
 
+flags=()
+[[ -f $dir/$name.flags ]] && read -ra flags <"$dir/$name.flags"
+
 cd "$work" || exit 2
-timeout 60 "$kc68" "${sources[@]}" >console 2>&1
+timeout 60 "$kc68" "${flags[@]}" "${sources[@]}" >console 2>&1
 status=$?
 fail=0
 if ((status != 0)); then
@@ -71,4 +78,5 @@ fi
 options=()
 [[ -f $dir/$name.out ]] && options+=(-e "$dir/$name.out")
 [[ -f $dir/$name.status ]] && options+=(-x "$(<"$dir/$name.status")")
+[[ -f $dir/$name.gcc ]] && options+=(-g "$dir/$name.gcc")
 bash "$here/run-one.sh" "${options[@]}" "${assembly[@]}"
