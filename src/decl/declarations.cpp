@@ -100,7 +100,8 @@ symbol* new_tag(int16_t kind, int16_t size) {
 
 // The members of a structure or union, from after its "{" up to and including its
 // "}". A structure's members follow one another; a union's all start at 0 and the
-// union is as large as its largest member.
+// union is as large as its largest member. Either is then rounded up to an even
+// size when a member needs an even address.
 void read_members(type_desc* type) {
     ++structure_nesting;
     type->no_load = 1;
@@ -114,7 +115,7 @@ void read_members(type_desc* type) {
             total = wrap16(total + size);
         }
     }
-    type->size = total;
+    type->size = round_aggregate_size(type, total);
     next_token();
     --structure_nesting;
 }

@@ -45,6 +45,9 @@ extern symbol_list tag_table;
 type_desc* new_type(int16_t kind, int16_t size);
 type_desc* new_pointer_type(type_desc* target);
 int16_t type_alignment(const type_desc* type);
+// The size of a completed structure or union whose members end at size bytes:
+// rounded up to even when a member needs an even address.
+int16_t round_aggregate_size(const type_desc* aggregate, int16_t size);
 
 // ---- Declaration parser -------------------------------------------------------------
 
