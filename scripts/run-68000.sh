@@ -5,8 +5,9 @@
 #   scripts/run-68000.sh [--cycles] FILE... [-- ARG...]
 #   scripts/run-68000.sh --make-runtime ARCHIVE
 #
-# FILE... are the program's C files and hand-written assembly files in
-# kc68's syntax (.s), at least one.  The C files (and the .h files beside
+# FILE... are the program's C files, hand-written assembly files in kc68's
+# syntax (.s) and objects made by other tools for the 68000 (.o), at least
+# one.  The C files (and the .h files beside
 # the first one) are compiled in one kc68 run, which must be clean (exit
 # status 0, no error in any listing, no "DIAG - " message).  Every kc68
 # assembly file is translated by tools/kc68-gas and assembled with
@@ -30,7 +31,11 @@
 # the PATH.  KC68_M68000_RUNTIME names an archive made by --make-runtime to
 # link instead of building the run-time again (when it is up to date).  KC68_RUN_TIMEOUT bounds the
 # run in seconds (default 10); a run that does not end in time has status
-# 124.  KC68_RUN_KEEP=1 keeps the scratch folder and names it.
+# 124.  KC68_RUN_KEEP=1 keeps the scratch folder and names it.  For closer
+# measurements with --cycles, KC68_RUN_DEBUGGER names a file of more lines for
+# hatari's debugger, in which {NAME} stands for the address of the symbol NAME,
+# and KC68_RUN_DEBUGGER_LOG a file that receives what hatari writes outside the
+# program's output (its debugger's messages).
 #
 # Exit status: the program's; 1 when a step before the run failed, 2 for a
 # usage error, 77 when a tool is missing (scripts/install-test-deps.sh
@@ -61,6 +66,7 @@ case ${1:-} in
 esac
 sources=()
 assembly=()
+linked=()
 arguments=()
 while (($# > 0)); do
   case $1 in
@@ -71,6 +77,7 @@ while (($# > 0)); do
       ;;
     *.c) sources+=("$(realpath "$1")") ;;
     *.s) assembly+=("$(realpath "$1")") ;;
+    *.o) linked+=("$(realpath "$1")") ;;
     *) usage ;;
   esac
   [[ -f $1 ]] || {
@@ -79,7 +86,7 @@ while (($# > 0)); do
   }
   shift
 done
-[[ -n $make_runtime ]] || ((${#sources[@]} + ${#assembly[@]} > 0)) || usage
+[[ -n $make_runtime ]] || ((${#sources[@]} + ${#assembly[@]} + ${#linked[@]} > 0)) || usage
 
 for tool in python3 m68k-linux-gnu-as m68k-linux-gnu-ld m68k-linux-gnu-ar \
   m68k-linux-gnu-objcopy m68k-linux-gnu-nm hatari; do
@@ -194,6 +201,7 @@ if ((${#sources[@]} > 0)); then
 fi
 assemble "$work/program" "${compiled[@]}" "${assembly[@]}" >"$work/program.objects" || exit 1
 mapfile -t objects <"$work/program.objects"
+objects+=("${linked[@]}")
 # A prepared archive serves when it is newer than the compiler, the
 # translator and every source of the run-time.
 library=${KC68_M68000_RUNTIME:-}
@@ -209,7 +217,7 @@ fi
 # objects made from their raw bytes (an empty input needs none).
 : >"$work/stdin.bin"
 [[ -t 0 ]] || cat >"$work/stdin.bin"
-first=("${sources[@]}" "${assembly[@]}")
+first=("${sources[@]}" "${assembly[@]}" "${linked[@]}")
 printf '%s\0' "${first[0]##*/}" "${arguments[@]}" >"$work/args.bin"
 for part in stdin args; do
   [[ -s $work/$part.bin ]] || continue
@@ -237,6 +245,14 @@ if ((cycles)); then
   {
     echo "b pc = 0x$(symbol main) :trace :once :file $work/count.ini"
     echo "b pc = 0x$(symbol kc68_stop) :trace :once :file $work/count.ini"
+    if [[ -n ${KC68_RUN_DEBUGGER:-} ]]; then
+      while IFS= read -r line; do
+        while [[ $line =~ \{([A-Za-z0-9_.]+)\} ]]; do
+          line=${line//"${BASH_REMATCH[0]}"/0x$(symbol "${BASH_REMATCH[1]}")}
+        done
+        echo "$line"
+      done <"$KC68_RUN_DEBUGGER"
+    fi
   } >"$work/cycles.ini"
   parse=(--parse "$work/cycles.ini")
 fi
@@ -249,27 +265,24 @@ HOME=$work/home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
   </dev/null >"$work/hatari.out" 2>"$work/hatari.err"
 status=$?
 
-# The emulator's standard error holds the program's output stream among the
-# emulator's own messages; the stream is taken apart into standard output
-# and standard error (runtime/m68000/stdio.c), and the debugger's readings
-# of the cycle counter, outside the stream, go to counts.
-python3 - "$work/hatari.err" "$work/counts" <<'EOF'
+# The emulator's standard error holds the program's output, in frames,
+# among the emulator's own messages; the frames are joined and taken apart
+# into standard output and standard error (runtime/m68000/stdio.c), and the
+# debugger's readings of the cycle counter, outside them, go to counts.
+python3 - "$work/hatari.err" "$work/counts" ${KC68_RUN_DEBUGGER_LOG:+"$KC68_RUN_DEBUGGER_LOG"} <<'EOF'
 import re, sys
 data = open(sys.argv[1], "rb").read()
-begin = data.find(b"\x02")
-end = data.find(b"\x03", begin + 1) if begin >= 0 else -1
-if begin < 0:
-    begin = end = len(data)
-elif end < 0:
-    end = len(data)
-outside = data[:begin] + data[end:]
+frames = re.compile(rb"\x02([^\x03]*)(?:\x03|\Z)")
+stream = b"".join(frames.findall(data))
+outside = frames.sub(b"", data)
+if len(sys.argv) > 3:
+    open(sys.argv[3], "wb").write(outside)
 with open(sys.argv[2], "w") as counts:
     for number in re.findall(rb"#([0-9]+) \(dec\)", outside):
         print(number.decode(), file=counts)
 streams = [sys.stdout.buffer, sys.stderr.buffer]
 pieces = [bytearray(), bytearray()]
 current = 0
-stream = data[begin + 1:end]
 index = 0
 while index < len(stream):
     byte = stream[index]
@@ -295,8 +308,8 @@ if ((status == 137)); then
 fi
 if ((cycles)); then
   mapfile -t counts <"$work/counts"
-  if ((${#counts[@]} == 2)); then
-    echo "$(((counts[1] - counts[0]) & 0xffffffff)) cycles" >&2
+  if ((${#counts[@]} >= 2)); then
+    echo "$(((counts[-1] - counts[0]) & 0xffffffff)) cycles" >&2
   else
     echo "run-68000: the cycles were not counted" >&2
   fi

@@ -55,7 +55,7 @@ kc68_start()
  * with the status. */
 exit(status)
 {
-	kc68_end_output();
+	kc68_flush();
 	kc68_stop(status);
 }
 

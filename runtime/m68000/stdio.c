@@ -7,9 +7,9 @@
  * output streams, so the driver that runs the emulator takes it apart with
  * the help of a few control bytes:
  *
- *   byte 2 (STX)      the program's stream begins: it comes first in the
- *                     first text the program writes
- *   byte 3 (ETX)      the program's stream ends (exit writes it)
+ *   byte 2 (STX)      begins every text the program writes
+ *   byte 3 (ETX)      ends every text the program writes; the emulator's
+ *                     messages lie outside these frames
  *   byte 14 (SO)      what follows belongs to standard error
  *   byte 15 (SI)      what follows belongs to standard output, as at first
  *   byte 16 (DLE), c  the byte c - 64: how the program's own bytes 0, 2, 3,
@@ -30,35 +30,31 @@
 extern char kc68_stdin_start[], kc68_stdin_end[];
 extern int kc68_nf_stderr;
 
-/* BUFFER bytes and the NUL after them. */
-char kc68_out[129];
+/* STX, BUFFER bytes, ETX and the NUL after them. */
+char kc68_out[132];
 int kc68_out_count;
-int kc68_out_begun;
 char *kc68_in_next;
 
-/* Writes what is buffered. */
+/* Writes what is buffered, framed. */
 kc68_flush()
 {
 	if (kc68_out_count == 0)
 		return 0;
-	kc68_out[kc68_out_count] = 0;
+	kc68_out[0] = BEGIN;
+	kc68_out[kc68_out_count + 1] = END;
+	kc68_out[kc68_out_count + 2] = 0;
 	kc68_out_count = 0;
 	if (kc68_nf_stderr)
 		nf_call(kc68_nf_stderr, kc68_out);
 	return 0;
 }
 
-/* Puts one byte of the stream into the buffer, after the mark of the
- * stream's beginning when it is the first. */
+/* Puts one byte of the stream into the buffer. */
 kc68_emit(c)
 {
-	if (kc68_out_count >= BUFFER - 1)
+	if (kc68_out_count == BUFFER)
 		kc68_flush();
-	if (!kc68_out_begun) {
-		kc68_out_begun = 1;
-		kc68_out[kc68_out_count++] = BEGIN;
-	}
-	kc68_out[kc68_out_count++] = c;
+	kc68_out[++kc68_out_count] = c;
 	return c;
 }
 
@@ -66,13 +62,6 @@ kc68_emit(c)
 kc68_to_stderr()
 {
 	return kc68_emit(TO_STDERR);
-}
-
-/* Writes the end of the stream and what is still buffered. */
-kc68_end_output()
-{
-	kc68_emit(END);
-	return kc68_flush();
 }
 
 putchar(c)
