@@ -257,8 +257,10 @@ if ((cycles)); then
   parse=(--parse "$work/cycles.ini")
 fi
 
+# hatari ignores SIGTERM, and writes files under HOME.  timeout runs in the
+# foreground so that the signal stops hatari and not timeout itself.
 HOME=$work/home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-  timeout -s KILL "$time_limit" hatari --fast-forward yes --sound off \
+  timeout --foreground -s KILL "$time_limit" hatari --fast-forward yes --sound off \
   --machine st --cpulevel 0 --cpu-exact yes --compatible yes --addr24 yes \
   --memsize 1 --natfeats yes --tos "$work/program.img" \
   --log-file "$work/hatari.log" "${parse[@]}" \

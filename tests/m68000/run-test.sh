@@ -3,7 +3,7 @@
 # what it did.
 #
 #   run-test.sh [-e STDOUT] [-x STATUS] [-r STDERR_PATTERN] [-i INPUT] [-a ARGS]
-#               FILE...
+#               [-t SECONDS] FILE...
 #
 #   -e STDOUT          the file that standard output must equal
 #   -x STATUS          the exit status expected (default 0)
@@ -12,6 +12,7 @@
 #                      without it standard error must be empty
 #   -i INPUT           the file given as standard input (default: none)
 #   -a ARGS            a file whose one line holds the program's arguments
+#   -t SECONDS         a file holding the time limit of the run
 #
 # FILE... are the program's .c and .s files, as run-68000.sh takes them; the
 # compiler is $KC68.  Exit status: 0 pass, 1 fail, 77 when hatari or the m68k
@@ -21,13 +22,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
 expected_stdout= expected_status=0 stderr_pattern= input=/dev/null args=()
-while getopts "e:x:r:i:a:" option; do
+while getopts "e:x:r:i:a:t:" option; do
   case $option in
     e) expected_stdout=$OPTARG ;;
     x) expected_status=$OPTARG ;;
     r) stderr_pattern=$OPTARG ;;
     i) input=$OPTARG ;;
     a) read -r -a args <"$OPTARG" ;;
+    t) KC68_RUN_TIMEOUT=$(<"$OPTARG") && export KC68_RUN_TIMEOUT ;;
     *) exit 2 ;;
   esac
 done
