@@ -53,6 +53,9 @@ inline int32_t add_bytes(int32_t count, int64_t more) {
 type_desc* new_type(int16_t kind, int16_t size);
 type_desc* new_pointer_type(type_desc* target);
 int16_t type_alignment(const type_desc* type);
+// The size of a completed structure or union whose members end at size bytes:
+// rounded up to even when a member needs an even address.
+int32_t round_aggregate_size(const type_desc* aggregate, int32_t size);
 
 // ---- Declaration parser -------------------------------------------------------------
 
