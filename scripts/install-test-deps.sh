@@ -2,7 +2,8 @@
 # Installs what the build and the tests need on a Debian 12 machine:
 # the compiler's own build tools (cmake, g++, googletest) and, for the
 # execution tests, an m68k assembler, an m68k C library with its compiler
-# driver (used as the linker), and qemu's user-mode m68k emulator; for the
+# driver (used as the linker), qemu's user-mode m68k emulator, and hatari,
+# whose cycle-exact 68000 runs the programs built for a bare 68000; for the
 # fuzz run, clang with its libFuzzer run-time.
 #
 # Quiet and idempotent when everything is present.  As root, missing
@@ -22,6 +23,7 @@ binutils-m68k-linux-gnu:m68k-linux-gnu-as
 gcc-m68k-linux-gnu:m68k-linux-gnu-gcc
 libc6-dev-m68k-cross:/usr/m68k-linux-gnu/lib/libc.a
 qemu-user:qemu-m68k
+hatari:hatari
 clang:clang++
 libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a
 "

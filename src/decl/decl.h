@@ -58,6 +58,9 @@ void empty_tag_table();
 type_desc* new_type(int16_t kind, int16_t size);
 type_desc* new_pointer_type(type_desc* target);
 int16_t type_alignment(const type_desc* type);
+// The size of a completed structure or union whose members end at size bytes:
+// rounded up to even when a member needs an even address.
+int32_t round_aggregate_size(const type_desc* aggregate, int32_t size);
 
 // ---- declarations.cpp: the declaration parser ---------------------------------------
 

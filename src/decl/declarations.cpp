@@ -108,7 +108,8 @@ symbol* new_tag(int16_t kind, int16_t size) {
 
 // The members of a structure or union, from after its "{" up to and including its
 // "}". A structure's members follow one another; a union's all start at 0 and the
-// union is as large as its largest member. Sizes and member offsets are counted in
+// union is as large as its largest member. Either is then rounded up to an even
+// size when a member needs an even address. Sizes and member offsets are counted in
 // 32 bits, so that a structure may hold more than 32767 bytes.
 void read_members(type_desc* type) {
     ++structure_nesting;
@@ -123,7 +124,7 @@ void read_members(type_desc* type) {
             total = add_bytes(total, size);
         }
     }
-    type->size = total;
+    type->size = round_aggregate_size(type, total);
     next_token();
     --structure_nesting;
 }

@@ -1,5 +1,5 @@
 // Type descriptors: the shared built-in descriptors, the constructors of new ones,
-// the alignment rule of the 68000, and the table of structure, union and
+// the alignment rules of the 68000, and the table of structure, union and
 // enumeration tags.
 #include "decl/decl.h"
 
@@ -48,4 +48,19 @@ int16_t type_alignment(const type_desc* type) {
         default:
             return 2;
     }
+}
+
+// A structure or union with a member that must lie at an even address is as large
+// as an even number of bytes: otherwise the second element of an array of it, or a
+// pointer stepped past one, would put that member at an odd address, where a word
+// or long access is an address error on the 68000. One made of characters alone
+// keeps its size, since byte accesses may lie anywhere.
+int32_t round_aggregate_size(const type_desc* aggregate, int32_t size) {
+    if ((size & 1) == 0) return size;
+    for (const symbol* member = aggregate->members.head; member != nullptr; member = member->next) {
+        if (member->storage == storage_member && type_alignment(member->type) == 2) {
+            return size + 1;
+        }
+    }
+    return size;
 }

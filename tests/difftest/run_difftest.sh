@@ -8,9 +8,11 @@
 # gen_program.py.  Each is compiled by the host gcc (-std=gnu89 -fwrapv) and
 # run; then compiled by kc68 (build/test/kc68, or the path in $KC68) and built
 # and run by tests/run/run-one.sh (translation, assembly for a plain 68000,
-# linking with the run-time routine and the C library, qemu-m68k).  A program
-# passes when kc68 reports no error and no internal inconsistency and both
-# runs print the same lines with exit status 0.
+# linking with the run-time routine and the C library, qemu-m68k), or with
+# DIFFTEST_TARGET=68000 by scripts/run-68000.sh (the bare 68000's run-time,
+# hatari's cycle-exact 68000).  A program passes when kc68 reports no error
+# and no internal inconsistency and both runs print the same lines with exit
+# status 0.
 #
 # Every disagreeing program is kept in $DIFFTEST_OUT (default
 # build/difftest-failures/) as SEED.c with kc68's listing and console
@@ -18,7 +20,7 @@
 # (SEED.expected) and the emulator's report (SEED.report).
 #
 # Environment: KC68, DIFFTEST_OUT, DIFFTEST_SIZE (small|medium|large, default
-# medium), DIFFTEST_JOBS (parallel programs, default 1; at most 2 on a shared
+# medium), DIFFTEST_TARGET (linux or 68000, default linux), DIFFTEST_JOBS (parallel programs, default 1; at most 2 on a shared
 # machine), KC68_RUN_TIMEOUT (seconds per emulated run, default 10).
 # Exit status: 0 when every program agreed, 1 otherwise, 2 usage, 77 when the
 # m68k tools are missing.
@@ -36,6 +38,7 @@ kc68=${KC68:-$root/build/test/kc68}
 out=${DIFFTEST_OUT:-$root/build/difftest-failures}
 size=${DIFFTEST_SIZE:-medium}
 jobs=${DIFFTEST_JOBS:-1}
+target=${DIFFTEST_TARGET:-linux}
 
 if [[ ! -x $kc68 ]]; then
   echo "run_difftest: no kc68 at $kc68 (build it, or set KC68)" >&2
@@ -90,6 +93,10 @@ run_one() {
     keep "$seed" "$reason"
     return
   fi
+  if [[ $target == 68000 ]]; then
+    run_68000 "$seed"
+    return
+  fi
   if KC68_RUN_KEEP=1 bash "$root/tests/run/run-one.sh" -e expected "p$seed.s" >report 2>&1; then
     echo "pass $seed"
   else
@@ -107,6 +114,20 @@ run_one() {
   }
 }
 
+# The run of kc68's assembly on the bare 68000 (scripts/run-68000.sh, with
+# the run-time's archive built once for the batch).
+run_68000() { # seed
+  bash "$root/scripts/run-68000.sh" "p$1.s" </dev/null >produced 2>report
+  local status=$?
+  if ((status != 0)); then
+    keep "$1" "the 68000 run ends with status $status"
+  elif ! cmp -s expected produced; then
+    keep "$1" "the 68000 run prints other lines"
+  else
+    echo "pass $1"
+  fi
+}
+
 # Copies what shows a disagreement into the output folder.
 keep() { # seed reason
   local seed=$1
@@ -120,8 +141,17 @@ keep() { # seed reason
   echo "FAIL $seed $2"
 }
 
-export -f run_one keep
-export work here root kc68 out size
+if [[ $target == 68000 ]]; then
+  if ! command -v hatari >/dev/null; then
+    echo "skipped: hatari is missing; run scripts/install-test-deps.sh"
+    exit 77
+  fi
+  export KC68=$kc68 KC68_M68000_RUNTIME=$work/libkc68rt.a
+  bash "$root/scripts/run-68000.sh" --make-runtime "$KC68_M68000_RUNTIME" || exit 1
+fi
+
+export -f run_one run_68000 keep
+export work here root kc68 out size target
 
 seq "$first" $((first + count - 1)) |
   xargs -P "$jobs" -I{} bash -c 'run_one "$@"; rm -rf "$work/$1"' _ {} >"$work/results"

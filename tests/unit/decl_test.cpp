@@ -454,6 +454,36 @@ TEST_F(DeclTest, MembersOfStructuresAndUnions) {
     EXPECT_EQ(take_asm(), "");
 }
 
+// A member that must lie at an even address makes the size even, so that arrays of
+// the aggregate and pointers stepped over it keep that member at even addresses.
+TEST_F(DeclTest, AggregatesWithAnEvenMemberHaveAnEvenSize) {
+    struct Case {
+        const char* declaration;
+        int32_t size;
+    };
+    const Case cases[] = {
+        {"struct { long v; char tag; } x;", 6},
+        {"struct { short s; char c; } x;", 4},
+        {"struct { char a; char *p; char b; } x;", 8},
+        {"struct { char a, b, c; } x;", 3},
+        {"struct { char a[5]; } x;", 5},
+        {"struct { char a; struct { char b; } in; } x;", 4},
+        {"struct { char k; enum { e0 } e; char d; } x;", 6},
+        {"union { char c[3]; short s; } x;", 4},
+        {"union { char c[3]; char d; } x;", 3},
+        {"union { char c[5]; long l; } x;", 6},
+        {"struct { long v; char tag; } x[3];", 18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.declaration);
+        scan(c.declaration);
+        parse_specifiers(global_symbols);
+        parse_declarator();
+        EXPECT_EQ(current_type->size, c.size);
+        reset_pools();
+    }
+}
+
 TEST_F(DeclTest, TagsDeclaredInAFunctionOutliveIt) {
     {
         const pool_scope in_function(local_pool);
