@@ -59,7 +59,7 @@ int32_t round_aggregate_size(const type_desc* aggregate, int32_t size) {
     if ((size & 1) == 0) return size;
     for (const symbol* member = aggregate->members.head; member != nullptr; member = member->next) {
         if (member->storage == storage_member && type_alignment(member->type) == 2) {
-            return size + 1;
+            return add_bytes(size, 1);  // a size already at the end of the range stays
         }
     }
     return size;
