@@ -112,6 +112,7 @@ struct memory_pool {
     unsigned char* free_space;  // the unused space of the newest chunk
     unsigned char* space_end;
     const char* exhausted_message;
+    size_t chunk_bytes;  // the capacity of all its chunks together
 };
 
 extern memory_pool global_pool;

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/mman.h>
+
 #include "decl/decl.h"
 #include "expr/expr.h"
 
@@ -21,8 +23,8 @@ struct alignas(std::max_align_t) arena_chunk {
     size_t capacity;
 };
 
-memory_pool global_pool = {0, 0, nullptr, nullptr, nullptr, " not enough memory.\n"};
-memory_pool local_pool = {0, 0, nullptr, nullptr, nullptr, " not enough local memory.\n"};
+memory_pool global_pool = {0, 0, nullptr, nullptr, nullptr, " not enough memory.\n", 0};
+memory_pool local_pool = {0, 0, nullptr, nullptr, nullptr, " not enough local memory.\n", 0};
 
 namespace {
 
@@ -31,6 +33,32 @@ unsigned char* chunk_space(arena_chunk* chunk) {
 }
 
 constexpr size_t arena_chunk_size = 64 * 1024;
+
+// A local pool that has grown past large_pool_bytes (a function of thousands of
+// statements) takes its further chunks of large_chunk_size, aligned to that size
+// and marked for the processor's large pages. Every fresh page costs a fault when
+// it is first touched, and such a function fills thousands of pages: one fault for
+// a whole large page instead of one for each small page takes most of the kernel's
+// share of the run away. The global pool keeps small chunks: it grows with the
+// declarations of a file over its whole compilation, and a large page would hold
+// memory that the file may never fill.
+constexpr size_t large_chunk_size = size_t{2} << 20;
+constexpr size_t large_pool_bytes = size_t{1} << 20;
+
+// Storage for a chunk of the pool with room for at least `capacity` bytes; the
+// room it has is stored back into `capacity`.
+arena_chunk* allocate_chunk(const memory_pool& p, size_t& capacity) {
+    if (&p != &local_pool || p.chunk_bytes < large_pool_bytes ||
+        capacity > large_chunk_size - sizeof(arena_chunk))
+        return static_cast<arena_chunk*>(std::malloc(sizeof(arena_chunk) + capacity));
+    void* space = std::aligned_alloc(large_chunk_size, large_chunk_size);
+#ifdef MADV_HUGEPAGE
+    // Only advice: where large pages are not to be had, small ones are mapped.
+    if (space != nullptr) madvise(space, large_chunk_size, MADV_HUGEPAGE);
+#endif
+    capacity = large_chunk_size - sizeof(arena_chunk);
+    return static_cast<arena_chunk*>(space);
+}
 
 [[noreturn]] void out_of_memory(const memory_pool& p) {
     console("%s", p.exhausted_message);
@@ -41,10 +69,11 @@ constexpr size_t arena_chunk_size = 64 * 1024;
 // Kept out of line, so that taking a record from the current chunk stays short.
 [[gnu::noinline]] arena_chunk* new_chunk(memory_pool& p, size_t size) {
     size_t capacity = size > arena_chunk_size ? size : arena_chunk_size;
-    auto* chunk = static_cast<arena_chunk*>(std::malloc(sizeof(arena_chunk) + capacity));
+    arena_chunk* chunk = allocate_chunk(p, capacity);
     if (chunk == nullptr) out_of_memory(p);
     chunk->link = p.chunks;
     chunk->capacity = capacity;
+    p.chunk_bytes += capacity;
     p.chunks = chunk;
     p.free_space = chunk_space(chunk);
     p.space_end = p.free_space + capacity;
@@ -81,9 +110,11 @@ int32_t free_pool(memory_pool& p, bool keep_oldest_chunk) {
     if (p.chunks != nullptr) {
         p.free_space = chunk_space(p.chunks);
         p.space_end = p.free_space + p.chunks->capacity;
+        p.chunk_bytes = p.chunks->capacity;
     } else {
         p.free_space = nullptr;
         p.space_end = nullptr;
+        p.chunk_bytes = 0;
     }
     int32_t blocks = p.blocks;
     p.blocks = 0;
