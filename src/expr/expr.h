@@ -75,20 +75,28 @@ enum node_kind : int16_t {
 // stands for its whole 32-bit value, so that an offset into an object of more
 // than 32767 bytes is not cut to 16 bits.
 // `height` counts the nodes on the longest path from this node down to a leaf (1 for
-// a leaf); the parser keeps every tree it hands on within max_expression_height,
-// so that the routines that walk trees recursively need a bounded stack.
+// a leaf), up to max_node_height; the parser keeps every tree it hands on within
+// max_expression_height, so that the routines that walk trees recursively need a
+// bounded stack.
+// The pointers come first and the small fields share one word, so that a node
+// takes 32 bytes: a function of many statements holds hundreds of thousands of
+// nodes until its code is written, and every byte of them is a byte the memory
+// and the processor's caches have to carry.
 struct expr_node {
-    int16_t kind;
-    uint8_t wide;  // a node_const that counts bytes in 32 bits (see above)
     expr_node* left;
     expr_node* right;
-    int32_t value;
     const char* name;
-    int32_t height;
+    int32_t value;
+    int16_t kind;
+    uint16_t height : 15;
+    uint16_t wide : 1;  // a node_const that counts bytes in 32 bits (see above)
     static constexpr int16_t design_size = 6;
 };
 
 constexpr int32_t max_expression_height = 2000;
+// The largest height a node records; a taller tree records this, which is still
+// beyond max_expression_height.
+constexpr int32_t max_node_height = 0x7fff;
 
 // A new operator node from the current pool (the local pool inside a function body,
 // so the tree goes with the function's other records).
@@ -99,26 +107,26 @@ inline expr_node* new_node(int16_t kind, expr_node* left, expr_node* right) {
     int32_t below = 0;
     if (left != nullptr) below = left->height;
     if (right != nullptr && right->height > below) below = right->height;
-    int32_t height = below < INT32_MAX ? below + 1 : below;
-    return new (pool_space<expr_node>()) expr_node{kind, 0, left, right, 0, nullptr, height};
+    const auto height = static_cast<uint16_t>(below < max_node_height ? below + 1 : below);
+    return new (pool_space<expr_node>()) expr_node{left, right, nullptr, 0, kind, height, 0};
 }
 
 // A new leaf holding a value: a constant, a label number, a frame offset, a register
 // number, or the step of a postfix increment.
 inline expr_node* new_value_node(int16_t kind, int32_t value) {
-    return new (pool_space<expr_node>()) expr_node{kind, 0, nullptr, nullptr, value, nullptr, 1};
+    return new (pool_space<expr_node>()) expr_node{nullptr, nullptr, nullptr, value, kind, 1, 0};
 }
 
 // A new address leaf for a global or external name. The node refers to the given
 // text; the caller keeps it alive (it is normally the symbol's own pool copy).
 inline expr_node* new_name_node(const char* name) {
-    return new (pool_space<expr_node>()) expr_node{node_name_addr, 0, nullptr, nullptr, 0, name, 1};
+    return new (pool_space<expr_node>()) expr_node{nullptr, nullptr, name, 0, node_name_addr, 1, 0};
 }
 
 // A byte count made by the compiler (an element size, a member offset, a pointer
 // step): a wide constant, exact in 32 bits.
 inline expr_node* new_offset_node(int32_t bytes) {
-    return new (pool_space<expr_node>()) expr_node{node_const, 1, nullptr, nullptr, bytes, nullptr, 1};
+    return new (pool_space<expr_node>()) expr_node{nullptr, nullptr, nullptr, bytes, node_const, 1, 1};
 }
 
 // The low 16 bits of a leaf's value, as a signed number.

@@ -35,14 +35,16 @@ enum stmt_kind : int16_t {
 //   stmt_goto     extra label number of the target
 //   stmt_label    extra label number
 //   stmt_return   expr (null if none)
+// The pointers come first and the small fields after them, which saves the padding
+// after `kind` (56 bytes a statement rather than 64).
 struct stmt_node {
-    int16_t kind;
     stmt_node* next;
     expr_node* expr;
     stmt_node* body;
     stmt_node* alt;
     expr_node* init;
     expr_node* step;
+    int16_t kind;
     int16_t is_default;
     int32_t extra;
     static constexpr int16_t design_size = 12;
