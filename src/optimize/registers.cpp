@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -254,6 +255,14 @@ bool memory_is_shared(const expr_node* load) {
     return shared;
 }
 
+// A constant from 0 to 15: one that the quick forms of the instructions hold, and
+// that never gets a register.
+bool is_quick_constant(const expr_node* node) {
+    if (node->kind != node_const) return false;
+    const int16_t value = node_value16(node);
+    return value >= 0 && value <= 15;
+}
+
 void make_register_node(expr_node* node, int16_t reg) {
     node->kind = node_register;
     node->left = nullptr;
@@ -315,16 +324,50 @@ use_entry* add_hashed_use(const expr_node* node, int16_t address_flag) {
     return entry;
 }
 
-// A place where count_uses found a candidate: the node and its entry and, for a
-// load from a frame address, the address leaf, which substitution looks at when the
-// load gets no register. Substitution goes through these instead of walking the
-// trees again; a node met twice is recorded twice, as a walk would meet it twice.
+// A place where count_uses found a candidate: the node and its entry. Substitution
+// goes through these instead of walking the trees again; a node met twice is
+// recorded twice, as a walk would meet it twice. For a load from a frame address,
+// substitution also looks at the address (the load's left operand) when the load
+// gets no register. A small constant gets no register at all (see entry_weight),
+// so its places are not recorded.
 struct occurrence {
     expr_node* node;
     use_entry* entry;
-    expr_node* address;
 };
-std::vector<occurrence> occurrences;
+
+// The places of the function, in blocks that are kept from function to function: a
+// function of many statements records a hundred thousand of them, and a vector
+// would copy them at every doubling into pages that are new each time.
+constexpr size_t occurrence_block_size = 4096;
+struct occurrence_block {
+    occurrence places[occurrence_block_size];
+};
+std::vector<std::unique_ptr<occurrence_block>> occurrence_blocks;
+size_t occurrence_blocks_used = 0;  // by the function being compiled
+occurrence* next_occurrence = nullptr;
+occurrence* occurrence_block_end = nullptr;
+
+// Empties the record for a new function; its blocks stay for reuse.
+void forget_occurrences() {
+    occurrence_blocks_used = 0;
+    next_occurrence = nullptr;
+    occurrence_block_end = nullptr;
+}
+
+// The next block is filled from now on: one kept from an earlier function, or a new
+// one. Out of line, as it is needed once for thousands of places.
+[[gnu::noinline]] void start_occurrence_block() {
+    if (occurrence_blocks_used == occurrence_blocks.size())
+        occurrence_blocks.push_back(std::make_unique_for_overwrite<occurrence_block>());
+    next_occurrence = occurrence_blocks[occurrence_blocks_used++]->places;
+    occurrence_block_end = next_occurrence + occurrence_block_size;
+}
+
+// Records one place at the end of the list.
+void record_occurrence(expr_node* node, use_entry* entry) {
+    if (next_occurrence == occurrence_block_end) start_occurrence_block();
+    *next_occurrence++ = {node, entry};
+}
 
 // A frame address used by itself: an array, or a variable whose address is taken.
 use_entry* count_frame_address(expr_node* address, int16_t address_flag) {
@@ -346,7 +389,7 @@ void count_variable(expr_node* load, int16_t address_flag) {
     const use_entry* newest = use_list;
     use_entry* entry = add_direct_use(
         frame_row(load->left->value) + frame_column(load->kind), load, address_flag);
-    occurrences.push_back({load, entry, load->left});
+    record_occurrence(load, entry);
     // Only a variable seen for the first time needs to look for sharers: a sharer
     // that appears later (its frame address, a load of another width) excludes the
     // variables already counted at its offset as it is counted itself.
@@ -380,9 +423,8 @@ void count_operand(expr_node* node, int16_t address_flag) {
     // the table of constants is indexed by 16-bit values.
     if (is_long_constant(node)) return;
     if (node->kind == node_const) {
-        occurrences.push_back(
-            {node, add_direct_use(constant_table + low16(node->value), node, address_flag),
-             nullptr});
+        use_entry* entry = add_direct_use(constant_table + low16(node->value), node, address_flag);
+        if (!is_quick_constant(node)) record_occurrence(node, entry);
     } else if (is_frame_variable(node)) {
         count_variable(node, address_flag);
     } else {
@@ -500,12 +542,26 @@ bool emit_direct_load(expr_node* node, int16_t reg) {
     return true;
 }
 
+// Makes one recorded place a register, or its address when the load keeps none.
+void substitute_occurrence(const occurrence& found) {
+    if (found.node->kind == node_register) return;
+    if (found.entry->reg > 0) {
+        make_register_node(found.node, found.entry->reg);
+        return;
+    }
+    if (!is_load(found.node)) return;
+    expr_node* address = found.node->left;
+    if (address == nullptr || address->kind != node_auto_addr) return;
+    const use_entry* entry = frame_row(address->value)->entry;
+    if (entry != nullptr && entry->reg > 0) make_register_node(address, entry->reg);
+}
+
 }  // namespace
 
 void allocate_register_variables(stmt_node* body) {
     use_list = nullptr;
     clear_index();
-    occurrences.clear();
+    forget_occurrences();
     scan_statements(body);
     assign_registers();
     // With no register given out there is nothing to substitute.
@@ -566,10 +622,10 @@ void count_uses(expr_node* node, int16_t address_flag) {
             break;
         case node_label_addr:
         case node_name_addr:
-            occurrences.push_back({node, add_hashed_use(node, address_flag), nullptr});
+            record_occurrence(node, add_hashed_use(node, address_flag));
             break;
         case node_auto_addr:
-            occurrences.push_back({node, count_frame_address(node, address_flag), nullptr});
+            record_occurrence(node, count_frame_address(node, address_flag));
             break;
         case node_call:
             count_both(node, 1, 0);
@@ -643,11 +699,8 @@ use_entry* add_use(expr_node* node, int16_t address_flag) {
 int16_t entry_weight(const use_entry* entry) {
     if (entry->excluded != 0) return 0;
     const expr_node* node = entry->node;
-    if (node->kind == node_const) {
-        const int16_t value = node_value16(node);
-        // Small constants have quick forms of their own.
-        if (value >= 0 && value <= 15) return 0;
-    }
+    // Small constants have quick forms of their own.
+    if (is_quick_constant(node)) return 0;
     if (is_load(node)) return saturating_add(entry->count, entry->count);
     return entry->count;
 }
@@ -693,16 +746,12 @@ void assign_registers() {
 // alone, and the address of a load is looked at only when the load itself keeps no
 // register, as in a walk of the tree.
 void substitute_registers() {
-    for (const occurrence& found : occurrences) {
-        if (found.node->kind == node_register) continue;
-        if (found.entry->reg > 0) {
-            make_register_node(found.node, found.entry->reg);
-            continue;
-        }
-        expr_node* address = found.address;
-        if (address == nullptr || address->kind != node_auto_addr) continue;
-        const use_entry* entry = frame_row(address->value)->entry;
-        if (entry != nullptr && entry->reg > 0) make_register_node(address, entry->reg);
+    for (size_t block = 0; block < occurrence_blocks_used; ++block) {
+        const occurrence* found = occurrence_blocks[block]->places;
+        const occurrence* end =
+            block + 1 == occurrence_blocks_used ? next_occurrence : found + occurrence_block_size;
+        for (; found != end; ++found)
+            substitute_occurrence(*found);
     }
 }
 
