@@ -207,6 +207,10 @@ void gen_statements(stmt_node* first) {
                 console("DIAG - unknown statement.\n");
                 break;
         }
+        // Nothing that the next statements generate changes the code before them, so
+        // a long function's code is improved and written as it grows. With -msysv,
+        // keep_d2_for_caller looks at the whole list once the body is done.
+        if (!sysv_convention) write_finished_instructions();
     }
 }
 

@@ -198,10 +198,50 @@ T* pool_copy(const T& original) {
     return new (pool_space<T>()) T(original);
 }
 
+// Charges records that fit the current block of the selected pool without taking
+// storage from it, for records whose storage lives in a storage arena (below);
+// false, with nothing charged, when they do not fit the block.
+inline bool charge_within_block(int16_t charged) {
+    memory_pool& p = selected_pool();
+    if (charged > p.free_bytes) return false;
+    p.free_bytes = static_cast<int16_t>(p.free_bytes - charged);
+    return true;
+}
+
+// Charges a record to the selected pool without taking storage from it, starting a
+// new block when it does not fit the current one: the pool's blocks, and so its
+// release report, go exactly as if the record had been taken from it.
+void charge_selected_pool(int16_t charged);
+
 // Storage that is not charged to the pool accounting (indexes kept beside the
 // records), from the pool that holds `resident`, so that it is released with the
 // records it serves.
 void* pool_reserve_beside(const void* resident, size_t real);
+
+// A storage arena: real storage charged to no pool, which its owner empties in one
+// stroke when every record in it is done with. The instruction records of a function
+// and their operand copies live in one from the moment they are emitted until they
+// are written (output/instructions.cpp); their charges still go to the local pool.
+struct storage_arena {
+    arena_chunk* chunks;  // newest first
+    unsigned char* free_space;
+    unsigned char* space_end;
+};
+
+// Takes a new chunk for `real` bytes (a multiple of pool_record_alignment).
+void* arena_storage_in_new_chunk(storage_arena& arena, size_t real);
+
+// `real` bytes (a multiple of pool_record_alignment) of the arena, not cleared.
+inline void* arena_storage(storage_arena& arena, size_t real) {
+    if (static_cast<size_t>(arena.space_end - arena.free_space) < real) [[unlikely]]
+        return arena_storage_in_new_chunk(arena, real);
+    void* space = arena.free_space;
+    arena.free_space += real;
+    return space;
+}
+
+// Empties the arena; its oldest chunk is kept for what comes next.
+void empty_arena(storage_arena& arena);
 
 // A copy of the text with its terminating zero, in the selected pool.
 char* save_string(std::string_view text);

@@ -150,6 +150,13 @@ void* cleared(void* space, size_t real) {
 
 }  // namespace
 
+void charge_selected_pool(int16_t charged) {
+    memory_pool& p = charge_pool(charged);
+    // The newest chunk keeps its room for what the block may still be charged.
+    const size_t kept = pool_room_per_charged_byte * static_cast<size_t>(p.free_bytes);
+    if (chunk_room(p) < kept) new_chunk(p, kept);
+}
+
 void* pool_reserve(int16_t charged, size_t real) {
     return cleared(arena_alloc(charge_pool(charged), real), real);
 }
@@ -195,6 +202,30 @@ void* pool_reserve_beside(const void* resident, size_t real) {
         home = &global_pool;
     }
     return cleared(arena_alloc(*home, real), real);
+}
+
+void* arena_storage_in_new_chunk(storage_arena& arena, size_t real) {
+    const size_t capacity = real > arena_chunk_size ? real : arena_chunk_size;
+    auto* chunk = static_cast<arena_chunk*>(std::malloc(sizeof(arena_chunk) + capacity));
+    if (chunk == nullptr) out_of_memory(local_pool);
+    chunk->link = arena.chunks;
+    chunk->capacity = capacity;
+    arena.chunks = chunk;
+    arena.free_space = chunk_space(chunk) + real;
+    arena.space_end = chunk_space(chunk) + capacity;
+    return chunk_space(chunk);
+}
+
+void empty_arena(storage_arena& arena) {
+    while (arena.chunks != nullptr && arena.chunks->link != nullptr) {
+        arena_chunk* link = arena.chunks->link;
+        std::free(arena.chunks);
+        arena.chunks = link;
+    }
+    if (arena.chunks != nullptr) {
+        arena.free_space = chunk_space(arena.chunks);
+        arena.space_end = arena.free_space + arena.chunks->capacity;
+    }
 }
 
 void* pool_alloc(int16_t n) {

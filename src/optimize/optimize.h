@@ -42,5 +42,12 @@ bool same_expression(const expr_node* a, const expr_node* b);
 
 // ---- peephole.cpp: the peephole optimizer -------------------------------------------
 
+// The pass over the instruction list from `from` on. Without `to_end` it stops at the
+// last entry, which it cannot judge before the entries after it are known, and
+// returns it, to go on from there when the list has grown; with `to_end` it goes to
+// the end of the list and charges what it made to the pool (see peephole.cpp).
+instruction* improve_instructions(instruction* from, bool to_end);
+
+// The whole pass over the finished list.
 void peephole_pass();
 bool same_location(const operand* a, const operand* b);

@@ -8,7 +8,14 @@
 //
 // Every form produced here is one a plain 68000 can execute and computes what the
 // original instruction computed.
+//
+// The code generator has the pass go over a function's list in pieces while it is
+// still growing (see write_finished_instructions), so every rule is applied to an
+// entry only once the entry after it is known. The records the pass makes are
+// charged to the pool when the pass reaches the end of the list, after every record
+// of the code generator, as a pass over the finished list charges them.
 #include <cstdint>
+#include <vector>
 
 #include "driver/driver.h"
 #include "optimize/optimize.h"
@@ -35,10 +42,29 @@ bool has_mode(const operand* op, int8_t mode) {
     return op != nullptr && op->mode == mode;
 }
 
+// What the pass has made so far and not yet charged, in the order it made them.
+std::vector<int16_t> pending_charges;
+
+void charge_pending() {
+    for (int16_t charged : pending_charges)
+        charge_selected_pool(charged);
+    pending_charges.clear();
+}
+
+// The counts that replace_constant puts in place: 1 to 8, the quick forms' range.
+expr_node quick_counts[8] = {
+    {nullptr, nullptr, nullptr, 1, node_const, 1, 0}, {nullptr, nullptr, nullptr, 2, node_const, 1, 0},
+    {nullptr, nullptr, nullptr, 3, node_const, 1, 0}, {nullptr, nullptr, nullptr, 4, node_const, 1, 0},
+    {nullptr, nullptr, nullptr, 5, node_const, 1, 0}, {nullptr, nullptr, nullptr, 6, node_const, 1, 0},
+    {nullptr, nullptr, nullptr, 7, node_const, 1, 0}, {nullptr, nullptr, nullptr, 8, node_const, 1, 0},
+};
+
 // Constant nodes may be shared with the expression tree and with other
-// instructions, so a changed constant gets a node of its own.
-void replace_constant(operand* op, int16_t value) {
-    op->value = new_value_node(node_const, value);
+// instructions, so a changed constant gets a node of its own: one of quick_counts,
+// which nothing changes once it is written, charged as a new node.
+void replace_constant(operand* op, int16_t count) {
+    op->value = &quick_counts[count - 1];
+    pending_charges.push_back(pool_charge<expr_node>);
 }
 
 void unlink_after(instruction* entry) {
@@ -172,10 +198,9 @@ void multiply_rule(instruction* entry) {
     if (!is_immediate_integer(source) || !has_mode(destination, mode_data_reg)) return;
     const int16_t power = exact_log2(node_value16(source->value));
     if (power < 1 || power > max_quick_shift) return;
-    instruction* extend = pool_new<instruction>();
-    extend->opcode = opc_ext;
-    extend->length = 4;
-    extend->operand1 = copy_operand(destination);
+    instruction* extend = make_instruction(opc_ext, 4, destination, nullptr);
+    pending_charges.push_back(pool_charge<instruction>);
+    pending_charges.push_back(pool_charge<operand>);
     insert_instruction_before(entry, extend);
     replace_constant(source, power);
     entry->opcode = opc_asl;
@@ -190,8 +215,12 @@ void unreachable_rule(instruction* entry) {
 
 }  // namespace
 
-void peephole_pass() {
-    for (instruction* entry = instruction_list.head; entry != nullptr; entry = entry->next) {
+instruction* improve_instructions(instruction* from, bool to_end) {
+    instruction* entry = from;
+    for (; entry != nullptr; entry = entry->next) {
+        // A comparison looks at the branch after it, and an unconditional transfer
+        // drops what follows up to the next label: the last entry waits for more.
+        if (!to_end && entry->next == nullptr) break;
         switch (entry->opcode) {
             case opc_move:
                 move_rule(entry);
@@ -209,6 +238,10 @@ void peephole_pass() {
             case opc_rts:
             case opc_bra:
                 unreachable_rule(entry);
+                // A transfer that dropped everything after it is looked at again
+                // with what follows (the rule only drops entries, so applying it
+                // again leaves what it did as it is).
+                if (!to_end && entry->next == nullptr) return entry;
                 break;
             case opc_cmp:
                 compare_rule(entry);
@@ -217,6 +250,12 @@ void peephole_pass() {
                 break;
         }
     }
+    if (to_end) charge_pending();
+    return entry;
+}
+
+void peephole_pass() {
+    improve_instructions(instruction_list.head, true);
 }
 
 bool same_location(const operand* a, const operand* b) {

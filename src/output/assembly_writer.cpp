@@ -451,8 +451,12 @@ void write_instruction(int16_t opc, int16_t length, const operand* first, const 
 // write_instruction write them one at a time. The lines of a function are written
 // through one cursor, room being made before each; this is the bulk of the file.
 void write_instruction_list(const instruction* head) {
+    write_instructions(head, nullptr);
+}
+
+void write_instructions(const instruction* first, const instruction* stop) {
     char* at = begin_line();
-    for (const instruction* entry = head; entry != nullptr; entry = entry->next) {
+    for (const instruction* entry = first; entry != stop; entry = entry->next) {
         at = room_for(at, line_room);
         if (entry->opcode == opc_label)
             at = put_numbered_label(at, entry->label);

@@ -1,13 +1,17 @@
 // The instruction list: every instruction and label of the function being compiled,
-// in order, until flush_instructions has the peephole pass improve them and writes
-// them out.
+// in order, until the peephole pass has improved them and the writer has written
+// them out. A long function's list is improved and written in pieces while its code
+// is generated (write_finished_instructions, between statements), the rest at its
+// end (flush_instructions).
 #include "output/output.h"
 
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "driver/driver.h"
+#include "lexer/lexer.h"
 #include "optimize/optimize.h"
 
 instruction_chain instruction_list{nullptr, nullptr};
@@ -30,26 +34,48 @@ const opcode_entry opcode_table[46] = {
     {"dc", opc_dc},     {nullptr, 0},
 };
 
-// A private copy of an operand (or none for none). The constant expression it
-// refers to is shared, not copied: the peephole pass changes constants in place.
-operand* copy_operand(const operand* op) {
-    return op == nullptr ? nullptr : pool_copy(*op);
-}
-
 namespace {
 
-// The record and its operand copies taken one after another, when the pool's
-// current block cannot hold all of them at once. Out of line, so that the common
-// path of emit_instruction keeps its few values in scratch registers.
-[[gnu::noinline]] instruction* emit_in_pieces(int16_t opc, int16_t length, const operand* source,
-                                              const operand* destination) {
-    instruction* entry = pool_new<instruction>();
-    entry->operand1 = copy_operand(source);
-    entry->operand2 = copy_operand(destination);
-    entry->opcode = opc;
-    entry->length = length;
-    append_instruction(entry);
-    return entry;
+// The storage of the instruction records and their operand copies: two arenas that
+// take turns, charged to no pool (each record is charged to the selected pool as it
+// is made, as if it were taken from it). A record lives from the moment it is
+// emitted until it is written. When a piece of the list has been written, the few
+// entries not yet written move into the other arena and the one they leave is
+// emptied, so that a long function's code passes through the same few pages, which
+// stay in the processor's caches.
+storage_arena instruction_storage;  // where new records go
+storage_arena other_storage;
+
+// While a function's list is written in pieces: the entry where the peephole pass
+// goes on (none: it starts at the head), and the entries emitted since the list was
+// last written.
+instruction* improve_from = nullptr;
+int32_t entries_since_written = 0;
+
+// A piece is written once this many entries have been emitted: about 40 KB of
+// records, which the processor's caches still hold when they are improved and written.
+constexpr int32_t piece_entries = 640;
+
+// Real bytes of an instruction record with `copies` operand copies behind it.
+size_t instruction_room(int16_t copies) {
+    return pool_room<instruction> + static_cast<size_t>(copies) * pool_room<operand>;
+}
+
+int16_t operand_count(const operand* source, const operand* destination) {
+    return static_cast<int16_t>((source != nullptr) + (destination != nullptr));
+}
+
+// Charges an instruction and its operand copies to the selected pool. They are
+// charged in one step when the pool's current block holds all of them, else one
+// after another, the record first; the charges are the same either way.
+void charge_instruction(int16_t copies) {
+    const auto charged =
+        static_cast<int16_t>(pool_charge<instruction> + copies * pool_charge<operand>);
+    if (charge_within_block(charged)) [[likely]]
+        return;
+    charge_selected_pool(pool_charge<instruction>);
+    for (int16_t i = 0; i < copies; ++i)
+        charge_selected_pool(pool_charge<operand>);
 }
 
 // A copy of an operand placed at `space`, its small fields and its constant taken
@@ -67,26 +93,17 @@ operand* place_operand_copy(unsigned char* space, const operand* op) {
     return std::launder(copy);
 }
 
-}  // namespace
-
-// Appends an instruction holding copies of its operands, so the caller may go on
-// changing its own operand records (make_legal rewrites them in place).
-instruction* emit_instruction(int16_t opc, int16_t length, const operand* source,
-                              const operand* destination) {
-    // The record and its operand copies are taken in one step when the pool's
-    // current block and chunk hold all of them, the copies right behind the record;
-    // the charges are the same as when they are taken one after another.
-    static_assert(pool_takes<instruction> && pool_takes<operand>);
-    const int16_t copies = static_cast<int16_t>((source != nullptr) + (destination != nullptr));
-    const auto charged =
-        static_cast<int16_t>(pool_charge<instruction> + copies * pool_charge<operand>);
-    memory_pool& pool = selected_pool();
-    if (charged > pool.free_bytes) [[unlikely]]
-        return emit_in_pieces(opc, length, source, destination);
-    auto* space = static_cast<unsigned char*>(pool_carve(
-        pool, charged, pool_room<instruction> + static_cast<size_t>(copies) * pool_room<operand>));
-    // The copies first, then the record with every field at its final value, linked
-    // at the end of the list as append_instruction links it: each field is stored once.
+// A record with private copies of its `copies` operands, in `storage`, linked
+// after `last` (which is not told) and before nothing. The constant expression an
+// operand refers to is shared, not copied.
+instruction* place_instruction(storage_arena& storage, int16_t opc, int16_t length,
+                               const operand* source, const operand* destination,
+                               int16_t copies, instruction* last) {
+    static_assert(pool_room<instruction> % pool_record_alignment == 0 &&
+                  pool_room<operand> % pool_record_alignment == 0);
+    auto* space = static_cast<unsigned char*>(arena_storage(storage, instruction_room(copies)));
+    // The copies first, then the record with every field at its final value: each
+    // field is stored once.
     unsigned char* copy_space = space + pool_room<instruction>;
     operand* first = nullptr;
     if (source != nullptr) {
@@ -95,22 +112,50 @@ instruction* emit_instruction(int16_t opc, int16_t length, const operand* source
     }
     operand* second =
         destination != nullptr ? place_operand_copy(copy_space, destination) : nullptr;
-    instruction* const last = instruction_list.head != nullptr ? instruction_list.tail : nullptr;
-    auto* entry = new (space) instruction{nullptr, last, opc, length, 0, first, second};
-    if (last == nullptr)
+    return new (space) instruction{nullptr, last, opc, length, 0, first, second};
+}
+
+// Links a record made by place_instruction at the end of the list.
+instruction* link_at_end(instruction* entry) {
+    if (entry->prev == nullptr)
         instruction_list.head = entry;
     else
-        last->next = entry;
+        entry->prev->next = entry;
     instruction_list.tail = entry;
+    ++entries_since_written;
     return entry;
 }
 
+// The last entry of the list, or none when the list is empty (whatever the tail
+// still holds from the previous function).
+instruction* list_end() {
+    return instruction_list.head != nullptr ? instruction_list.tail : nullptr;
+}
+
+}  // namespace
+
+instruction* make_instruction(int16_t opc, int16_t length, const operand* source,
+                              const operand* destination) {
+    return place_instruction(instruction_storage, opc, length, source, destination,
+                             operand_count(source, destination), nullptr);
+}
+
+// Appends an instruction holding copies of its operands, so the caller may go on
+// changing its own operand records (make_legal rewrites them in place).
+instruction* emit_instruction(int16_t opc, int16_t length, const operand* source,
+                              const operand* destination) {
+    const int16_t copies = operand_count(source, destination);
+    charge_instruction(copies);
+    return link_at_end(
+        place_instruction(instruction_storage, opc, length, source, destination, copies, list_end()));
+}
+
 instruction* emit_label(int32_t label) {
-    instruction* entry = pool_new<instruction>();
-    entry->opcode = opc_label;
+    charge_instruction(0);
+    instruction* entry =
+        place_instruction(instruction_storage, opc_label, 0, nullptr, nullptr, 0, list_end());
     entry->label = label;
-    append_instruction(entry);
-    return entry;
+    return link_at_end(entry);
 }
 
 // Links the entry at the end of the list. An empty list (head none) starts afresh,
@@ -148,10 +193,56 @@ instruction* emit_instruction_before(instruction* place, int16_t opc, int16_t le
     return entry;
 }
 
-// Improves the function's instructions once and writes every entry, emptying the
-// list. The tail is left as it is; the next append ignores it.
+namespace {
+
+// Moves the entries from `first` to the end of the list into the other storage,
+// and empties the storage they leave: nothing but the list (and improve_from) points
+// to them between statements.
+void move_to_other_storage(instruction* first) {
+    instruction* last = nullptr;
+    for (const instruction* entry = first; entry != nullptr; entry = entry->next) {
+        instruction* copy =
+            place_instruction(other_storage, entry->opcode, entry->length, entry->operand1,
+                              entry->operand2, operand_count(entry->operand1, entry->operand2), last);
+        copy->label = entry->label;
+        if (last == nullptr)
+            instruction_list.head = copy;
+        else
+            last->next = copy;
+        if (entry == improve_from) improve_from = copy;
+        last = copy;
+    }
+    instruction_list.tail = last;
+    empty_arena(instruction_storage);
+    std::swap(instruction_storage, other_storage);
+}
+
+}  // namespace
+
+void write_finished_instructions() {
+    // A file with errors is written as a whole at the end of each function, so that
+    // the writer's diagnostics keep their place after the code generator's.
+    if (entries_since_written < piece_entries || error_count != 0) return;
+    entries_since_written = 0;
+    instruction* first = instruction_list.head;
+    improve_from = improve_instructions(improve_from != nullptr ? improve_from : first, false);
+    // improve_from is the last entry; the one before it, which the pass may still
+    // change when it looks at the last, is not written yet either.
+    instruction* kept = improve_from->prev != nullptr ? improve_from->prev : improve_from;
+    write_instructions(first, kept);
+    kept->prev = nullptr;
+    move_to_other_storage(kept);
+}
+
+// Improves the rest of the function's instructions and writes every entry not yet
+// written, emptying the list and its storage. The tail is left as it is; the next
+// append ignores it.
 void flush_instructions() {
-    peephole_pass();
+    improve_instructions(improve_from != nullptr ? improve_from : instruction_list.head, true);
     write_instruction_list(instruction_list.head);
     instruction_list.head = nullptr;
+    improve_from = nullptr;
+    entries_since_written = 0;
+    empty_arena(instruction_storage);
+    empty_arena(other_storage);
 }

@@ -83,7 +83,10 @@ struct opcode_entry {
 };
 extern const opcode_entry opcode_table[46];
 
-operand* copy_operand(const operand* op);
+// An instruction record with private copies of its operands, in no list and charged
+// to no pool: for the peephole pass, which charges what it makes when it ends.
+instruction* make_instruction(int16_t opc, int16_t length, const operand* source,
+                              const operand* destination);
 instruction* emit_instruction(int16_t opc, int16_t length, const operand* source,
                               const operand* destination);
 instruction* emit_label(int32_t label);
@@ -94,6 +97,9 @@ void insert_instruction_before(instruction* place, instruction* entry);
 // was generated after it.
 instruction* emit_instruction_before(instruction* place, int16_t opc, int16_t length,
                                      const operand* source, const operand* destination);
+// Between two statements of a long function: improves and writes the part of the
+// list that what follows can no longer change, and frees its storage.
+void write_finished_instructions();
 void flush_instructions();
 
 // ---- assembly_writer.cpp: the assembly writer ---------------------------------------
@@ -105,6 +111,8 @@ extern int16_t data_line_column;
 
 void write_instruction(int16_t opc, int16_t length, const operand* first, const operand* second);
 void write_instruction_list(const instruction* head);
+// The entries from `first` up to `stop` (not written; none for the end of the list).
+void write_instructions(const instruction* first, const instruction* stop);
 void write_mnemonic(int16_t opc);
 void write_length_suffix(int16_t length);
 void write_operand(const operand* op);

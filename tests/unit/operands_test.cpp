@@ -127,11 +127,17 @@ TEST_F(OperandTest, IsIntegerConstantWhateverTheValue) {
     EXPECT_FALSE(is_integer_constant(nullptr));
 }
 
-TEST_F(OperandTest, CopyOperandCopiesEveryFieldAndSharesTheConstant) {
-    EXPECT_EQ(copy_operand(nullptr), nullptr);
+TEST_F(OperandTest, AnInstructionCopiesEveryFieldOfItsOperandsAndSharesTheConstant) {
+    EXPECT_EQ(make_instruction(opc_rts, 0, nullptr, nullptr)->operand1, nullptr);
 
     operand original{mode_index_data, 3, 2, 1, 2, 0x1234, new_value_node(node_const, 6)};
-    operand* copy = copy_operand(&original);
+    operand other{mode_data_reg, 1, 0, 0, 0, 0, nullptr};
+    const instruction* entry = make_instruction(opc_move, 4, &original, &other);
+    ASSERT_NE(entry->operand2, nullptr);
+    EXPECT_NE(entry->operand2, &other);
+    EXPECT_EQ(entry->operand2->reg, 1);
+    const operand* copy = entry->operand1;
+    ASSERT_NE(copy, nullptr);
     ASSERT_NE(copy, &original);
     EXPECT_EQ(copy->mode, mode_index_data);
     EXPECT_EQ(copy->reg, 3);
