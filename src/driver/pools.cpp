@@ -98,15 +98,22 @@ void* arena_alloc(memory_pool& p, size_t real) {
     return result;
 }
 
+// Frees a chain of chunks (newest first), all of them or all but the oldest;
+// returns what is left.
+arena_chunk* free_chunks(arena_chunk* chunks, bool keep_oldest_chunk) {
+    while (chunks != nullptr && !(keep_oldest_chunk && chunks->link == nullptr)) {
+        arena_chunk* link = chunks->link;
+        std::free(chunks);
+        chunks = link;
+    }
+    return chunks;
+}
+
 // Frees the pool's storage, all of it or all but its oldest chunk, which then
 // stands empty for the pool's next records; returns the number of blocks the pool
 // had charged.
 int32_t free_pool(memory_pool& p, bool keep_oldest_chunk) {
-    while (p.chunks != nullptr && !(keep_oldest_chunk && p.chunks->link == nullptr)) {
-        arena_chunk* link = p.chunks->link;
-        std::free(p.chunks);
-        p.chunks = link;
-    }
+    p.chunks = free_chunks(p.chunks, keep_oldest_chunk);
     if (p.chunks != nullptr) {
         p.free_space = chunk_space(p.chunks);
         p.space_end = p.free_space + p.chunks->capacity;
@@ -217,11 +224,7 @@ void* arena_storage_in_new_chunk(storage_arena& arena, size_t real) {
 }
 
 void empty_arena(storage_arena& arena) {
-    while (arena.chunks != nullptr && arena.chunks->link != nullptr) {
-        arena_chunk* link = arena.chunks->link;
-        std::free(arena.chunks);
-        arena.chunks = link;
-    }
+    arena.chunks = free_chunks(arena.chunks, true);
     if (arena.chunks != nullptr) {
         arena.free_space = chunk_space(arena.chunks);
         arena.space_end = arena.free_space + arena.chunks->capacity;
