@@ -147,6 +147,9 @@ void gen_switch(stmt_node* statement) {
         } else {
             emit_instruction(opc_dc, 4, make_label_operand(label),
                              make_number_operand(wrap16(clause->extra)));
+            // The table of a switch of thousands of cases is written as it grows,
+            // as the statements are (see gen_statements).
+            if (!sysv_convention) write_finished_instructions();
         }
         clause->extra = label;
         if (clause->body != nullptr && clause->next != nullptr) label = new_label();
