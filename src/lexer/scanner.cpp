@@ -18,6 +18,7 @@ char string_text[122];
 int32_t int_value = 0;
 double real_value = 0.0;
 bool expand_macros = true;
+source_position token_position = {"", 0, 0, 0};
 
 namespace {
 
@@ -434,7 +435,7 @@ bool read_constant_char(int16_t& value) {
     if (current_char == '\'') {
         take_char();
     } else {
-        report_error(err_bad_constant);
+        report_error(err_bad_constant, "a character constant not closed by its quote");
     }
     current_token = tok_int_const;
 }
@@ -498,7 +499,10 @@ size_t plain_run_length(const char* run, size_t room) {
     if (current_char == '"') {
         take_char();
     } else {
-        report_error(err_bad_constant);
+        const bool too_long =
+            count == max_string_length && current_char != '\n' && current_char != -1;
+        report_error(err_bad_constant, too_long ? "a string constant longer than 120 characters"
+                                                : "a string constant not closed on its line");
     }
 }
 
@@ -679,6 +683,26 @@ bool scan_name() {
     return true;
 }
 
+// Notes where the token whose first character is current_char begins: a few moves
+// for each token, none for each character. While a macro's text is read the cursor
+// is outside line_buffer, and the place stays that of the macro name.
+inline void note_token_start() {
+    const auto offset = reinterpret_cast<uintptr_t>(line_cursor) -
+                        reinterpret_cast<uintptr_t>(line_buffer) - 1;
+    if (offset < static_cast<uintptr_t>(line_buffer_size)) {
+        token_position = position_in_line(line_cursor - 1);
+    }
+}
+
+// The end of input is placed right after the last character of the file's last
+// line, before its newline.
+[[gnu::noinline]] void note_input_end() {
+    const text_piece& piece = current_piece;
+    const int32_t end = piece.end_column - (piece.ends_line ? 1 : 0);
+    token_position = {piece.file_name, piece.line_offset, piece.line > 0 ? piece.line : 1,
+                      end + 1};
+}
+
 }  // namespace
 
 bool is_blank(int16_t c) {
@@ -708,9 +732,11 @@ void next_token() {
     for (;;) {
         skip_blanks();
         if (current_char == -1) {
+            note_input_end();
             current_token = tok_eof;
             return;
         }
+        note_token_start();
         if (is_digit(current_char)) {
             scan_number();
             return;
@@ -727,6 +753,29 @@ void expect_token(int16_t token) {
     if (current_token == token) {
         next_token();
     } else {
-        report_error(err_missing_token);
+        report_error(err_missing_token, expected_token_text(token));
+    }
+}
+
+std::string_view expected_token_text(int16_t token) {
+    switch (token) {
+        case tok_semicolon:
+            return "expected ';'";
+        case tok_comma:
+            return "expected ','";
+        case tok_colon:
+            return "expected ':'";
+        case tok_open_paren:
+            return "expected '('";
+        case tok_close_paren:
+            return "expected ')'";
+        case tok_close_bracket:
+            return "expected ']'";
+        case tok_open_brace:
+            return "expected '{'";
+        case tok_close_brace:
+            return "expected '}'";
+        default:
+            return error_meaning(err_missing_token);
     }
 }
