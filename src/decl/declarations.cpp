@@ -607,7 +607,7 @@ int16_t read_constant() {
         return value;
     }
     // The error is found once the token is passed, and is shown at the token.
-    const source_position at = token_position;
+    const source_position at = token_position();
     next_token();
     report_error_at(at, err_bad_constant, "a constant expected");
     return 0;

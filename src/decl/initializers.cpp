@@ -55,7 +55,7 @@ bool ends_initializer(int16_t token) {
 // and passed over up to one of them, which stays current.
 void check_initializer_end() {
     if (ends_initializer(current_token)) return;
-    report_error(err_missing_token, "expected ',', ';' or '}' after an initializer");
+    report_error(err_missing_token, "expected ',', ';' or '}'");
     while (!ends_initializer(current_token) && current_token != tok_eof)
         take_token();
 }

@@ -2,6 +2,8 @@
 // standard error, for each error a line "FILE:LINE:COLUMN: error N: TEXT", then the
 // line of the source and a caret under the column, as C compilers show them. The
 // listing keeps the designed form; this is the same error told at its place.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -52,12 +54,38 @@ constexpr std::array<std::string_view, 30> error_meanings = {
 // and listed.
 int32_t shown_errors = 0;
 
-// A line is shown whole up to shown_line_room characters; the column of a longer
-// one is shown in a window of that many, which begins window_lead characters before
-// it and is marked "..." at a cut end.
+// A line is shown whole up to shown_line_room characters; a longer one is shown
+// from its start when the column lies in the first window_lead characters, else
+// from window_lead characters before the column, shown_line_room characters at
+// most, each cut end marked "...".
 constexpr int32_t shown_line_room = 256;
 constexpr int32_t window_lead = 100;
 constexpr std::string_view cut_mark = "...";
+
+// Up to shown_line_room bytes of the line from `start` on: their count, and
+// whether the line ends within them (at a newline, which is not counted, or at
+// the end of the file).
+struct line_text {
+    char bytes[shown_line_room];
+    int32_t length;
+    bool ends;
+};
+
+bool read_line_text(int descriptor, int64_t offset, line_text& text) {
+    const ssize_t got = ::pread(descriptor, text.bytes, sizeof text.bytes, offset);
+    if (got < 0) return false;
+    text.length = 0;
+    text.ends = got < static_cast<ssize_t>(sizeof text.bytes);  // the file ends first
+    for (; text.length < got; ++text.length) {
+        if (text.bytes[text.length] == '\n') {
+            // A carriage return before the newline is no part of the line.
+            if (text.length > 0 && text.bytes[text.length - 1] == '\r') --text.length;
+            text.ends = true;
+            break;
+        }
+    }
+    return true;
+}
 
 // The characters of a shown line as a terminal can take them: control characters
 // other than the tab become "?", so that each stays one column.
@@ -66,37 +94,58 @@ char shown_char(char c) {
     return (b < 32 && b != '\t') || b == 127 ? '?' : c;
 }
 
-// The line of the place, read again from its file, and a caret under the column;
-// nothing when the file cannot be read again (a pipe, or a file already closed).
-void show_source_line(const source_position& at) {
-    FILE* stream = stream_of_file(at.file_name);
-    if (stream == nullptr || at.line < 1 || at.column < 1) return;
-    const int32_t column = at.column - 1;  // from 0
-    const int32_t start = column < shown_line_room - window_lead ? 0 : column - window_lead;
-    char text[shown_line_room];
-    const ssize_t got = ::pread(fileno(stream), text, sizeof text, at.line_offset + start);
-    if (got < 0) return;
-    int32_t length = 0;
-    bool whole = false;
-    for (; length < got; ++length) {
-        if (text[length] == '\n') {
-            whole = true;
-            break;
+// The file of a place, for reading its line again: the stream it is being read
+// from, or, once that is closed (an include file that ended with the token), the
+// file opened anew by its name, when it is a regular file. -1 when there is none.
+struct file_to_read {
+    int descriptor = -1;
+    bool opened = false;
+
+    explicit file_to_read(const char* name) {
+        if (FILE* stream = stream_of_file(name)) {
+            descriptor = fileno(stream);
+            return;
+        }
+        descriptor = ::open(name, O_RDONLY | O_NONBLOCK);
+        opened = descriptor >= 0;
+        struct stat status;
+        if (opened && (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))) {
+            ::close(descriptor);
+            descriptor = -1;
+            opened = false;
         }
     }
-    if (got < static_cast<ssize_t>(sizeof text)) whole = true;  // the file ends first
-    // A carriage return before the newline is no part of the line.
-    if (whole && length > 0 && length < got && text[length - 1] == '\r') --length;
+    ~file_to_read() {
+        if (opened) ::close(descriptor);
+    }
+    file_to_read(const file_to_read&) = delete;
+    file_to_read& operator=(const file_to_read&) = delete;
+};
+
+// The line of the place, read again from its file, and a caret under the column;
+// nothing when the file cannot be read again (a pipe, say).
+void show_source_line(const source_position& at) {
+    if (at.line < 1 || at.column < 1) return;
+    const file_to_read file(at.file_name);
+    if (file.descriptor < 0) return;
+    const int32_t column = at.column - 1;  // from 0
+    line_text text;
+    if (!read_line_text(file.descriptor, at.line_offset, text)) return;
+    int32_t start = 0;
+    if (!text.ends && column >= window_lead) {
+        start = column - window_lead;
+        if (!read_line_text(file.descriptor, at.line_offset + start, text)) return;
+    }
     if (start > 0) put_text(diagnostics, cut_mark);
-    for (int32_t i = 0; i < length; ++i)
-        put_char(diagnostics, shown_char(text[i]));
-    if (!whole) put_text(diagnostics, cut_mark);
+    for (int32_t i = 0; i < text.length; ++i)
+        put_char(diagnostics, shown_char(text.bytes[i]));
+    if (!text.ends) put_text(diagnostics, cut_mark);
     put_char(diagnostics, '\n');
     // The caret line copies the tabs of the line, so that the caret stands under
     // the column whatever the tab stops of the terminal.
     if (start > 0) put_text(diagnostics, "   ");
     for (int32_t i = 0; i < column - start; ++i)
-        put_char(diagnostics, i < length && text[i] == '\t' ? '\t' : ' ');
+        put_char(diagnostics, i < text.length && text.bytes[i] == '\t' ? '\t' : ' ');
     put_text(diagnostics, "^\n");
 }
 

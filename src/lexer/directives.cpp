@@ -110,7 +110,7 @@ int handle_directive() {
     // The directive is read while the scanner is on its way to the next token, or
     // rarely in the middle of one (a long line whose next piece begins with "#"):
     // that token's place is taken back afterwards.
-    const source_position saved_position = token_position;
+    const source_position saved_position = token_position();
     bool saved_expansion = expand_macros;
     expand_macros = true;
     next_token();
@@ -123,7 +123,7 @@ int handle_directive() {
         report_error(err_bad_directive, {}, current_token == tok_ident ? token_name_text() : "");
     }
     expand_macros = saved_expansion;
-    token_position = saved_position;
+    set_token_position(saved_position);
     // A successful include has listed its line already and switched files.
     return include_depth == 0 && include_depth == depth_before;
 }

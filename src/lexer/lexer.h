@@ -117,7 +117,10 @@ enum error_number : int16_t {
 // at the place of current_token (see diagnostics.cpp). Where the caller knows which
 // of the number's causes it found, `cause` says it in a few words; `name` is the
 // name the error concerns, when there is one.
-void report_error(error_number number, std::string_view cause = {}, std::string_view name = {});
+void report_error(error_number number, std::string_view cause, std::string_view name = {});
+// The same with the number's meaning for its text (a call of one argument, as
+// most are, which keeps the paths that report errors short).
+void report_error(error_number number);
 
 // The same, shown at a place other than that of current_token.
 void report_error_at(const source_position& at, error_number number, std::string_view cause,
@@ -259,7 +262,37 @@ extern double real_value;
 // Where current_token begins in its file. A token taken from a macro's text is
 // placed at the macro name it came from; the end of input, right after the last
 // character of the main file.
-extern source_position token_position;
+source_position token_position();
+
+// Where the token being scanned, or else current_token, begins: one past its first
+// character in line_buffer, noted with one move for each token. Once line_buffer
+// receives another piece, or the token comes from a macro's text, the place is
+// settled instead: the piece it lies in and its offset there (token_start then
+// points elsewhere, into the macro's text or nowhere).
+extern const char* token_start;
+struct settled_place {
+    text_piece piece;
+    int32_t offset;
+};
+extern settled_place settled_token;
+
+inline bool in_line_buffer(const char* at) {
+    return reinterpret_cast<uintptr_t>(at) - reinterpret_cast<uintptr_t>(line_buffer) - 1 <
+           static_cast<uintptr_t>(line_buffer_size);
+}
+
+// Settles the place of the token while line_buffer still holds its piece: the line
+// reader does this before it reads another piece into line_buffer, once a line.
+inline void settle_token_position() {
+    if (!in_line_buffer(token_start)) return;
+    settled_token = {current_piece, static_cast<int32_t>(token_start - 1 - line_buffer)};
+    token_start = nullptr;
+}
+
+// Sets the place of the token being scanned, for the directive handler, which reads
+// a directive while the scanner is on its way to a token and then takes that
+// token's place back.
+void set_token_position(const source_position& at);
 
 // The text of token_name, measured already.
 inline std::string_view token_name_text() {

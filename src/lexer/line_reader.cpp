@@ -206,9 +206,10 @@ void set_line(int length) {
 // Makes the piece of `length` characters (at least one), read from `offset` in the
 // file, the current piece: it begins a new line after a piece that ended one, and
 // goes on with the same line otherwise. Once a line, not once a character.
-void set_piece(int length, int64_t offset) {
+inline void set_piece(int length, int64_t offset, bool ends_line) {
+    settle_token_position();
     text_piece& piece = current_piece;
-    if (piece.ends_line) {
+    if (piece.ends_line) [[likely]] {
         ++piece.line;
         piece.column = 0;
         piece.line_offset = offset;
@@ -216,7 +217,7 @@ void set_piece(int length, int64_t offset) {
         piece.column = piece.end_column;
     }
     piece.end_column = piece.column + length;
-    piece.ends_line = line_buffer[length - 1] == '\n';
+    piece.ends_line = ends_line;
 }
 
 // The line of read_line_piece when it is not a whole line of one block without
@@ -253,7 +254,7 @@ void set_piece(int length, int64_t offset) {
     }
     set_line(length);
     if (length == 0) return false;
-    set_piece(length, offset);
+    set_piece(length, offset, line_buffer[length - 1] == '\n');
     return true;
 }
 
@@ -280,7 +281,7 @@ void set_piece(int length, int64_t offset) {
             const int64_t offset = in.block_offset + static_cast<int64_t>(in.next);
             in.next += at + 1;
             set_line(static_cast<int>(at + 1));
-            set_piece(static_cast<int>(at + 1), offset);
+            set_piece(static_cast<int>(at + 1), offset, true);
             return true;
         }
     }
@@ -291,6 +292,7 @@ void set_piece(int length, int64_t offset) {
 // false at the end of the main file.
 [[gnu::noinline]] bool return_to_including_file() {
     if (include_depth == 0) return false;
+    settle_token_position();
     std::fclose(source_file);
     --include_depth;
     current_input = &read_buffers[include_depth];
@@ -322,6 +324,7 @@ void reset_source_state() {
         in.block_offset = 0;
     }
     current_piece = {"", 0, 0, 0, 0, true};
+    set_token_position({"", 0, 1, 1});
     current_input = read_buffers;
     line_buffer[0] = '\0';
     line_length = 0;
@@ -352,7 +355,11 @@ void record_error(const source_position& at, error_number number, std::string_vi
 }  // namespace
 
 void report_error(error_number number, std::string_view cause, std::string_view name) {
-    record_error(token_position, number, cause, name);
+    record_error(token_position(), number, cause, name);
+}
+
+void report_error(error_number number) {
+    record_error(token_position(), number, {}, {});
 }
 
 void report_error_at(const source_position& at, error_number number, std::string_view cause,
@@ -445,6 +452,7 @@ bool is_source_being_read(uint64_t device, uint64_t inode) {
 }
 
 void push_include_file(FILE* file, const char* name) {
+    settle_token_position();
     if (include_depth == 0) list_current_line();
     include_stack[include_depth++] = {source_file, line_number, current_piece};
     current_input = &read_buffers[include_depth];

@@ -18,7 +18,8 @@ char string_text[122];
 int32_t int_value = 0;
 double real_value = 0.0;
 bool expand_macros = true;
-source_position token_position = {"", 0, 0, 0};
+const char* token_start = nullptr;
+settled_place settled_token = {{"", 0, 1, 0, 0, true}, 0};
 
 namespace {
 
@@ -228,13 +229,16 @@ inline bool resume_in_text(const char* p) {
 }
 
 // Skips the blanks from current_char on: those of the text being read in place,
-// the rest through next_char, which also moves on to the next line.
+// the rest through next_char, which also moves on to the next line. The blanks lie
+// between the token before and the next, whose place is noted after them: the
+// place of the one before is given up here rather than settled at every line end.
 void skip_blanks() {
     while (is_blank(current_char)) {
         const char* p = line_cursor;
         while (is_blank_byte(static_cast<unsigned char>(*p)))
             ++p;
         if (resume_in_text(p)) return;
+        token_start = nullptr;
         next_char();
     }
 }
@@ -675,6 +679,8 @@ bool scan_name() {
     if (macro_table.head != nullptr && expand_macros) {
         const symbol* macro = find_symbol_hashed(token_name, token_name_hash, macro_table);
         if (macro != nullptr && push_macro_text(macro->text)) {
+            // The tokens of the text are placed at the name.
+            settle_token_position();
             take_char();
             return false;
         }
@@ -683,15 +689,11 @@ bool scan_name() {
     return true;
 }
 
-// Notes where the token whose first character is current_char begins: a few moves
+// Notes where the token whose first character is current_char begins: one move
 // for each token, none for each character. While a macro's text is read the cursor
-// is outside line_buffer, and the place stays that of the macro name.
+// is outside line_buffer, and the place settled for the macro name stays.
 inline void note_token_start() {
-    const auto offset = reinterpret_cast<uintptr_t>(line_cursor) -
-                        reinterpret_cast<uintptr_t>(line_buffer) - 1;
-    if (offset < static_cast<uintptr_t>(line_buffer_size)) {
-        token_position = position_in_line(line_cursor - 1);
-    }
+    token_start = line_cursor;
 }
 
 // The end of input is placed right after the last character of the file's last
@@ -699,8 +701,8 @@ inline void note_token_start() {
 [[gnu::noinline]] void note_input_end() {
     const text_piece& piece = current_piece;
     const int32_t end = piece.end_column - (piece.ends_line ? 1 : 0);
-    token_position = {piece.file_name, piece.line_offset, piece.line > 0 ? piece.line : 1,
-                      end + 1};
+    set_token_position({piece.file_name, piece.line_offset, piece.line > 0 ? piece.line : 1,
+                        end + 1});
 }
 
 }  // namespace
@@ -747,6 +749,18 @@ void next_token() {
         }
         if (scan_operator()) return;
     }
+}
+
+source_position token_position() {
+    if (in_line_buffer(token_start)) return position_in_line(token_start - 1);
+    const text_piece& piece = settled_token.piece;
+    return {piece.file_name, piece.line_offset, piece.line,
+            piece.column + settled_token.offset + 1};
+}
+
+void set_token_position(const source_position& at) {
+    settled_token = {{at.file_name, at.line_offset, at.line, at.column - 1, at.column - 1, true}, 0};
+    token_start = nullptr;
 }
 
 void expect_token(int16_t token) {

@@ -278,7 +278,7 @@ stmt_node* parse_goto() {
     symbol* label = find_symbol_hashed(token_name, token_name_hash, local_symbols);
     if (label == nullptr) label = new_label_symbol(storage_undefined_label);
     // Found after the statement's end, shown at the name.
-    const source_position at = token_position;
+    const source_position at = token_position();
     next_token();
     optional_semicolon();
     if (label->storage != storage_label && label->storage != storage_undefined_label) {
