@@ -15,6 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-120}
 
+echo "fuzz: building the libFuzzer target (preset fuzz, clang++)"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j 2 >/dev/null
 # The target works in a scratch folder of its own, so every path it is given is
@@ -25,6 +26,7 @@ fuzzer=$root/build/fuzz/fuzz_compiler
 # Every saved regression must still pass before new ground is searched.
 regressions=("$root"/tests/fuzz/regressions/*)
 if [[ -e ${regressions[0]} ]]; then
+    echo "fuzz: replaying the ${#regressions[@]} saved regressions of tests/fuzz/regressions/"
     "$fuzzer" -timeout=10 -rss_limit_mb=2048 "${regressions[@]}" >/dev/null 2>build/fuzz/replay.log ||
         { cat build/fuzz/replay.log; echo "fuzz: a saved regression fails again"; exit 1; }
 fi
@@ -43,6 +45,7 @@ done < <(find tests/golden tests/run tests/difftest examples -name '*.c' -print0
 if [[ -z ${TMPDIR:-} && -d /dev/shm && -w /dev/shm ]]; then
     export TMPDIR=/dev/shm
 fi
+echo "fuzz: fuzzing for $seconds seconds; the log is build/fuzz/fuzz.log"
 nice -n 10 "$fuzzer" \
     -max_total_time="$seconds" \
     -timeout=10 \

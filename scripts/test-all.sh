@@ -8,4 +8,6 @@ bash scripts/install-test-deps.sh
 cmake --preset test
 cmake --build --preset test -j "$(nproc)"
 ctest --preset test -j "$(nproc)"
+echo "test-all: every test passed; now fuzzing the whole compiler for two minutes" \
+    "(scripts/fuzz.sh 120: clang build, saved regressions, then libFuzzer)"
 bash scripts/fuzz.sh 120

@@ -1,10 +1,13 @@
-// Helpers shared by the code generator's own files: operand classification, the
-// checked emission of instructions, and the lazily taken break and continue labels.
-// Nothing outside src/codegen includes this header.
+// Helpers shared by the code generator's own files, by the file that defines them:
+// operand classification, the checked emission of instructions, the marks of
+// conditional code, and the lazily taken break and continue labels. Nothing outside
+// src/codegen includes this header.
 #pragma once
 #include <cstdint>
 
-#include "output/instructions.h"
+#include "output/output.h"
+
+// ---- Operand classes (inline here) --------------------------------------------------
 
 // A register operand of the given class (mode_data_reg or mode_addr_reg).
 inline bool is_data_reg(const operand* op) {
@@ -74,22 +77,26 @@ inline bool mode_acceptable(int16_t mode, int16_t set) {
     return false;
 }
 
+// ---- operands.cpp -------------------------------------------------------------------
+
+// A new zero-filled operand from the current pool.
+operand* new_operand();
+
+// ---- expressions.cpp ----------------------------------------------------------------
+
 // The part of make_legal that moves the operand into a new temporary.
 void move_into_temp(operand* op, int16_t set, int16_t size);
 
 // Makes the operand acceptable to the set: one the set accepts stays as it is
 // (unless the set asks for a temporary of the generator's own and the operand is
-// not one), any other is moved into a temporary. Most operands stay, so the test
-// is made inline.
+// not one), any other is moved into a temporary.
 inline void make_legal(operand* op, int16_t set, int16_t size) {
+    // Most operands stay, so the test is made inline.
     if (op == nullptr) return;
     bool must_copy = (set & need_temp) != 0 && op->is_temp == 0;
     if (!must_copy && mode_acceptable(op->mode, set)) return;
     move_into_temp(op, set, size);
 }
-
-// A new zero-filled operand from the current pool.
-operand* new_operand();
 
 // emit_instruction for the patterns: a byte-sized instruction whose immediate source
 // lies outside -128..255 takes the low-order byte of the constant, as the processor
@@ -117,6 +124,8 @@ void address_low_order_part(operand* op, int16_t object_size, int16_t used_size)
 // through a data temporary holding the count; other shifts are emitted as they are.
 void emit_shift(int16_t opc, int16_t length, operand* count, operand* target);
 
+// ---- temps.cpp ----------------------------------------------------------------------
+
 // Conditional code inside an expression (the choice and the value of a condition)
 // runs only on some paths, while the temporaries' window is one state for all of
 // them. A push of a live value that the code inside such a construct emits would
@@ -132,6 +141,8 @@ struct temp_mark {
 };
 temp_mark mark_temps();
 void hoist_outer_pushes(const temp_mark& mark);
+
+// ---- statements.cpp -----------------------------------------------------------------
 
 // The mark of a break or continue label that is taken only when a break or continue
 // statement needs it (see gen_statements).

@@ -4,6 +4,8 @@
 #include "codegen/codegen_internal.h"
 #include "driver/driver.h"
 
+namespace {
+
 struct branch_pair {
     int16_t kind;
     int16_t if_true;
@@ -18,56 +20,61 @@ constexpr branch_pair comparison_branches[] = {
     {node_gt_unsigned, opc_bhi, opc_bls}, {node_ge_unsigned, opc_bhs, opc_blo},
 };
 
-static const branch_pair* find_comparison(int16_t kind) {
-    for (const branch_pair& b : comparison_branches) {
-        if (b.kind == kind) return &b;
+const branch_pair* find_comparison(int16_t kind) {
+    for (const branch_pair& entry : comparison_branches) {
+        if (entry.kind == kind) return &entry;
     }
     return nullptr;
 }
 
-static void emit_branch(int16_t opc, int32_t label) {
+void emit_branch(int16_t opc, int32_t label) {
     emit_instruction(opc, 0, make_label_operand(label), nullptr);
 }
 
 // Emits the cmp of a comparison; false when an operand could not be generated.
-static bool compare_operands(expr_node* node) {
-    int16_t n = natural_size(node);
-    operand* l = gen_expr(node->left, accept_dreg | accept_areg, n);
-    if (l == nullptr) return false;
-    operand* r = gen_expr(node->right, accept_any, n);
-    if (r == nullptr) return false;
-    restore_temp(l);
-    emit_code(opc_cmp, n, r, l);
-    free_temp(r);
-    free_temp(l);
+bool compare_operands(expr_node* node) {
+    int16_t size = natural_size(node);
+    operand* left = gen_expr(node->left, accept_dreg | accept_areg, size);
+    if (left == nullptr) return false;
+    operand* right = gen_expr(node->right, accept_any, size);
+    if (right == nullptr) return false;
+    restore_temp(left);
+    emit_code(opc_cmp, size, right, left);
+    free_temp(right);
+    free_temp(left);
     return true;
 }
+
+}  // namespace
 
 void gen_compare(expr_node* node) {
     if (node != nullptr) compare_operands(node);
 }
 
+namespace {
+
 // Any other value is tested against zero. The processor tests neither an address
 // register nor an immediate: an address register is compared with zero instead,
 // and an immediate is first moved into a data temporary.
-static bool test_value(expr_node* node) {
-    int16_t n = natural_size(node);
-    operand* x = gen_expr(node, accept_any, n);
-    if (x == nullptr) return false;
-    if (is_addr_reg(x)) {
-        emit_instruction(opc_cmp, 4, make_immediate(0), x);
+bool test_value(expr_node* node) {
+    int16_t size = natural_size(node);
+    operand* value = gen_expr(node, accept_any, size);
+    if (value == nullptr) return false;
+    if (is_addr_reg(value)) {
+        emit_instruction(opc_cmp, 4, make_immediate(0), value);
     } else {
-        if (is_immediate(x)) make_legal(x, accept_dreg, n);
-        emit_instruction(opc_tst, n, x, nullptr);
+        if (is_immediate(value)) make_legal(value, accept_dreg, size);
+        emit_instruction(opc_tst, size, value, nullptr);
     }
-    free_temp(x);
+    free_temp(value);
     return true;
 }
 
-static void gen_jump(expr_node* node, int32_t label, bool when_true) {
+void gen_jump(expr_node* node, int32_t label, bool when_true) {
     if (node == nullptr) return;
-    if (const branch_pair* b = find_comparison(node->kind)) {
-        if (compare_operands(node)) emit_branch(when_true ? b->if_true : b->if_false, label);
+    if (const branch_pair* branches = find_comparison(node->kind)) {
+        if (compare_operands(node))
+            emit_branch(when_true ? branches->if_true : branches->if_false, label);
         return;
     }
     switch (node->kind) {
@@ -76,10 +83,10 @@ static void gen_jump(expr_node* node, int32_t label, bool when_true) {
             return;
         case node_log_and:
             if (when_true) {
-                int32_t m = new_label();
-                gen_jump_if_false(node->left, m);
+                int32_t skip_label = new_label();
+                gen_jump_if_false(node->left, skip_label);
                 gen_jump_if_true(node->right, label);
-                emit_label(m);
+                emit_label(skip_label);
             } else {
                 gen_jump_if_false(node->left, label);
                 gen_jump_if_false(node->right, label);
@@ -90,10 +97,10 @@ static void gen_jump(expr_node* node, int32_t label, bool when_true) {
                 gen_jump_if_true(node->left, label);
                 gen_jump_if_true(node->right, label);
             } else {
-                int32_t m = new_label();
-                gen_jump_if_true(node->left, m);
+                int32_t skip_label = new_label();
+                gen_jump_if_true(node->left, skip_label);
                 gen_jump_if_false(node->right, label);
-                emit_label(m);
+                emit_label(skip_label);
             }
             return;
         default:
@@ -101,6 +108,8 @@ static void gen_jump(expr_node* node, int32_t label, bool when_true) {
             return;
     }
 }
+
+}  // namespace
 
 void gen_jump_if_true(expr_node* node, int32_t label) {
     gen_jump(node, label, true);

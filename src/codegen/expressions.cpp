@@ -5,23 +5,26 @@
 // the condition values use the branches of conditions.cpp.
 #include "codegen/codegen_internal.h"
 #include "driver/driver.h"
-#include "driver/pools.h"
-#include "driver/word16.h"
 #include "optimize/optimize.h"
 
-static bool is_integer_immediate(const operand* op) {
+namespace {
+
+bool is_integer_immediate(const operand* op) {
     return is_immediate(op) && is_integer_constant(op->value);
 }
+
+}  // namespace
 
 // The immediate source of a byte-sized instruction (see emit_code): itself, or a
 // copy holding the low-order byte of its constant when that lies outside -128..255.
 const operand* byte_source(const operand* source) {
     if (!is_integer_constant(source->value)) return source;
-    int16_t v = node_value16(source->value);
-    if (v >= -128 && v <= 255 && !is_long_constant(source->value)) return source;
+    int16_t value = node_value16(source->value);
+    if (value >= -128 && value <= 255 && !is_long_constant(source->value)) return source;
     operand* byte = new_operand();
     *byte = *source;
-    byte->value = new_value_node(node_const, sign_extend8(static_cast<uint8_t>(low16(v) & 0xFFu)));
+    byte->value =
+        new_value_node(node_const, sign_extend8(static_cast<uint8_t>(low16(value) & 0xFFu)));
     return byte;
 }
 
@@ -37,7 +40,9 @@ const operand* word_source(const operand* source) {
 
 // ---- Natural size --------------------------------------------------------------------
 
-static int16_t larger(int16_t a, int16_t b) {
+namespace {
+
+int16_t larger(int16_t a, int16_t b) {
     return a > b ? a : b;
 }
 
@@ -45,10 +50,10 @@ static int16_t larger(int16_t a, int16_t b) {
 // the rules below. Kinds without an entry are faults.
 enum size_rule : uint8_t {
     size_fault = 0,
-    size_constant = 5,    // 1 when the value fits a byte, else 2
-    size_of_left = 6,     // the size of the left operand
-    size_of_right = 7,    // the size of the right operand
-    size_of_larger = 8,   // the larger of the sizes of both operands
+    size_constant = 5,   // 1 when the value fits a byte, else 2
+    size_of_left = 6,    // the size of the left operand
+    size_of_right = 7,   // the size of the right operand
+    size_of_larger = 8,  // the larger of the sizes of both operands
 };
 
 constexpr int16_t size_rule_kinds = node_lt_unsigned + 1;
@@ -57,7 +62,8 @@ constexpr std::array<uint8_t, size_rule_kinds> size_rules = [] {
     std::array<uint8_t, size_rule_kinds> rules{};
     // The operators first; the kinds within their range that follow one operand
     // take their own entries below.
-    for (int16_t kind = node_add; kind <= node_lt_unsigned; ++kind) rules[kind] = size_of_larger;
+    for (int16_t kind = node_add; kind <= node_lt_unsigned; ++kind)
+        rules[kind] = size_of_larger;
     rules[node_seq] = size_of_right;
     rules[node_cond] = size_of_right;
     rules[node_const] = size_constant;
@@ -66,11 +72,12 @@ constexpr std::array<uint8_t, size_rule_kinds> size_rules = [] {
         rules[kind] = 4;
     rules[node_load_char] = 1;
     rules[node_load_short] = 2;
-    for (int16_t kind :
-         {node_assign, node_neg, node_not, node_compl, node_post_inc, node_post_dec})
+    for (int16_t kind : {node_assign, node_neg, node_not, node_compl, node_post_inc, node_post_dec})
         rules[kind] = size_of_left;
     return rules;
 }();
+
+}  // namespace
 
 // The size a value naturally has. The operands a node's size depends on are followed
 // in a loop, carrying the largest size met so far; only the right operand of a
@@ -112,34 +119,38 @@ int16_t natural_size(const expr_node* node) {
 
 // ---- Making operands legal -------------------------------------------------------------
 
+namespace {
+
 // A byte move cannot read an address register; the long move reads the same
 // low-order byte and the destination is a fresh temporary.
-static int16_t move_length_from(const operand* source, int16_t size) {
+int16_t move_length_from(const operand* source, int16_t size) {
     return (size == 1 && is_addr_reg(source)) ? 4 : size;
 }
 
+}  // namespace
+
 void move_into_temp(operand* op, int16_t set, int16_t size) {
-    operand* t;
+    operand* temp;
     if ((set & accept_dreg) != 0) {
         free_temp(op);
-        t = alloc_data_temp();
-        emit_code(opc_move, move_length_from(op, size), op, t);
+        temp = alloc_data_temp();
+        emit_code(opc_move, move_length_from(op, size), op, temp);
     } else {
         if (size == 1 && !is_addr_reg(op)) {
             // A byte reaches an address register through a data register, extended.
             free_temp(op);
-            operand* q = alloc_data_temp();
-            emit_code(opc_move, 1, op, q);
-            emit_instruction(opc_ext, 2, q, nullptr);
-            set_operand_head(op, q->mode, q->reg, q->temp_depth, op->index_reg, op->is_temp,
-                             op->mask);
+            operand* byte_temp = alloc_data_temp();
+            emit_code(opc_move, 1, op, byte_temp);
+            emit_instruction(opc_ext, 2, byte_temp, nullptr);
+            set_operand_head(op, byte_temp->mode, byte_temp->reg, byte_temp->temp_depth,
+                             op->index_reg, op->is_temp, op->mask);
             size = 2;
         }
         free_temp(op);
-        t = alloc_addr_temp();
-        emit_code(opc_move, move_length_from(op, size), op, t);
+        temp = alloc_addr_temp();
+        emit_code(opc_move, move_length_from(op, size), op, temp);
     }
-    set_operand_head(op, t->mode, t->reg, t->temp_depth, op->index_reg, 1, op->mask);
+    set_operand_head(op, temp->mode, temp->reg, temp->temp_depth, op->index_reg, 1, op->mask);
 }
 
 void move_to_data_temp(operand* op) {
@@ -148,26 +159,30 @@ void move_to_data_temp(operand* op) {
 
 // ---- Widening and narrowing ------------------------------------------------------------
 
-// The constant part of a memory operand moved by k bytes. An absolute address
-// beyond 16 bits (a byte count) moves in 32 bits.
-static expr_node* offset_constant(expr_node* constant, int16_t k) {
-    if (constant == nullptr) return new_value_node(node_const, k);
-    if (is_long_constant(constant)) return new_offset_node(constant->value + k);
+namespace {
+
+// The constant part of a memory operand moved by a number of bytes. An absolute
+// address beyond 16 bits (a byte count) moves in 32 bits.
+expr_node* offset_constant(expr_node* constant, int16_t bytes) {
+    if (constant == nullptr) return new_value_node(node_const, bytes);
+    if (is_long_constant(constant)) return new_offset_node(constant->value + bytes);
     if (constant->kind == node_const || constant->kind == node_auto_addr) {
-        return new_value_node(constant->kind, wrap16(node_value16(constant) + k));
+        return new_value_node(constant->kind, wrap16(node_value16(constant) + bytes));
     }
-    return new_node(node_add, constant, new_value_node(node_const, k));
+    return new_node(node_add, constant, new_value_node(node_const, bytes));
 }
+
+}  // namespace
 
 void address_low_order_part(operand* op, int16_t object_size, int16_t used_size) {
     if (op == nullptr || !is_memory_mode(op->mode)) return;
-    int16_t k = static_cast<int16_t>(object_size - used_size);
-    if (k <= 0) return;
+    int16_t offset = static_cast<int16_t>(object_size - used_size);
+    if (offset <= 0) return;
     if (op->mode == mode_addr_indirect) {
         op->mode = mode_displacement;
-        op->value = new_value_node(node_const, k);
+        op->value = new_value_node(node_const, offset);
     } else {
-        op->value = offset_constant(op->value, k);
+        op->value = offset_constant(op->value, offset);
     }
 }
 
@@ -189,33 +204,35 @@ void widen_operand(operand* op, int16_t natural, int16_t wanted, int16_t set) {
 
 // ---- Leaves ---------------------------------------------------------------------------
 
-static operand* gen_constant(expr_node* node) {
+namespace {
+
+operand* gen_constant(expr_node* node) {
     return new_filled_operand(mode_immediate, 0, 0, node);
 }
 
-static operand* gen_frame_address(expr_node* node) {
-    operand* t = alloc_addr_temp();
-    operand* d = new_filled_operand(mode_displacement, 6, 0, node);
-    emit_instruction(opc_lea, 0, d, t);
-    return t;
+operand* gen_frame_address(expr_node* node) {
+    operand* temp = alloc_addr_temp();
+    operand* frame_slot = new_filled_operand(mode_displacement, 6, 0, node);
+    emit_instruction(opc_lea, 0, frame_slot, temp);
+    return temp;
 }
 
-static operand* gen_register_variable(expr_node* node) {
-    int32_t r = node->value;
-    return r >= 8 ? make_addr_reg(static_cast<int16_t>(r - 8))
-                  : make_data_reg(static_cast<int16_t>(r));
+operand* gen_register_variable(expr_node* node) {
+    int32_t reg = node->value;
+    return reg >= 8 ? make_addr_reg(static_cast<int16_t>(reg - 8))
+                    : make_data_reg(static_cast<int16_t>(reg));
 }
 
 // ---- Loads -----------------------------------------------------------------------------
 
-// Adds a byte count beyond 16 bits to the address in the temporary m, which then
+// Adds a byte count beyond 16 bits to the address held in a temporary, which then
 // addresses the sum: an add.l of the 32-bit immediate.
-static void add_long_offset(operand* m, expr_node* offset) {
-    emit_instruction(opc_add, 4, new_filled_operand(mode_immediate, 0, 0, offset), m);
-    m->mode = mode_addr_indirect;
+void add_long_offset(operand* address, expr_node* offset) {
+    emit_instruction(opc_add, 4, new_filled_operand(mode_immediate, 0, 0, offset), address);
+    address->mode = mode_addr_indirect;
 }
 
-static bool is_register_node(const expr_node* node, bool address) {
+bool is_register_node(const expr_node* node, bool address) {
     return node != nullptr && node->kind == node_register && (node->value >= 8) == address;
 }
 
@@ -223,140 +240,150 @@ static bool is_register_node(const expr_node* node, bool address) {
 // which no displacement can hold: the absolute address name+offset when the base
 // is the address of a global or static object, else the base in an address
 // temporary of its own with the offset added in 32 bits.
-static operand* gen_long_offset(expr_node* base, expr_node* offset) {
+operand* gen_long_offset(expr_node* base, expr_node* offset) {
     if (base != nullptr && (base->kind == node_name_addr || base->kind == node_label_addr)) {
         return make_absolute(new_node(node_add, base, offset));
     }
-    operand* m = gen_expr(base, accept_areg | need_temp, 4);
-    if (m == nullptr) return nullptr;
-    add_long_offset(m, offset);
-    return m;
+    operand* address = gen_expr(base, accept_areg | need_temp, 4);
+    if (address == nullptr) return nullptr;
+    add_long_offset(address, offset);
+    return address;
 }
 
 // The memory operand for a load from left + right.
-static operand* gen_indexed_address(expr_node* sum) {
+operand* gen_indexed_address(expr_node* sum) {
     expr_node* left = sum->left;
     expr_node* right = sum->right;
     bool both_registers = left != nullptr && right != nullptr && left->kind == node_register &&
                           right->kind == node_register;
     if (both_registers && (is_register_node(left, true) || is_register_node(right, true))) {
-        operand* m;
+        operand* memory;
         if (is_register_node(left, true)) {
-            m = gen_expr(left, accept_areg, 4);
-            operand* i = gen_expr(right, accept_dreg | accept_areg, 4);
-            if (m == nullptr || i == nullptr) return nullptr;
-            m->mode = is_data_reg(i) ? mode_index_data : mode_index_addr;
-            m->index_reg = i->reg;
+            memory = gen_expr(left, accept_areg, 4);
+            operand* index = gen_expr(right, accept_dreg | accept_areg, 4);
+            if (memory == nullptr || index == nullptr) return nullptr;
+            memory->mode = is_data_reg(index) ? mode_index_data : mode_index_addr;
+            memory->index_reg = index->reg;
         } else {
-            m = gen_expr(right, accept_areg, 4);
-            if (m == nullptr) return nullptr;
-            m->index_reg = static_cast<int8_t>(left->value);
-            m->mode = mode_index_data;
+            memory = gen_expr(right, accept_areg, 4);
+            if (memory == nullptr) return nullptr;
+            memory->index_reg = static_cast<int8_t>(left->value);
+            memory->mode = mode_index_data;
         }
-        m->value = new_value_node(node_const, 0);
-        return m;
+        memory->value = new_value_node(node_const, 0);
+        return memory;
     }
-    operand* b = gen_expr(left, accept_areg | accept_immediate, 4);
-    if (b == nullptr) return nullptr;
-    if (is_integer_immediate(b) && is_long_constant(b->value)) return gen_long_offset(right, b->value);
-    if (is_integer_immediate(b)) {
-        operand* m = gen_expr(right, accept_areg, 4);
-        if (m == nullptr) return nullptr;
-        m->mode = mode_displacement;
-        m->value = b->value;
-        return m;
+    operand* base = gen_expr(left, accept_areg | accept_immediate, 4);
+    if (base == nullptr) return nullptr;
+    if (is_integer_immediate(base) && is_long_constant(base->value))
+        return gen_long_offset(right, base->value);
+    if (is_integer_immediate(base)) {
+        operand* memory = gen_expr(right, accept_areg, 4);
+        if (memory == nullptr) return nullptr;
+        memory->mode = mode_displacement;
+        memory->value = base->value;
+        return memory;
     }
-    operand* r = gen_expr(right, accept_any, 4);
-    if (r == nullptr) return nullptr;
-    if (is_integer_immediate(r) && is_long_constant(r->value)) {
-        // An address constant and an offset beyond 16 bits make an absolute
-        // address; any other base takes the offset in 32 bits.
-        if (is_immediate(b)) return make_absolute(new_node(node_add, b->value, r->value));
-        restore_temp(b);
-        make_legal(b, accept_areg | need_temp, 4);
-        add_long_offset(b, r->value);
-        return b;
+    operand* addend = gen_expr(right, accept_any, 4);
+    if (addend == nullptr) return nullptr;
+    if (is_integer_immediate(addend) && is_long_constant(addend->value)) {
+        // An address constant and an addend beyond 16 bits make an absolute
+        // address; any other base takes the addend in 32 bits.
+        if (is_immediate(base))
+            return make_absolute(new_node(node_add, base->value, addend->value));
+        restore_temp(base);
+        make_legal(base, accept_areg | need_temp, 4);
+        add_long_offset(base, addend->value);
+        return base;
     }
-    if (is_integer_immediate(r) && is_addr_reg(b)) {
-        r->mode = mode_displacement;
-        r->reg = b->reg;
-        r->temp_depth = b->temp_depth;
-        return r;
+    if (is_integer_immediate(addend) && is_addr_reg(base)) {
+        addend->mode = mode_displacement;
+        addend->reg = base->reg;
+        addend->temp_depth = base->temp_depth;
+        return addend;
     }
-    restore_temp(b);
+    restore_temp(base);
     // The base is copied into a new address temporary unless it is one already,
-    // and r is given back after the add. When r holds an address temporary
-    // itself, the copy would take the depth above r, which r's release then
-    // counts as free while the sum still lives there. So a base that sits in an
-    // address temporary of its own below r (a frame address, a call's result)
-    // is added to where it is, and any other base leaves r to a data temporary
-    // first, taken from the top of the address stack.
-    if (occupies_addr_temp(r)) {
-        if (occupies_addr_temp(b) && b->temp_depth < r->temp_depth) {
-            b->is_temp = 1;
+    // and the addend is given back after the add. When the addend holds an address
+    // temporary itself, the copy would take the depth above it, which the addend's
+    // release then counts as free while the sum still lives there. So a base that
+    // sits in an address temporary of its own below the addend (a frame address, a
+    // call's result) is added to where it is, and any other base leaves the addend
+    // to a data temporary first, taken from the top of the address stack.
+    if (occupies_addr_temp(addend)) {
+        if (occupies_addr_temp(base) && base->temp_depth < addend->temp_depth) {
+            base->is_temp = 1;
         } else {
-            make_legal(r, accept_dreg, 4);
+            make_legal(addend, accept_dreg, 4);
         }
     }
-    make_legal(b, accept_areg | need_temp, 4);
-    emit_instruction(opc_add, 4, r, b);
-    b->mode = mode_addr_indirect;
-    free_temp(r);
-    return b;
+    make_legal(base, accept_areg | need_temp, 4);
+    emit_instruction(opc_add, 4, addend, base);
+    base->mode = mode_addr_indirect;
+    free_temp(addend);
+    return base;
 }
 
-[[gnu::noinline]] static operand* gen_load(expr_node* node, int16_t set, int16_t s) {
-    int16_t b = node->kind == node_load_char ? 1 : node->kind == node_load_short ? 2 : 4;
-    expr_node* x = node->left;
-    operand* m;
-    if (x != nullptr && x->kind == node_add) {
-        m = gen_indexed_address(x);
-    } else if (x != nullptr && x->kind == node_auto_addr) {
-        m = new_filled_operand(mode_displacement, 6, 0, nullptr);
-        m->value = new_value_node(node_const, node_value16(x));
+[[gnu::noinline]] operand* gen_load(expr_node* node, int16_t set, int16_t size) {
+    int16_t object_size = node->kind == node_load_char ? 1 : node->kind == node_load_short ? 2 : 4;
+    expr_node* address = node->left;
+    operand* memory;
+    if (address != nullptr && address->kind == node_add) {
+        memory = gen_indexed_address(address);
+    } else if (address != nullptr && address->kind == node_auto_addr) {
+        memory = new_filled_operand(mode_displacement, 6, 0, nullptr);
+        memory->value = new_value_node(node_const, node_value16(address));
     } else {
-        m = gen_expr(x, accept_areg | accept_immediate, 4);
-        if (m != nullptr) m->mode = is_addr_reg(m) ? mode_addr_indirect : mode_absolute;
+        memory = gen_expr(address, accept_areg | accept_immediate, 4);
+        if (memory != nullptr)
+            memory->mode = is_addr_reg(memory) ? mode_addr_indirect : mode_absolute;
     }
-    if (m == nullptr) return nullptr;
-    widen_operand(m, b, s, set);
-    make_legal(m, set, s);
-    return m;
+    if (memory == nullptr) return nullptr;
+    widen_operand(memory, object_size, size, set);
+    make_legal(memory, set, size);
+    return memory;
 }
+
+}  // namespace
 
 // ---- Operators ---------------------------------------------------------------------------
 
-[[gnu::noinline]] static operand* gen_arithmetic(expr_node* node, int16_t opc, int16_t set, int16_t s) {
+namespace {
+
+[[gnu::noinline]] operand* gen_arithmetic(expr_node* node, int16_t opc, int16_t set, int16_t size) {
     // An address register may receive a word or long add or subtract; and, or and
     // every byte operation need a data register as destination, so a left operand
     // that arrives in an address register (the word result of a compound
     // assignment) is copied into a data temporary for them.
     int16_t left_set = accept_dreg | need_temp;
-    if ((opc == opc_add || opc == opc_sub) && s != 1) left_set |= accept_areg;
-    operand* r = gen_expr(node->left, left_set, s);
-    if (r == nullptr) return nullptr;
-    operand* q = gen_expr(node->right, accept_any, s);
-    if (q == nullptr) return nullptr;
+    if ((opc == opc_add || opc == opc_sub) && size != 1) left_set |= accept_areg;
+    operand* result = gen_expr(node->left, left_set, size);
+    if (result == nullptr) return nullptr;
+    operand* source = gen_expr(node->right, accept_any, size);
+    if (source == nullptr) return nullptr;
     // and and or take no address register as source, nor does any byte operation.
-    if (is_addr_reg(q) && (opc == opc_and || opc == opc_or || s == 1)) move_to_data_temp(q);
-    restore_temp(r);
-    emit_code(opc, s, q, r);
-    free_temp(q);
-    make_legal(r, set, s);
-    return r;
+    if (is_addr_reg(source) && (opc == opc_and || opc == opc_or || size == 1))
+        move_to_data_temp(source);
+    restore_temp(result);
+    emit_code(opc, size, source, result);
+    free_temp(source);
+    make_legal(result, set, size);
+    return result;
 }
 
-[[gnu::noinline]] static operand* gen_exclusive_or(expr_node* node, int16_t set, int16_t s) {
-    operand* r = gen_expr(node->left, accept_dreg | need_temp, s);
-    if (r == nullptr) return nullptr;
-    operand* q = gen_expr(node->right, accept_dreg, s);
-    if (q == nullptr) return nullptr;
-    restore_temp(r);
-    emit_instruction(opc_eor, s, q, r);
-    free_temp(q);
-    make_legal(r, set, s);
-    return r;
+[[gnu::noinline]] operand* gen_exclusive_or(expr_node* node, int16_t set, int16_t size) {
+    operand* result = gen_expr(node->left, accept_dreg | need_temp, size);
+    if (result == nullptr) return nullptr;
+    operand* source = gen_expr(node->right, accept_dreg, size);
+    if (source == nullptr) return nullptr;
+    restore_temp(result);
+    emit_instruction(opc_eor, size, source, result);
+    free_temp(source);
+    make_legal(result, set, size);
+    return result;
 }
+
+}  // namespace
 
 void emit_shift(int16_t opc, int16_t length, operand* count, operand* target) {
     bool encodable = !is_immediate(count) ||
@@ -368,214 +395,225 @@ void emit_shift(int16_t opc, int16_t length, operand* count, operand* target) {
     }
     // The processor encodes immediate counts 1 to 8 only; others go through a
     // register, which shifts by the same count.
-    operand* t = alloc_data_temp();
-    emit_instruction(opc_move, 4, count, t);
-    emit_instruction(opc, length, t, target);
-    free_temp(t);
+    operand* count_temp = alloc_data_temp();
+    emit_instruction(opc_move, 4, count, count_temp);
+    emit_instruction(opc, length, count_temp, target);
+    free_temp(count_temp);
 }
 
-[[gnu::noinline]] static operand* gen_shift(expr_node* node, int16_t opc, int16_t set, int16_t s) {
+namespace {
+
+[[gnu::noinline]] operand* gen_shift(expr_node* node, int16_t opc, int16_t set, int16_t size) {
     // A right shift brings high-order bits down into the low-order part, so it is
     // computed in at least the natural size of its operand even when the caller
     // wants fewer bytes; the caller then uses the register's low-order part.
     // Computed in the caller's smaller size, the shift would read a truncated
     // value (a char given (x & 255) >> 4 would receive -1 for x = 250).
-    int16_t w = s;
-    if (opc == opc_asr) w = larger(s, natural_size(node->left));
-    operand* r = gen_expr(node->left, accept_dreg | need_temp, w);
-    if (r == nullptr) return nullptr;
-    operand* q = gen_expr(node->right, accept_dreg | accept_immediate, 1);
-    if (q == nullptr) return nullptr;
-    restore_temp(r);
-    emit_shift(opc, w, q, r);
-    free_temp(q);
-    make_legal(r, set, s);
-    return r;
+    int16_t width = size;
+    if (opc == opc_asr) width = larger(size, natural_size(node->left));
+    operand* result = gen_expr(node->left, accept_dreg | need_temp, width);
+    if (result == nullptr) return nullptr;
+    operand* count = gen_expr(node->right, accept_dreg | accept_immediate, 1);
+    if (count == nullptr) return nullptr;
+    restore_temp(result);
+    emit_shift(opc, width, count, result);
+    free_temp(count);
+    make_legal(result, set, size);
+    return result;
 }
 
-[[gnu::noinline]] static operand* gen_unary(expr_node* node, int16_t opc, int16_t set, int16_t s) {
-    operand* r = gen_expr(node->left, accept_dreg | need_temp, s);
-    if (r == nullptr) return nullptr;
-    emit_instruction(opc, s, r, nullptr);
-    make_legal(r, set, s);
-    return r;
+[[gnu::noinline]] operand* gen_unary(expr_node* node, int16_t opc, int16_t set, int16_t size) {
+    operand* result = gen_expr(node->left, accept_dreg | need_temp, size);
+    if (result == nullptr) return nullptr;
+    emit_instruction(opc, size, result, nullptr);
+    make_legal(result, set, size);
+    return result;
 }
 
-// x times a byte count c beyond 16 bits (the size of an element larger than 32767
-// bytes). muls multiplies words, so c is split into a signed low word l and a high
-// word h, c = h * 65536 + l, and x * c = x * l + ((x * h) << 16) in 32 bits, for the
-// 16-bit x that muls reads as every index.
-static operand* gen_long_multiply(expr_node* node, int16_t set) {
-    const int32_t c = node->right->value;
-    const int16_t low = wrap16(c);
-    const int16_t high = wrap16((int64_t{c} - low) >> 16);
-    operand* r = gen_expr(node->left, accept_dreg | need_temp, 2);
-    if (r == nullptr) return nullptr;
-    operand* t = r;
+// x times a byte count beyond 16 bits (the size of an element larger than 32767
+// bytes). muls multiplies words, so the count is split into a signed low word and
+// a high word, count = high * 65536 + low, and x * count = x * low + ((x * high)
+// << 16) in 32 bits, for the 16-bit x that muls reads as every index.
+operand* gen_long_multiply(expr_node* node, int16_t set) {
+    const int32_t count = node->right->value;
+    const int16_t low = wrap16(count);
+    const int16_t high = wrap16((int64_t{count} - low) >> 16);
+    operand* result = gen_expr(node->left, accept_dreg | need_temp, 2);
+    if (result == nullptr) return nullptr;
+    operand* high_part = result;
     if (low != 0) {
-        t = alloc_data_temp();
-        restore_temp(r);
-        emit_instruction(opc_move, 2, r, t);
-        emit_instruction(opc_muls, 0, make_immediate(low), r);
+        high_part = alloc_data_temp();
+        restore_temp(result);
+        emit_instruction(opc_move, 2, result, high_part);
+        emit_instruction(opc_muls, 0, make_immediate(low), result);
     }
-    emit_instruction(opc_muls, 0, make_immediate(high), t);
-    emit_instruction(opc_swap, 0, t, nullptr);
-    emit_instruction(opc_clr, 2, t, nullptr);
-    if (t != r) {
-        emit_instruction(opc_add, 4, t, r);
-        free_temp(t);
+    emit_instruction(opc_muls, 0, make_immediate(high), high_part);
+    emit_instruction(opc_swap, 0, high_part, nullptr);
+    emit_instruction(opc_clr, 2, high_part, nullptr);
+    if (high_part != result) {
+        emit_instruction(opc_add, 4, high_part, result);
+        free_temp(high_part);
     }
-    make_legal(r, set, 4);
-    return r;
+    make_legal(result, set, 4);
+    return result;
 }
 
-[[gnu::noinline]] static operand* gen_multiply(expr_node* node, int16_t opc, int16_t set) {
+[[gnu::noinline]] operand* gen_multiply(expr_node* node, int16_t opc, int16_t set) {
     if (node->left != nullptr && node->left->kind == node_const) {
-        expr_node* t = node->left;
+        expr_node* constant = node->left;
         node->left = node->right;
-        node->right = t;
+        node->right = constant;
     }
     if (opc == opc_muls && is_long_constant(node->right)) return gen_long_multiply(node, set);
-    operand* r = gen_expr(node->left, accept_dreg | need_temp, 2);
-    if (r == nullptr) return nullptr;
-    operand* q = gen_expr(node->right, accept_any, 2);
-    if (q == nullptr) return nullptr;
-    move_to_data_temp(q);  // muls and mulu take no address register
-    restore_temp(r);
-    emit_instruction(opc, 0, q, r);
-    free_temp(q);
-    make_legal(r, set, 4);
-    return r;
+    operand* result = gen_expr(node->left, accept_dreg | need_temp, 2);
+    if (result == nullptr) return nullptr;
+    operand* factor = gen_expr(node->right, accept_any, 2);
+    if (factor == nullptr) return nullptr;
+    move_to_data_temp(factor);  // muls and mulu take no address register
+    restore_temp(result);
+    emit_instruction(opc, 0, factor, result);
+    free_temp(factor);
+    make_legal(result, set, 4);
+    return result;
 }
 
-[[gnu::noinline]] static operand* gen_divide(expr_node* node, int16_t opc, bool remainder, int16_t set) {
-    operand* r = gen_expr(node->left, accept_dreg | need_temp, 4);
-    if (r == nullptr) return nullptr;
-    operand* q = gen_expr(node->right, accept_any, 2);
-    if (q == nullptr) return nullptr;
-    move_to_data_temp(q);  // divs and divu take no address register
-    restore_temp(r);
+[[gnu::noinline]] operand* gen_divide(expr_node* node, int16_t opc, bool remainder, int16_t set) {
+    operand* result = gen_expr(node->left, accept_dreg | need_temp, 4);
+    if (result == nullptr) return nullptr;
+    operand* divisor = gen_expr(node->right, accept_any, 2);
+    if (divisor == nullptr) return nullptr;
+    move_to_data_temp(divisor);  // divs and divu take no address register
+    restore_temp(result);
     // A divisor beyond 16 bits was reported by the parser; the word is what divides.
-    emit_instruction(opc, 0, is_immediate(q) ? word_source(q) : q, r);
-    if (remainder) emit_instruction(opc_swap, 0, r, nullptr);
-    emit_instruction(opc_ext, 4, r, nullptr);
+    emit_instruction(opc, 0, is_immediate(divisor) ? word_source(divisor) : divisor, result);
+    if (remainder) emit_instruction(opc_swap, 0, result, nullptr);
+    emit_instruction(opc_ext, 4, result, nullptr);
     // The divisor is given back first: freed after the quotient was made legal,
     // it would give back the depth the quotient had just moved to.
-    free_temp(q);
-    make_legal(r, set, 4);
-    return r;
+    free_temp(divisor);
+    make_legal(result, set, 4);
+    return result;
 }
 
 // A comparison or logical operator used as a value: 1 or 0 as a long, in a data
 // register, which is where every caller but one that wants an address (the
 // address of a load, as in *(char *)(a == b)) can use it; that one gets the value
 // moved into an address register.
-[[gnu::noinline]] static operand* gen_condition_value(expr_node* node, int16_t set) {
+[[gnu::noinline]] operand* gen_condition_value(expr_node* node, int16_t set) {
     temp_mark mark = mark_temps();
-    int32_t f = new_label();
-    int32_t e = new_label();
-    gen_jump_if_false(node, f);
-    operand* r = alloc_data_temp();
-    emit_instruction(opc_moveq, 0, make_immediate(1), r);
-    emit_instruction(opc_bra, 0, make_label_operand(e), nullptr);
-    emit_label(f);
-    emit_instruction(opc_clr, 4, r, nullptr);
-    emit_label(e);
+    int32_t false_label = new_label();
+    int32_t end_label = new_label();
+    gen_jump_if_false(node, false_label);
+    operand* result = alloc_data_temp();
+    emit_instruction(opc_moveq, 0, make_immediate(1), result);
+    emit_instruction(opc_bra, 0, make_label_operand(end_label), nullptr);
+    emit_label(false_label);
+    emit_instruction(opc_clr, 4, result, nullptr);
+    emit_label(end_label);
     hoist_outer_pushes(mark);
-    if ((set & accept_dreg) == 0) make_legal(r, set, 4);
-    return r;
+    if ((set & accept_dreg) == 0) make_legal(result, set, 4);
+    return result;
 }
 
-[[gnu::noinline]] static operand* gen_choice(expr_node* node, int16_t set, int16_t s) {
+[[gnu::noinline]] operand* gen_choice(expr_node* node, int16_t set, int16_t size) {
     temp_mark mark = mark_temps();
-    int32_t f = new_label();
-    int32_t e = new_label();
+    int32_t false_label = new_label();
+    int32_t end_label = new_label();
     int16_t value_set = static_cast<int16_t>((set & (accept_dreg | accept_areg)) | need_temp);
     expr_node* pair = node->right;
-    gen_jump_if_false(node->left, f);
-    operand* r = gen_expr(pair != nullptr ? pair->left : nullptr, value_set, s);
-    free_temp(r);
-    emit_instruction(opc_bra, 0, make_label_operand(e), nullptr);
-    emit_label(f);
-    operand* v = gen_expr(pair != nullptr ? pair->right : nullptr, value_set, s);
-    if (r != nullptr && v != nullptr && !same_location(r, v)) {
-        free_temp(v);
-        if (is_data_reg(r)) {
+    gen_jump_if_false(node->left, false_label);
+    operand* result = gen_expr(pair != nullptr ? pair->left : nullptr, value_set, size);
+    free_temp(result);
+    emit_instruction(opc_bra, 0, make_label_operand(end_label), nullptr);
+    emit_label(false_label);
+    operand* alternative = gen_expr(pair != nullptr ? pair->right : nullptr, value_set, size);
+    if (result != nullptr && alternative != nullptr && !same_location(result, alternative)) {
+        free_temp(alternative);
+        if (is_data_reg(result)) {
             alloc_data_temp();
         } else {
             alloc_addr_temp();
         }
         // A byte move neither reads nor writes an address register.
-        int16_t length = (s == 1 && (is_addr_reg(r) || is_addr_reg(v))) ? 4 : s;
-        emit_instruction(opc_move, length, v, r);
+        int16_t length =
+            (size == 1 && (is_addr_reg(result) || is_addr_reg(alternative))) ? 4 : size;
+        emit_instruction(opc_move, length, alternative, result);
     }
-    emit_label(e);
+    emit_label(end_label);
     hoist_outer_pushes(mark);
-    return v != nullptr ? r : nullptr;
+    return alternative != nullptr ? result : nullptr;
 }
 
-[[gnu::noinline]] static operand* gen_sequence(expr_node* node, int16_t set, int16_t s) {
-    int16_t n = natural_size(node->left);
-    operand* x = gen_expr(node->left, accept_any | value_ignored, n);
-    if (x == nullptr) return nullptr;
-    free_temp(x);
-    return gen_expr(node->right, set, s);
+[[gnu::noinline]] operand* gen_sequence(expr_node* node, int16_t set, int16_t size) {
+    int16_t first_size = natural_size(node->left);
+    operand* first = gen_expr(node->left, accept_any | value_ignored, first_size);
+    if (first == nullptr) return nullptr;
+    free_temp(first);
+    return gen_expr(node->right, set, size);
 }
 
-[[gnu::noinline]] static operand* gen_call(expr_node* node, int16_t set) {
+[[gnu::noinline]] operand* gen_call(expr_node* node, int16_t set) {
     // Every temporary still in use is pushed before the called function may
     // change %d0-%d2 and %a0-%a1; restore_temp pops them where they are used.
     operand* saved[5] = {alloc_addr_temp(), alloc_addr_temp(), alloc_data_temp(), alloc_data_temp(),
                          alloc_data_temp()};
-    for (operand* t : saved)
-        free_temp(t);
+    for (operand* temp : saved)
+        free_temp(temp);
 
     bool missing = false;
-    int16_t k = 0;
+    int16_t pushed = 0;
     for (expr_node* arg = node->right; arg != nullptr; arg = arg->right) {
-        operand* x = gen_expr(arg->left, accept_any, 4);
-        if (x == nullptr) {
+        operand* argument = gen_expr(arg->left, accept_any, 4);
+        if (argument == nullptr) {
             missing = true;
             continue;
         }
-        emit_instruction(opc_move, 4, x, &push_operand);
-        free_temp(x);
-        ++k;
+        emit_instruction(opc_move, 4, argument, &push_operand);
+        free_temp(argument);
+        ++pushed;
     }
     expr_node* function = node->left;
     if (function != nullptr && function->kind == node_name_addr) {
         emit_instruction(opc_jsr, 0, make_absolute(function), nullptr);
     } else {
-        operand* f = gen_expr(function, accept_areg, 4);
-        if (f != nullptr) {
-            f->mode = mode_addr_indirect;
-            free_temp(f);
-            emit_instruction(opc_jsr, 0, f, nullptr);
+        operand* callee = gen_expr(function, accept_areg, 4);
+        if (callee != nullptr) {
+            callee->mode = mode_addr_indirect;
+            free_temp(callee);
+            emit_instruction(opc_jsr, 0, callee, nullptr);
         } else {
             missing = true;
         }
     }
-    if (k != 0) emit_instruction(opc_add, 4, make_immediate(wrap16(4 * k)), make_addr_reg(7));
+    if (pushed != 0)
+        emit_instruction(opc_add, 4, make_immediate(wrap16(4 * pushed)), make_addr_reg(7));
     if (missing) return nullptr;
-    operand* r = (set & accept_dreg) != 0 ? alloc_data_temp() : alloc_addr_temp();
-    if (!(is_data_reg(r) && r->reg == 0)) emit_instruction(opc_move, 4, make_data_reg(0), r);
-    return r;
+    operand* result = (set & accept_dreg) != 0 ? alloc_data_temp() : alloc_addr_temp();
+    if (!(is_data_reg(result) && result->reg == 0))
+        emit_instruction(opc_move, 4, make_data_reg(0), result);
+    return result;
 }
 
+}  // namespace
+
 // ---- Dispatch ------------------------------------------------------------------------------
+
+namespace {
 
 // A leaf's operand, made by `make`, made legal for the set. One routine for each
 // kind of leaf, so that none of them looks at the kind again.
 template <operand* (*make)(expr_node*)>
-[[gnu::noinline]] static operand* gen_leaf(expr_node* node, int16_t set, int16_t s) {
-    operand* r = make(node);
-    make_legal(r, set, s);
-    return r;
+[[gnu::noinline]] operand* gen_leaf(expr_node* node, int16_t set, int16_t size) {
+    operand* result = make(node);
+    make_legal(result, set, size);
+    return result;
 }
+
+}  // namespace
 
 // Every kind of node is generated by a routine of its own, kept out of line, so that
 // this dispatch needs no frame: each case jumps straight to its routine.
-operand* gen_expr(expr_node* node, int16_t set, int16_t s) {
+operand* gen_expr(expr_node* node, int16_t set, int16_t size) {
     if (node == nullptr) {
         console("DIAG - null node in gen_expr.\n");
         return nullptr;
@@ -584,33 +622,33 @@ operand* gen_expr(expr_node* node, int16_t set, int16_t s) {
         case node_const:
         case node_label_addr:
         case node_name_addr:
-            return gen_leaf<gen_constant>(node, set, s);
+            return gen_leaf<gen_constant>(node, set, size);
         case node_auto_addr:
-            return gen_leaf<gen_frame_address>(node, set, s);
+            return gen_leaf<gen_frame_address>(node, set, size);
         case node_register:
-            return gen_leaf<gen_register_variable>(node, set, s);
+            return gen_leaf<gen_register_variable>(node, set, size);
         case node_load_char:
         case node_load_short:
         case node_load_long:
-            return gen_load(node, set, s);
+            return gen_load(node, set, size);
         case node_add:
-            return gen_arithmetic(node, opc_add, set, s);
+            return gen_arithmetic(node, opc_add, set, size);
         case node_sub:
-            return gen_arithmetic(node, opc_sub, set, s);
+            return gen_arithmetic(node, opc_sub, set, size);
         case node_and:
-            return gen_arithmetic(node, opc_and, set, s);
+            return gen_arithmetic(node, opc_and, set, size);
         case node_or:
-            return gen_arithmetic(node, opc_or, set, s);
+            return gen_arithmetic(node, opc_or, set, size);
         case node_xor:
-            return gen_exclusive_or(node, set, s);
+            return gen_exclusive_or(node, set, size);
         case node_shl:
-            return gen_shift(node, opc_asl, set, s);
+            return gen_shift(node, opc_asl, set, size);
         case node_shr:
-            return gen_shift(node, opc_asr, set, s);
+            return gen_shift(node, opc_asr, set, size);
         case node_neg:
-            return gen_unary(node, opc_neg, set, s);
+            return gen_unary(node, opc_neg, set, size);
         case node_compl:
-            return gen_unary(node, opc_not, set, s);
+            return gen_unary(node, opc_not, set, size);
         case node_mul:
             return gen_multiply(node, opc_muls, set);
         case node_mul_unsigned:
@@ -623,19 +661,9 @@ operand* gen_expr(expr_node* node, int16_t set, int16_t s) {
             return gen_divide(node, opc_divu, false, set);
         case node_rem_unsigned:
             return gen_divide(node, opc_divu, true, set);
-        case node_assign:
-        case node_add_assign:
-        case node_sub_assign:
-        case node_mul_assign:
-        case node_div_assign:
-        case node_rem_assign:
-        case node_shr_assign:
-        case node_shl_assign:
-        case node_and_assign:
-        case node_or_assign:
         case node_post_inc:
         case node_post_dec:
-            return gen_assignment(node, set, s);
+            return gen_assignment(node, set, size);
         case node_eq:
         case node_ne:
         case node_lt:
@@ -651,12 +679,13 @@ operand* gen_expr(expr_node* node, int16_t set, int16_t s) {
         case node_lt_unsigned:
             return gen_condition_value(node, set);
         case node_cond:
-            return gen_choice(node, set, s);
+            return gen_choice(node, set, size);
         case node_seq:
-            return gen_sequence(node, set, s);
+            return gen_sequence(node, set, size);
         case node_call:
             return gen_call(node, set);
         default:
+            if (is_assignment_kind(node->kind)) return gen_assignment(node, set, size);
             console("DIAG - uncoded node in gen_expr.\n");
             return nullptr;
     }

@@ -1,13 +1,18 @@
 // Operands: the two fixed stack operands and the small constructors the code
 // generator uses for registers, labels, immediates, names and register masks.
-#include "codegen/operands.h"
+#include "codegen/codegen.h"
 
-#include "driver/pools.h"
-#include "expr/expr_nodes.h"
+#include "codegen/codegen_internal.h"
+#include "driver/driver.h"
+#include "expr/expr.h"
 
 // -(%a7) and (%a7)+: shared by every push and pop, never changed.
 operand push_operand{mode_pre_decrement, 7, 0, 0, 0, 0, nullptr};
 operand pop_operand{mode_post_increment, 7, 0, 0, 0, 0, nullptr};
+
+operand* new_operand() {
+    return pool_new<operand>();
+}
 
 // A numbered label as a branch target or a switch table entry: L%n.
 operand* make_label_operand(int32_t label) {

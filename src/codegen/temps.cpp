@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "codegen/codegen_internal.h"
-#include "driver/pools.h"
+#include "driver/driver.h"
 
 int16_t data_temp_depth = 0;
 int16_t addr_temp_depth = 0;
 int16_t data_window_top = 2;
 int16_t addr_window_top = 1;
+
+namespace {
 
 // Every push of the current statement, in the order emitted: the entry and the
 // depth whose allocation caused it (the pushed value is that of depth - count).
@@ -27,7 +29,7 @@ struct push_record {
     int16_t depth;
     bool data;
 };
-static std::vector<push_record> push_log;
+std::vector<push_record> push_log;
 
 // The machine stack of the current statement as the emitted code leaves it, bottom
 // first: one slot per pushed value. A dead slot held a value that has been read in
@@ -37,7 +39,7 @@ struct stack_slot {
     int16_t depth;  // the depth of the value pushed
     bool dead;
 };
-static std::vector<stack_slot> machine_stack;
+std::vector<stack_slot> machine_stack;
 
 // The conditional constructs being generated, outermost first. A push of a value
 // that was live before a construct began is moved to the construct's start (see
@@ -48,11 +50,9 @@ struct open_construct {
     int16_t addr_depth;
     size_t slot_base;
 };
-static std::vector<open_construct> open_constructs;
+std::vector<open_construct> open_constructs;
 
-operand* new_operand() {
-    return pool_new<operand>();
-}
+}  // namespace
 
 void reset_temps() {
     data_temp_depth = 0;
@@ -64,16 +64,18 @@ void reset_temps() {
     open_constructs.clear();
 }
 
+namespace {
+
 // Records the slot of a pushed value: on top, or, when the push will be moved to
 // the start of an open construct, at that construct's place (the outermost
 // construct before which the value was live, since each enclosing construct moves
 // it once more).
-static void record_push(bool data, int16_t pushed) {
+void record_push(bool data, int16_t pushed) {
     size_t at = machine_stack.size();
     for (size_t c = 0; c < open_constructs.size(); ++c) {
-        open_construct& oc = open_constructs[c];
-        if (pushed < (data ? oc.data_depth : oc.addr_depth)) {
-            at = oc.slot_base;
+        open_construct& construct = open_constructs[c];
+        if (pushed < (data ? construct.data_depth : construct.addr_depth)) {
+            at = construct.slot_base;
             for (size_t inner = c; inner < open_constructs.size(); ++inner)
                 ++open_constructs[inner].slot_base;
             break;
@@ -83,17 +85,17 @@ static void record_push(bool data, int16_t pushed) {
                          stack_slot{data, pushed, false});
 }
 
-static void remove_slot(size_t index) {
+void remove_slot(size_t index) {
     machine_stack.erase(machine_stack.begin() + static_cast<std::ptrdiff_t>(index));
-    for (open_construct& oc : open_constructs) {
-        if (oc.slot_base > index) --oc.slot_base;
+    for (open_construct& construct : open_constructs) {
+        if (construct.slot_base > index) --construct.slot_base;
     }
 }
 
 // Drops the dead slots that have come to the top, in one add to the stack
 // pointer. Inside a construct only slots pushed within it are dropped, so that
 // every path through the construct leaves the stack alike.
-static void drop_dead_slots() {
+void drop_dead_slots() {
     size_t floor = open_constructs.empty() ? 0 : open_constructs.back().slot_base;
     int16_t dropped = 0;
     while (machine_stack.size() > floor && machine_stack.back().dead) {
@@ -108,7 +110,7 @@ static void drop_dead_slots() {
 
 // Brings the pushed value of the given depth back into its register: a pop when
 // its slot is on top, else a read in place that leaves the slot dead.
-static void bring_back(bool data, int16_t depth, operand* reg) {
+void bring_back(bool data, int16_t depth, operand* reg) {
     size_t index = machine_stack.size();
     bool found = false;
     while (index > 0 && !found) {
@@ -132,25 +134,27 @@ static void bring_back(bool data, int16_t depth, operand* reg) {
 }
 
 // Pushes the value of the shallower depth that still sits in the register of the
-// new temporary t. Kept out of line: most temporaries need no push.
-[[gnu::noinline]] static void push_register(const operand* t, int16_t count) {
-    const bool data = t->mode == mode_data_reg;
-    instruction* push = emit_instruction(opc_move, 4, t, &push_operand);
-    push_log.push_back(push_record{push, t->temp_depth, data});
-    record_push(data, static_cast<int16_t>(t->temp_depth - count));
+// new temporary. Kept out of line: most temporaries need no push.
+[[gnu::noinline]] void push_register(const operand* temp, int16_t count) {
+    const bool data = temp->mode == mode_data_reg;
+    instruction* push = emit_instruction(opc_move, 4, temp, &push_operand);
+    push_log.push_back(push_record{push, temp->temp_depth, data});
+    record_push(data, static_cast<int16_t>(temp->temp_depth - count));
 }
 
 // Takes the next depth of one temporary stack, pushing the value that still sits in
 // its register when that register belongs to a live shallower depth.
-static operand* alloc_temp(int16_t& depth, int16_t& window_top, int16_t count, int8_t mode) {
-    operand* t = new_filled_operand(mode, static_cast<int8_t>(depth % count), depth, nullptr);
+operand* alloc_temp(int16_t& depth, int16_t& window_top, int16_t count, int8_t mode) {
+    operand* temp = new_filled_operand(mode, static_cast<int8_t>(depth % count), depth, nullptr);
     if (depth > window_top) {
-        push_register(t, count);
+        push_register(temp, count);
         window_top = depth;
     }
     ++depth;
-    return t;
+    return temp;
 }
+
+}  // namespace
 
 operand* alloc_data_temp() {
     return alloc_temp(data_temp_depth, data_window_top, data_temp_count, mode_data_reg);
@@ -181,7 +185,9 @@ temp_mark mark_temps() {
                      push_log.size(), data_temp_depth, addr_temp_depth};
 }
 
-static void unlink_entry(instruction* entry) {
+namespace {
+
+void unlink_entry(instruction* entry) {
     if (entry->prev != nullptr) {
         entry->prev->next = entry->next;
     } else {
@@ -194,7 +200,7 @@ static void unlink_entry(instruction* entry) {
     }
 }
 
-static void link_after(instruction* place, instruction* entry) {
+void link_after(instruction* place, instruction* entry) {
     entry->prev = place;
     entry->next = place != nullptr ? place->next : instruction_list.head;
     if (entry->next != nullptr) {
@@ -208,6 +214,8 @@ static void link_after(instruction* place, instruction* entry) {
         instruction_list.head = entry;
     }
 }
+
+}  // namespace
 
 void hoist_outer_pushes(const temp_mark& mark) {
     instruction* place = mark.before;

@@ -7,26 +7,34 @@
 #include <cstring>
 #include <vector>
 
-#include "decl/types.h"
+#include "decl/decl.h"
 #include "driver/driver.h"
-#include "driver/pools.h"
-#include "driver/word16.h"
-#include "lexer/tokens.h"
-#include "output/instructions.h"
+#include "lexer/lexer.h"
+#include "output/output.h"
 
 type_desc* current_type;
-type_desc* group_head;
 const char* declarator_name;
 int16_t data_offset;
 int32_t frame_size;
 
 namespace {
 
+// Inside a parenthesized declarator: the pointer, array or function descriptor
+// whose target is still open and receives the type built after the closing
+// parenthesis; none outside parentheses.
+type_desc* group_head;
+
 // Set while a function definition handed on by parse_declaration is being parsed.
 // A declarator inside it (a parameter, a local, a member) that looks like another
 // definition is taken as a plain function declaration: definitions do not nest, and
 // a nested one would release the local pool of the function that contains it.
 bool defining_function = false;
+
+// Whether the declarations being read stand at file level, outside every function
+// definition: what they declare then goes to the global table.
+bool at_file_level() {
+    return !defining_function;
+}
 
 // Arrays keep their element count in `size` while the declarator is read, because
 // inside parentheses the element type is not known until the closing parenthesis
@@ -129,7 +137,7 @@ type_desc* parse_struct_or_union(int16_t kind) {
     if (current_token != tok_ident) {
         type_desc* type = new_type(kind, 0);
         if (current_token != tok_open_brace || structure_nesting >= max_nesting) {
-            report_error(9);
+            report_error(err_missing_tag_body);
             return type;
         }
         next_token();
@@ -140,20 +148,18 @@ type_desc* parse_struct_or_union(int16_t kind) {
         next_token();
         return known->type;
     }
-    const int16_t saved_level = global_alloc_level;
-    ++global_alloc_level;
+    const pool_scope in_global(global_pool);
     symbol* tag = new_tag(kind, 0);
     next_token();
     if (current_token != tok_open_brace || structure_nesting >= max_nesting) {
         // Used without a body: size 0, and the tag is not remembered.
-        report_error(9);
+        report_error(err_missing_tag_body);
     } else {
         // Entered first, so that the members can point to their own structure.
         add_symbol(tag, tag_table);
         next_token();
         read_members(tag->type);
     }
-    global_alloc_level = saved_level;
     return tag->type;
 }
 
@@ -166,14 +172,15 @@ type_desc* parse_enum(symbol_list& list) {
             next_token();
             return known->type;
         }
-        const int16_t saved_level = global_alloc_level;
-        ++global_alloc_level;
-        symbol* tag = new_tag(ty_enum, 2);
-        global_alloc_level = saved_level;
+        symbol* tag;
+        {
+            const pool_scope in_global(global_pool);
+            tag = new_tag(ty_enum, 2);
+        }
         type = tag->type;
         next_token();
         if (current_token != tok_open_brace) {
-            report_error(9);
+            report_error(err_missing_tag_body);
             return type;
         }
         add_symbol(tag, tag_table);
@@ -181,7 +188,7 @@ type_desc* parse_enum(symbol_list& list) {
         // An enumeration without a tag is simply a short.
         type = new_type(ty_short, 2);
         if (current_token != tok_open_brace) {
-            report_error(9);
+            report_error(err_missing_tag_body);
             return type;
         }
     }
@@ -263,7 +270,7 @@ void read_declarator() {
             current_type = new_pointer_type(current_type);
             if (group_head == nullptr) group_head = current_type;
         } else if (current_token == tok_open_paren && declarator_nesting >= max_nesting) {
-            report_error(6);
+            report_error(err_missing_token);
             next_token();
         } else {
             break;
@@ -426,36 +433,31 @@ void parse_declarations(int16_t context) {
                 break;
             case tok_register:
                 next_token();
-                if (context == decl_file) report_error(12);
+                if (context == decl_file) report_error(err_misplaced_storage_class);
                 parse_plain_declaration(context);
                 break;
             case tok_static: {
                 next_token();
-                if (context == decl_params) report_error(12);
+                if (context == decl_params) report_error(err_misplaced_storage_class);
                 // Outside a function body the object goes to the global table, and so it
                 // is made in the global pool, also among the parameter declarations
                 // (which are read while the local pool is selected).
                 const bool global = context != decl_block;
-                const int16_t saved_level = global_alloc_level;
-                if (global && global_alloc_level <= 0) global_alloc_level = 1;
+                const pool_scope chosen(global ? global_pool : selected_pool());
                 // The size is added after the call: a static function definition may
                 // itself declare static objects, which advance data_offset meanwhile.
                 const int32_t size = parse_declaration(global ? global_symbols : local_symbols,
                                                        storage_static, data_offset, ty_struct);
                 data_offset = wrap16(int64_t{data_offset} + size);
-                global_alloc_level = saved_level;
                 break;
             }
             case tok_extern: {
                 next_token();
-                if (context == decl_params) report_error(12);
+                if (context == decl_params) report_error(err_misplaced_storage_class);
                 // Made in the global pool and entered into the global table, also inside
-                // a function body. The level is restored rather than lowered, because a
-                // function defined with extern sets it on its own.
-                const int16_t saved_level = global_alloc_level;
-                ++global_alloc_level;
+                // a function body.
+                const pool_scope in_global(global_pool);
                 parse_declaration(global_symbols, storage_external, 0, ty_struct);
-                global_alloc_level = saved_level;
                 break;
             }
             default:
@@ -579,7 +581,7 @@ int16_t read_constant() {
             next_token();
             return wrap16(s->value);
         }
-        report_error(s == nullptr ? 4 : 0);
+        report_error(s == nullptr ? err_undeclared_name : err_bad_constant);
         next_token();
         return 0;
     }
@@ -589,14 +591,25 @@ int16_t read_constant() {
         return value;
     }
     next_token();
-    report_error(0);
+    report_error(err_bad_constant);
     return 0;
+}
+
+symbol* declare_external_function(const char* name, name_keeping keeping) {
+    const pool_scope in_global(global_pool);
+    symbol* function = pool_new<symbol>();
+    function->name = keeping == name_copied ? save_string(name) : name;
+    function->storage = storage_external;
+    function->type = &implicit_function_type;
+    add_symbol(function, global_symbols);
+    return function;
 }
 
 type_desc* parse_type_name() {
     // An empty type name, as in sizeof(), gives no type.
     if (!is_specifier(current_token) && !starts_declarator(current_token)) return nullptr;
-    parse_specifiers(global_alloc_level > 0 ? global_symbols : local_symbols);
+    // An enumeration in the type name declares its constants in the current scope.
+    parse_specifiers(at_file_level() ? global_symbols : local_symbols);
     declarator_name = nullptr;
     parse_declarator();
     return current_type;

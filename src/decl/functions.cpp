@@ -6,14 +6,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "codegen/operands.h"
-#include "decl/types.h"
+#include "codegen/codegen.h"
+#include "decl/decl.h"
 #include "driver/driver.h"
-#include "driver/pools.h"
-#include "driver/symbols.h"
-#include "lexer/tokens.h"
-#include "output/instructions.h"
-#include "stmt/stmt_nodes.h"
+#include "lexer/lexer.h"
+#include "output/output.h"
+#include "stmt/stmt.h"
 
 namespace {
 
@@ -91,7 +89,7 @@ void lay_out_parameters(const std::vector<const char*>& names) {
 // whose frame cannot is reported with error 29.
 bool frame_within_reach() {
     if (frame_size <= max_frame_size && !parameter_out_of_reach) return true;
-    report_error(error_frame_out_of_reach);
+    report_error(err_frame_out_of_reach);
     return false;
 }
 
@@ -106,7 +104,8 @@ void list_undefined_labels() {
 }  // namespace
 
 void parse_function_definition(symbol* function) {
-    global_alloc_level = 0;
+    // Everything made while the definition is read lives as long as the function.
+    const pool_scope in_function(local_pool);
     parameter_out_of_reach = false;
     if (current_token == tok_ident) {
         read_parameter_names();
@@ -120,14 +119,21 @@ void parse_function_definition(symbol* function) {
         compile_function_body();
         finish_function();
     } else {
-        report_error(13);
+        report_error(err_missing_function_body);
         // The definition is abandoned. Its parameters must not stay in the local
         // table, where the next function would find them as its own.
-        local_symbols = symbol_list{};
+        empty_local_symbols();
     }
-    global_alloc_level = 1;
 }
 
+// The body is read into a tree and then passed on in two calls, which hold the
+// passes over it (the first is left out for a frame out of reach):
+// gen_function_code emits the frame set-up, has allocate_register_variables fold
+// every expression (fold_expression), choose the register variables and rewrite
+// the tree, generates the statements into the instruction list (gen_statements)
+// and appends the return sequence; flush_instructions runs the peephole pass over
+// the list (peephole_pass) and has the assembly writer write it out
+// (write_instruction_list). docs/internals.md draws the whole road.
 void compile_function_body() {
     expect_token(tok_open_brace);
     parse_declarations(decl_block);

@@ -4,11 +4,11 @@
 // constants, strings, brace lists, and addresses of named objects.
 #include <cstring>
 
-#include "decl/types.h"
-#include "driver/word16.h"
-#include "expr/expr_nodes.h"
-#include "lexer/tokens.h"
-#include "output/instructions.h"
+#include "decl/decl.h"
+#include "driver/driver.h"
+#include "expr/expr.h"
+#include "lexer/lexer.h"
+#include "output/output.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void expect(int16_t token) {
     if (current_token == token) {
         take_token();
     } else {
-        report_error(6);
+        report_error(err_missing_token);
     }
 }
 
@@ -55,7 +55,7 @@ bool ends_initializer(int16_t token) {
 // and passed over up to one of them, which stays current.
 void check_initializer_end() {
     if (ends_initializer(current_token)) return;
-    report_error(6);
+    report_error(err_missing_token);
     while (!ends_initializer(current_token) && current_token != tok_eof)
         take_token();
 }
@@ -77,7 +77,7 @@ int32_t initialize_array(const type_desc* type) {
             } else if (current_token == tok_close_brace) {
                 break;
             } else {
-                report_error(6);
+                report_error(err_missing_token);
                 if (tokens_taken == before) take_token();
             }
         }
@@ -91,13 +91,13 @@ int32_t initialize_array(const type_desc* type) {
         count = static_cast<int32_t>(length + 1);
         take_token();
     } else if (current_token != tok_semicolon) {
-        report_error(10);
+        report_error(err_array_initializer);
     }
     if (count < declared) {
         write_missing(count, declared);
         count = declared;
     } else if (declared != 0 && count > declared) {
-        report_error(11);
+        report_error(err_too_many_initializers);
     }
     return count;
 }
@@ -128,7 +128,7 @@ int32_t initialize_struct(const type_desc* type) {
         } else if (current_token == tok_close_brace) {
             break;
         } else {
-            report_error(6);
+            report_error(err_missing_token);
             if (tokens_taken == before) break;
         }
     }
@@ -143,10 +143,10 @@ int32_t initialize_pointer() {
     if (current_token == tok_ampersand) {
         take_token();
         if (current_token != tok_ident) {
-            report_error(7);
+            report_error(err_missing_operand);
         } else if (const symbol* object = lookup_symbol_hashed(token_name, token_name_hash);
                    object == nullptr) {
-            report_error(4);
+            report_error(err_undeclared_name);
         } else {
             take_token();
             int16_t offset = 0;
@@ -166,7 +166,7 @@ int32_t initialize_pointer() {
                 write_data_address(object, offset);
             }
             // An automatic variable has no fixed address.
-            if (object->storage == storage_auto) report_error(8);
+            if (object->storage == storage_auto) report_error(err_cannot_initialize);
         }
     } else if (current_token == tok_string_const) {
         write_data_label(new_literal(string_text));
@@ -197,7 +197,7 @@ int32_t initialize_object(type_desc* type) {
             return initialize_struct(type);
         default:
             // Floating, unsigned, union and function objects take no initializer.
-            report_error(8);
+            report_error(err_cannot_initialize);
             return 0;
     }
 }
@@ -226,7 +226,7 @@ int32_t define_data(symbol* object) {
 
 int32_t initialize(type_desc* type) {
     if (initializer_nesting >= max_initializer_nesting) {
-        report_error(8);
+        report_error(err_cannot_initialize);
         return 0;
     }
     ++initializer_nesting;

@@ -5,9 +5,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "decl/types.h"
+#include "decl/decl.h"
 #include "driver/driver.h"
-#include "driver/word16.h"
 
 namespace {
 
@@ -81,9 +80,11 @@ void print_type(const type_desc* type) {
     }
 }
 
+namespace {
+
 // The value column: the low 16 bits of the value, except that a label number is
 // shown whole, so that the labels of a large file above 65535 keep their numbers.
-static unsigned listed_value(const symbol* s) {
+unsigned listed_value(const symbol* s) {
     const bool label_number = s->storage == storage_static || s->storage == storage_label ||
                               s->storage == storage_undefined_label;
     return label_number ? static_cast<unsigned>(s->value) : low16(s->value);
@@ -102,7 +103,7 @@ constexpr std::array<char, 512> hex_pairs = [] {
 // The name left-aligned in ten columns, then "=" and the value in at least six
 // hexadecimal digits. The blanks come from a row of ten and the digits a byte at a
 // time.
-static void print_name_and_value(const char* name, unsigned value) {
+void print_name_and_value(const char* name, unsigned value) {
     std::string_view text(name);
     put_text(listing_file, text);
     // The columns go straight into the listing's buffer. Put together in a local
@@ -124,6 +125,8 @@ static void print_name_and_value(const char* name, unsigned value) {
     *at++ = ' ';
     end_cursor(listing_file, at);
 }
+
+}  // namespace
 
 void print_symbol(const symbol* s, int16_t depth) {
     for (int16_t i = 0; i < depth; ++i)

@@ -1,10 +1,9 @@
 // Type descriptors: the shared built-in descriptors, the constructors of new ones,
 // the alignment rules of the 68000, and the table of structure, union and
 // enumeration tags.
-#include "decl/types.h"
+#include "decl/decl.h"
 
-#include "driver/pools.h"
-#include "driver/word16.h"
+#include "driver/driver.h"
 
 // The five descriptors that exist from the start; every use shares them and
 // nothing writes to them.
@@ -17,6 +16,10 @@ type_desc implicit_function_type = {ty_function, 1, 0, {}, &int_type, nullptr};
 type_desc enum_constant_type = {ty_long, 1, 4, {}, nullptr, "stdconst"};
 
 symbol_list tag_table;
+
+void empty_tag_table() {
+    tag_table = symbol_list{};
+}
 
 type_desc* new_type(int16_t kind, int16_t size) {
     type_desc* type = pool_new<type_desc>();
@@ -56,7 +59,7 @@ int32_t round_aggregate_size(const type_desc* aggregate, int32_t size) {
     if ((size & 1) == 0) return size;
     for (const symbol* member = aggregate->members.head; member != nullptr; member = member->next) {
         if (member->storage == storage_member && type_alignment(member->type) == 2) {
-            return size + 1;
+            return add_bytes(size, 1);  // a size already at the end of the range stays
         }
     }
     return size;

@@ -1,5 +1,7 @@
 // The driver: walks the command line and runs one compilation per source file,
 // from opening its three files to the summary, the global release and the close.
+// It also holds the state that lives for the whole run: the three files, the
+// label counter and the console.
 #include "driver/driver.h"
 
 #include <fcntl.h>
@@ -7,17 +9,32 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdarg>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "codegen/operands.h"
-#include "decl/types.h"
-#include "driver/pools.h"
-#include "driver/symbols.h"
-#include "lexer/tokens.h"
-#include "output/instructions.h"
+#include "codegen/codegen.h"
+#include "decl/decl.h"
+#include "lexer/lexer.h"
+#include "output/output.h"
+
+text_writer asm_file;
+text_writer listing_file;
+FILE* source_file = nullptr;
+int32_t label_counter = 0;
+
+void console(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+}
+
+void console_text(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
 
 namespace {
 

@@ -1,126 +1,51 @@
-// The driver: the command line, the three files of one compilation, the console,
-// and the state that lives for the whole run.
+// The driver and the services every other folder uses: the run over the command
+// line with the files of one compilation and the console (driver.cpp), the buffered
+// text writer (text_writer.h), the two memory pools (pools.cpp), the symbol tables
+// (symbols.cpp) and the helpers of the 16-bit arithmetic.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <new>
 #include <string_view>
 
-// A buffered text output file. All assembly and listing output goes through one of
-// these; a failed write is remembered so that the run can report it.
-struct text_writer {
-    FILE* file = nullptr;
-    bool failed = false;
-    size_t used = 0;
-    char buffer[1 << 16];
-};
+#include "driver/text_writer.h"
+
+// ---- The 16-bit world (inline here) -------------------------------------------------
+// Constants, counters, offsets and masks are 16-bit values with two's-complement
+// wrap-around. These helpers make every place where a value is cut to 16 bits or
+// widened from them visible in the code.
+
+// The low 16 bits of a value, as an unsigned word.
+constexpr uint16_t low16(int64_t v) {
+    return static_cast<uint16_t>(static_cast<uint64_t>(v) & 0xFFFFu);
+}
+
+// A 16-bit word read as a signed number.
+constexpr int16_t sign_extend16(uint16_t w) {
+    return static_cast<int16_t>(w >= 0x8000u ? static_cast<int32_t>(w) - 0x10000
+                                             : static_cast<int32_t>(w));
+}
+
+// A value wrapped into the signed 16-bit range (the result of 16-bit arithmetic).
+constexpr int16_t wrap16(int64_t v) {
+    return sign_extend16(low16(v));
+}
+
+// A byte read as a signed number (characters are signed 8-bit values).
+constexpr int16_t sign_extend8(uint8_t b) {
+    return static_cast<int16_t>(b >= 0x80u ? b - 0x100 : b);
+}
+
+static_assert(wrap16(40000) == -25536);
+static_assert(wrap16(65535) == -1);
+static_assert(wrap16(32767 + 1) == -32768);
+static_assert(low16(-4) == 65532);
+
+// ---- driver.cpp: the run, the files of one compilation and the console --------------
 
 extern text_writer asm_file;      // NAME.s
 extern text_writer listing_file;  // NAME.lis
 extern FILE* source_file;         // the stream being read (swapped for include files)
-
-// Attaches an open stream to a writer; close_writer flushes and closes it and tells
-// whether every byte reached the file.
-void attach_writer(text_writer& out, FILE* file);
-void flush_writer(text_writer& out);
-bool close_writer(text_writer& out);
-
-// Text that does not fit the room left in the buffer.
-void put_long_text(text_writer& out, std::string_view text);
-
-// Every character of the assembly file and the listing passes through these two,
-// so they are inline: a short constant text becomes a few stores.
-inline void put_text(text_writer& out, std::string_view text) {
-    if (text.size() > sizeof(out.buffer) - out.used) {
-        put_long_text(out, text);
-        return;
-    }
-    std::memcpy(out.buffer + out.used, text.data(), text.size());
-    out.used += text.size();
-}
-
-inline void put_char(text_writer& out, char c) {
-    if (out.used == sizeof(out.buffer)) flush_writer(out);
-    out.buffer[out.used++] = c;
-}
-
-// Writing through a cursor: a routine that stores many characters keeps its place
-// in the buffer in a local pointer, makes room for a piece at a time and stores the
-// piece's characters directly, and hands the place back to the writer at the end.
-
-// The cursor, or the start of the emptied buffer, with room for `count` characters
-// (at most the buffer's size) after it.
-inline char* room_at(text_writer& out, char* at, size_t count) {
-    if (static_cast<size_t>(out.buffer + sizeof out.buffer - at) >= count) return at;
-    out.used = static_cast<size_t>(at - out.buffer);
-    flush_writer(out);
-    return out.buffer;
-}
-
-inline char* begin_cursor(text_writer& out, size_t count) {
-    return room_at(out, out.buffer + out.used, count);
-}
-
-inline void end_cursor(text_writer& out, const char* at) {
-    out.used = static_cast<size_t>(at - out.buffer);
-}
-
-// Room for any 32-bit number in decimal with its sign.
-constexpr size_t decimal_room = 11;
-
-// The two digits of every number below 100, "00" to "99": numbers are converted two
-// digits at a time, with half the divisions.
-inline constexpr std::array<char, 200> digit_pairs = [] {
-    std::array<char, 200> pairs{};
-    for (int n = 0; n < 100; ++n) {
-        pairs[2 * n] = static_cast<char>('0' + n / 10);
-        pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
-    }
-    return pairs;
-}();
-
-// The digits of a number in decimal, preceded by '-' when it is negative, written
-// backwards so that they end at `end`; returns where they begin.
-inline char* format_decimal(int32_t value, char* end) {
-    uint32_t magnitude =
-        value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-    char* begin = end;
-    while (magnitude >= 100) {
-        const uint32_t pair = magnitude % 100;
-        magnitude /= 100;
-        *--begin = digit_pairs[2 * pair + 1];
-        *--begin = digit_pairs[2 * pair];
-    }
-    if (magnitude >= 10) {
-        *--begin = digit_pairs[2 * magnitude + 1];
-        *--begin = digit_pairs[2 * magnitude];
-    } else {
-        *--begin = static_cast<char>('0' + magnitude);
-    }
-    if (value < 0) *--begin = '-';
-    return begin;
-}
-
-// Stores a number in decimal at a cursor, right-aligned in `width` columns (at most
-// decimal_room), and returns the cursor after it. The digits are made in a field of
-// spaces, and a whole field's worth is copied: a copy of fixed size is a few moves,
-// where one of the number's own length would be a call. The cursor therefore needs
-// room for decimal_room characters, whatever the number's length.
-inline char* store_decimal(char* at, int32_t value, int width = 0) {
-    char field[2 * decimal_room];
-    std::memset(field, ' ', sizeof field);
-    char* const end = field + decimal_room;
-    const char* begin = format_decimal(value, end);
-    if (end - begin < width) begin = end - width;
-    std::memcpy(at, begin, decimal_room);
-    return at + (end - begin);
-}
-
-void put_format(text_writer& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-// A number in decimal, right-aligned in `width` columns, as "%*d" writes it; for the
-// hot lines of the assembly file and the listing.
-void put_decimal(text_writer& out, int32_t value, int width = 0);
 
 // Everything the compiler says on the console (standard output) goes through here.
 void console(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -139,3 +64,231 @@ int run_compiler(int argc, const char* const* argv);
 
 // Ends the run at once with the given status (memory exhaustion).
 [[noreturn]] void fatal_exit(int status);
+
+// ---- pools.cpp: the memory pools ----------------------------------------------------
+// Memory pools: every record of the compiler comes from one of two pools and is
+// never freed singly. The global pool lives for one source file, the local pool for
+// one function definition.
+//
+// The pools keep the accounting of the original 16-bit compiler exactly: each pool
+// hands out "charged" bytes from blocks of 2048, a request is rounded up to an even
+// count, and what is left in a block that cannot satisfy a request is never used
+// again. Every record type states the size it had there (`design_size`, with 2-byte
+// pointers); that is what a record costs in the pool, so the release reports on the
+// console are the same on every host. The real storage of the records lives in an
+// arena that belongs to the same pool and is released with it.
+
+constexpr int16_t pool_block_size = 2048;
+
+// Above zero: allocations come from the global pool; zero: from the local pool.
+extern int16_t global_alloc_level;
+
+// Space for n charged bytes (n at most 2048, rounded up to even), zero-filled, from
+// the selected pool. The real storage handed out is n bytes, aligned for any record.
+void* pool_alloc(int16_t n);
+
+// Space for a record: charges `charged` bytes, hands out `real` zero-filled bytes.
+void* pool_reserve(int16_t charged, size_t real);
+
+// The same space not cleared, for a record whose initialization sets every field.
+void* pool_reserve_record(int16_t charged, size_t real);
+
+// Records hold pointers and 32-bit numbers; storage is aligned for them.
+constexpr size_t pool_record_alignment = 8;
+
+struct arena_chunk;
+
+// Real bytes a record may take for each byte it is charged. The newest chunk of a
+// pool always has this many real bytes for every charged byte still free in the
+// current block, so a record that fits the block also fits the chunk.
+constexpr size_t pool_room_per_charged_byte = 8;
+
+// One pool: the charged accounting of its blocks and the chunks of real storage
+// its records live in, the newest first.
+struct memory_pool {
+    int16_t free_bytes;         // charged bytes still free in the current block
+    int32_t blocks;             // blocks taken since the pool was last released
+    arena_chunk* chunks;        // newest first
+    unsigned char* free_space;  // the unused space of the newest chunk
+    unsigned char* space_end;
+    const char* exhausted_message;
+};
+
+extern memory_pool global_pool;
+extern memory_pool local_pool;
+
+// What a record of type T is charged (its historic size, rounded up to even) and
+// the real storage it takes (its size, rounded up to the alignment).
+template <class T>
+constexpr int16_t pool_charge = (T::design_size + 1) & ~1;
+template <class T>
+constexpr size_t pool_room = (sizeof(T) + pool_record_alignment - 1) & ~(pool_record_alignment - 1);
+
+// Whether records of type T may come from pool_take: their real storage is within
+// what their charge keeps in the newest chunk.
+template <class T>
+constexpr bool pool_takes = (pool_room<T> <= pool_room_per_charged_byte * pool_charge<T>);
+
+// The pool that allocations come from.
+inline memory_pool& selected_pool() {
+    return global_alloc_level > 0 ? global_pool : local_pool;
+}
+
+// Selects the pool that records come from for as long as it lives, and restores
+// the choice it found when it goes out of scope. A record that must outlive the
+// function being compiled is made under pool_scope in_global(global_pool); a
+// function definition is read under pool_scope in_function(local_pool). Nothing
+// else changes global_alloc_level.
+struct [[nodiscard]] pool_scope {
+    explicit pool_scope(const memory_pool& pool) : saved_level(global_alloc_level) {
+        global_alloc_level = &pool == &global_pool ? 1 : 0;
+    }
+    ~pool_scope() { global_alloc_level = saved_level; }
+    pool_scope(const pool_scope&) = delete;
+    pool_scope& operator=(const pool_scope&) = delete;
+
+    int16_t saved_level;
+};
+
+// Records that fit the current block of the pool, charged and carved from its
+// newest chunk (see pool_take).
+inline void* pool_carve(memory_pool& p, int16_t charged, size_t real) {
+    p.free_bytes = static_cast<int16_t>(p.free_bytes - charged);
+    void* space = p.free_space;
+    p.free_space += real;
+    return space;
+}
+
+// Space for records that fit the current block of the selected pool, charged and
+// carved from the newest chunk (which has room for them, `real` being at most
+// pool_room_per_charged_byte times `charged`); none when they do not fit, and the
+// caller then goes to pool_reserve_record. Several records taken together here are
+// charged and placed exactly as one after another.
+inline void* pool_take(int16_t charged, size_t real) {
+    // Nearly every request fits, so this path is taken inline.
+    memory_pool& p = selected_pool();
+    if (charged > p.free_bytes) return nullptr;
+    return pool_carve(p, charged, real);
+}
+
+// Space for one record of type T, not yet initialized.
+template <class T>
+void* pool_space() {
+    static_assert(alignof(T) <= pool_record_alignment);
+    static_assert(pool_takes<T>);
+    // The fit is tested here rather than through pool_take, so that the common
+    // path does not test the space it got once more.
+    memory_pool& p = selected_pool();
+    if (pool_charge<T> > p.free_bytes) [[unlikely]]
+        return pool_reserve_record(T::design_size, sizeof(T));
+    return pool_carve(p, pool_charge<T>, pool_room<T>);
+}
+
+// A new zero-filled record of type T from the selected pool (T{} sets every field
+// to zero or null).
+template <class T>
+T* pool_new() {
+    return new (pool_space<T>()) T{};
+}
+
+// A new record of type T that starts as a copy of `original`.
+template <class T>
+T* pool_copy(const T& original) {
+    return new (pool_space<T>()) T(original);
+}
+
+// Storage that is not charged to the pool accounting (indexes kept beside the
+// records), from the pool that holds `resident`, so that it is released with the
+// records it serves.
+void* pool_reserve_beside(const void* resident, size_t real);
+
+// A copy of the text with its terminating zero, in the selected pool.
+char* save_string(std::string_view text);
+
+// Frees the local pool, empties `local_symbols` (which lives in it) and reports the
+// bytes on the console.
+void release_local_pool();
+
+// Frees the global pool, empties the lists that live in it (global_symbols,
+// macro_table, tag_table, literal_pool) and reports the bytes on the console.
+void release_global_pool();
+
+// Frees both pools silently and returns the pools to their start state; used when a
+// whole compilation is thrown away (the fuzz target runs many in one process).
+void reset_pools();
+
+// ---- symbols.cpp: the symbol tables -------------------------------------------------
+// Symbol tables: every name the compiler knows is a `symbol` on a `symbol_list`
+// kept in declaration order.
+
+struct type_desc;
+
+enum storage_class : int16_t {
+    storage_static = 0,           // value: label number of the object
+    storage_auto = 1,             // value: offset from the frame pointer
+    storage_global = 2,           // value: data offset (informative)
+    storage_external = 3,         // value: not used
+    storage_type = 4,             // tags in the tag table
+    storage_constant = 5,         // value: enumeration constant
+    storage_member = 6,           // value: byte offset in the structure
+    storage_label = 7,            // value: label number of a defined label
+    storage_undefined_label = 8,  // value: label number, label not yet defined
+};
+
+struct symbol {
+    symbol* next;      // next symbol of the same list
+    const char* name;  // zero-terminated pool copy
+    int16_t storage;   // storage_class
+    int32_t value;     // by storage class, see above
+    type_desc* type;   // null for labels and macros
+    const char* text;  // a macro's replacement text
+    uint32_t hash = 0;  // name_hash of the name, set by add_symbol
+    static constexpr int16_t design_size = 12;
+};
+
+struct symbol_index;
+
+// A list in declaration order. Once it holds more than a few symbols, a hash index
+// by name is kept beside it, in the pool the list's symbols live in. Assigning an
+// empty list drops the index with the entries.
+struct symbol_list {
+    symbol* head;
+    symbol* tail;  // valid only while head is not null
+    uint32_t count;
+    symbol_index* index;
+    static constexpr int16_t design_size = 4;
+};
+
+extern symbol_list global_symbols;
+extern symbol_list local_symbols;
+extern symbol_list macro_table;
+// tag_table is declared with the type descriptors (decl/decl.h).
+
+// The hash by which names are looked up, taken one character at a time so that
+// the scanner can compute it while it reads a name: name_hash_start, then
+// name_hash_step for every character.
+constexpr uint32_t name_hash_start = 2166136261u;
+constexpr uint32_t name_hash_step(uint32_t hash, unsigned char c) {
+    return (hash ^ c) * 16777619u;
+}
+uint32_t name_hash(const char* name);
+
+// First symbol of the list whose name equals the given name, or null.
+symbol* find_symbol(const char* name, const symbol_list& list);
+
+// The same, for a name whose name_hash is known already.
+symbol* find_symbol_hashed(const char* name, uint32_t hash, const symbol_list& list);
+
+// The local table first, then the global table.
+symbol* lookup_symbol(const char* name);
+symbol* lookup_symbol_hashed(const char* name, uint32_t hash);
+
+// Appends the symbol; a name already in the list reports error 5 and leaves the
+// list unchanged. Returns true when the symbol was appended.
+bool add_symbol(symbol* s, symbol_list& list);
+
+// Empty the tables whose symbols go with the local pool (local_symbols) and with
+// the global pool (global_symbols and macro_table); the pools call them when they
+// are released.
+void empty_local_symbols();
+void empty_file_symbols();

@@ -3,17 +3,14 @@
 // Each pool keeps two things: the charged accounting of 2048-byte blocks, which
 // decides the console reports, and an arena of real storage for the records, which
 // is released with the pool in one stroke.
-#include "driver/pools.h"
+#include "driver/driver.h"
 
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
-#include "decl/types.h"
-#include "driver/driver.h"
-#include "driver/symbols.h"
-#include "driver/word16.h"
-#include "expr/expr_nodes.h"
+#include "decl/decl.h"
+#include "expr/expr.h"
 
 int16_t global_alloc_level = 1;
 
@@ -220,20 +217,29 @@ void report_release(int32_t blocks, std::string_view tables) {
 
 }  // namespace
 
+namespace {
+
+// The lists whose entries live in the global pool, each emptied by the routine of
+// the file that owns it.
+void empty_global_lists() {
+    empty_file_symbols();
+    empty_tag_table();
+    empty_literal_pool();
+}
+
+}  // namespace
+
 void release_local_pool() {
     // The local pool is emptied after every function: its first chunk is kept
     // rather than given back and taken again for the next one.
     int32_t blocks = free_pool(local_pool, true);
-    local_symbols = symbol_list{};
+    empty_local_symbols();
     report_release(blocks, "local");
 }
 
 void release_global_pool() {
     int32_t blocks = free_pool(global_pool, false);
-    global_symbols = symbol_list{};
-    tag_table = symbol_list{};
-    macro_table = symbol_list{};
-    literal_pool = nullptr;
+    empty_global_lists();
     report_release(blocks, "global");
 }
 
@@ -241,9 +247,6 @@ void reset_pools() {
     free_pool(local_pool, false);
     free_pool(global_pool, false);
     global_alloc_level = 1;
-    local_symbols = symbol_list{};
-    global_symbols = symbol_list{};
-    tag_table = symbol_list{};
-    macro_table = symbol_list{};
-    literal_pool = nullptr;
+    empty_local_symbols();
+    empty_global_lists();
 }

@@ -1,11 +1,10 @@
 // Symbol lists: search, the local-then-global look-up, and the append with its
 // duplicate check. Lists keep declaration order; a list that has grown past a few
-// entries also keeps an open-addressing hash index by name beside it.
-#include "driver/symbols.h"
+// entries also keeps an open-addressing hash index by name beside it, so that a
+// look-up costs the same in a table of ten names as in one of a hundred thousand.
+#include "driver/driver.h"
 
-
-#include "driver/pools.h"
-#include "lexer/tokens.h"
+#include "lexer/lexer.h"
 
 symbol_list global_symbols;
 symbol_list local_symbols;
@@ -134,10 +133,19 @@ symbol* lookup_symbol(const char* name) {
     return lookup_symbol_hashed(name, name_hash(name));
 }
 
+void empty_local_symbols() {
+    local_symbols = symbol_list{};
+}
+
+void empty_file_symbols() {
+    global_symbols = symbol_list{};
+    macro_table = symbol_list{};
+}
+
 bool add_symbol(symbol* s, symbol_list& list) {
     s->hash = name_hash(s->name);
     if (find_symbol_hashed(s->name, s->hash, list) != nullptr) {
-        report_error(5);
+        report_error(err_duplicate_name);
         return false;
     }
     s->next = nullptr;

@@ -1,7 +1,7 @@
 // Expression nodes: the routines on the untyped tree that are not inline (the
-// constructors are, in expr_nodes.h).
-#include "driver/word16.h"
-#include "expr/expr_nodes.h"
+// constructors are, in expr.h).
+#include "driver/driver.h"
+#include "expr/expr.h"
 
 int16_t node_value16(const expr_node* node) {
     return wrap16(node->value);

@@ -2,11 +2,10 @@
 // expressions and casts, their subscripts, calls and member selections, and the
 // prefix and postfix operators. Every type question is settled here by the choice
 // of node: loads by width, subscripts and steps scaled by the element size.
-#include "decl/types.h"
-#include "driver/pools.h"
-#include "driver/symbols.h"
-#include "expr/expr_nodes.h"
-#include "lexer/tokens.h"
+#include "decl/decl.h"
+#include "driver/driver.h"
+#include "expr/expr.h"
+#include "lexer/lexer.h"
 
 namespace {
 
@@ -23,19 +22,6 @@ bool is_function_type(const type_desc* type) {
 // The size of what a pointer or array type points to; 0 when there is nothing.
 int32_t target_size(const type_desc* type) {
     return type->target != nullptr ? type->target->size : 0;
-}
-
-// A called name that nobody declared becomes an external function returning int,
-// entered in the global table so that it outlives the function being compiled.
-symbol* declare_implicit_function() {
-    ++global_alloc_level;
-    symbol* function = pool_new<symbol>();
-    function->name = save_string(token_name_text());
-    function->storage = storage_external;
-    function->type = &implicit_function_type;
-    add_symbol(function, global_symbols);
-    --global_alloc_level;
-    return function;
 }
 
 // The address (or value) leaf of a declared name. Functions are addressed by their
@@ -64,17 +50,18 @@ type_desc* parse_name(expr_node*& result) {
         while (is_blank(current_char))
             next_char();
         if (current_char == '(') {
-            symbol* function = declare_implicit_function();
+            // A called name that nobody declared is an external function.
+            const symbol* function = declare_external_function(token_name, name_copied);
             result = new_name_node(function->name);
             next_token();
             return &implicit_function_type;
         }
-        report_error(4);
+        report_error(err_undeclared_name);
         next_token();
         return nullptr;
     }
     if (s->type == nullptr) {  // a statement label
-        report_error(4);
+        report_error(err_undeclared_name);
         return nullptr;
     }
     expr_node* tree = name_leaf(s);
@@ -109,7 +96,7 @@ type_desc* parse_cast(expr_node*& result) {
     expr_node* operand = nullptr;
     type_desc* operand_type = parse_unary(operand);
     if (operand_type == nullptr) {
-        report_error(7);
+        report_error(err_missing_operand);
         return nullptr;
     }
     result = operand;
@@ -125,7 +112,7 @@ expr_node* parse_arguments() {
     if (current_token == tok_close_paren) return list;
     for (;;) {
         expr_node* argument = nullptr;
-        if (current_token == tok_comma || current_token == tok_close_paren) report_error(7);
+        if (current_token == tok_comma || current_token == tok_close_paren) report_error(err_missing_operand);
         parse_assignment_expr(argument);
         list = new_node(node_seq, argument, list);
         if (current_token != tok_comma) break;
@@ -138,14 +125,14 @@ expr_node* parse_arguments() {
 // the index times the element size.
 type_desc* parse_subscript(expr_node*& tree, type_desc* type) {
     if (type->kind != ty_pointer || type->target == nullptr) {
-        report_error(14);
+        report_error(err_not_a_pointer);
     } else {
         type = type->target;
     }
     next_token();
     expr_node* scale = new_offset_node(type->size);
     expr_node* index = nullptr;
-    if (current_token == tok_close_bracket) report_error(7);  // "[]": no index
+    if (current_token == tok_close_bracket) report_error(err_missing_operand);  // "[]": no index
     parse_expression(index);
     tree = new_node(node_add, new_node(node_mul, scale, index), tree);
     if (!type->no_load) type = load_value(tree, type);
@@ -158,7 +145,7 @@ type_desc* parse_call(expr_node*& tree, type_desc* type) {
     if (is_function_type(type)) {
         type = type->target != nullptr ? type->target : &int_type;
     } else {
-        report_error(15);
+        report_error(err_not_a_function);
     }
     expr_node* arguments = parse_arguments();
     tree = new_node(node_call, tree, arguments);
@@ -171,19 +158,19 @@ type_desc* parse_call(expr_node*& tree, type_desc* type) {
 type_desc* parse_member(expr_node*& tree, type_desc* type) {
     if (current_token == tok_arrow) {
         if (type->kind != ty_pointer || type->target == nullptr) {
-            report_error(14);
+            report_error(err_not_a_pointer);
         } else {
             type = type->target;
         }
     }
     next_token();
     if (current_token != tok_ident) {
-        report_error(7);
+        report_error(err_missing_operand);
         return type;
     }
     symbol* member = find_symbol_hashed(token_name, token_name_hash, type->members);
     if (member == nullptr || member->type == nullptr) {
-        report_error(16);
+        report_error(err_no_such_member);
         next_token();
         return type;
     }
@@ -201,7 +188,7 @@ type_desc* parse_prefix_step(expr_node*& result) {
     expr_node* operand = nullptr;
     type_desc* type = parse_unary(operand);
     if (type == nullptr) {
-        report_error(7);
+        report_error(err_missing_operand);
         return nullptr;
     }
     if (is_lvalue(operand)) {
@@ -209,7 +196,7 @@ type_desc* parse_prefix_step(expr_node*& result) {
                                                      : new_value_node(node_const, 1);
         operand = new_node(kind, operand, amount);
     } else {
-        report_error(17);
+        report_error(err_not_assignable);
     }
     result = operand;
     return type;
@@ -220,7 +207,7 @@ type_desc* parse_prefix_operator(expr_node*& result, int16_t kind) {
     expr_node* operand = nullptr;
     type_desc* type = parse_unary(operand);
     if (type == nullptr) {
-        report_error(7);
+        report_error(err_missing_operand);
         return nullptr;
     }
     result = new_node(kind, operand, nullptr);
@@ -234,11 +221,11 @@ type_desc* parse_indirection(expr_node*& result) {
     expr_node* operand = nullptr;
     type_desc* type = parse_unary(operand);
     if (type == nullptr) {
-        report_error(7);
+        report_error(err_missing_operand);
         return nullptr;
     }
     if (type->target == nullptr) {
-        report_error(18);
+        report_error(err_cannot_load);
     } else {
         type = type->target;
     }
@@ -267,7 +254,7 @@ type_desc* parse_address_of(expr_node*& result) {
     expr_node* operand = nullptr;
     type_desc* type = parse_unary(operand);
     if (type == nullptr) {
-        report_error(7);
+        report_error(err_missing_operand);
         return nullptr;
     }
     if (is_lvalue(operand)) {
@@ -287,7 +274,7 @@ type_desc* parse_sizeof(expr_node*& result) {
     if (type != nullptr) {
         result = new_value_node(node_const, type->size);
     } else {
-        report_error(7);
+        report_error(err_missing_operand);
         result = new_value_node(node_const, 1);
     }
     expect_token(tok_close_paren);
@@ -307,7 +294,7 @@ type_desc* parse_postfix_step(expr_node*& result) {
             tree = new_node(kind, tree, nullptr);
             tree->value = step;
         } else {
-            report_error(17);
+            report_error(err_not_assignable);
         }
         next_token();
     }
@@ -337,7 +324,7 @@ type_desc* load_value(expr_node*& address, type_desc* type) {
             address = new_node(node_load_long, address, nullptr);
             return type;
         default:
-            report_error(18);
+            report_error(err_cannot_load);
             return type;
     }
 }
@@ -366,7 +353,7 @@ type_desc* parse_primary(expr_node*& result) {
             } else {
                 // "()" holds no expression: an operand is missing. Nested parentheses
                 // report it once, at the innermost pair.
-                if (current_token == tok_close_paren) report_error(7);
+                if (current_token == tok_close_paren) report_error(err_missing_operand);
                 type = parse_expression(tree);
                 expect_token(tok_close_paren);
             }
@@ -399,7 +386,7 @@ type_desc* parse_unary(expr_node*& result) {
     // passes through here. Nesting deeper than any program needs is refused as a
     // missing operand, before the recursion can exhaust the stack.
     if (unary_nesting >= max_unary_nesting) {
-        report_error(7);
+        report_error(err_missing_operand);
         return nullptr;
     }
     ++unary_nesting;

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "expr/expr_nodes.h"
+#include "expr/expr.h"
 
 namespace {
 

@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "driver/driver.h"
-#include "driver/pools.h"
-#include "driver/symbols.h"
-#include "lexer/tokens.h"
+#include "lexer/lexer.h"
 
 namespace {
 
@@ -109,7 +107,7 @@ int handle_directive() {
     } else if (current_token == tok_ident && std::strcmp(token_name, "define") == 0) {
         define_macro();
     } else {
-        report_error(25);
+        report_error(err_bad_directive);
     }
     expand_macros = saved_expansion;
     // A successful include has listed its line already and switched files.
@@ -119,17 +117,17 @@ int handle_directive() {
 void include_file() {
     next_token();
     if (current_token != tok_string_const) {
-        report_error(26);
+        report_error(err_include_without_string);
         return;
     }
     if (include_depth >= max_include_depth) {
-        report_error(27);
+        report_error(err_cannot_include);
         return;
     }
     std::string path;
     FILE* file = find_include_file(string_text, path);
     if (file == nullptr) {
-        report_error(27);
+        report_error(err_cannot_include);
         return;
     }
     push_include_file(file);
@@ -143,16 +141,15 @@ void define_macro() {
     next_token();
     expand_macros = true;
     if (current_token != tok_ident && !(current_token >= tok_int && current_token < tok_eof)) {
-        report_error(28);
+        report_error(err_define_without_name);
         return;
     }
     // The text begins with the second character after the name (the first is in
     // current_char, normally the blank that separates the two) and runs to the
-    // end of the line, newline included.
-    ++global_alloc_level;
+    // end of the line, newline included. A macro lives as long as the file.
+    const pool_scope in_global(global_pool);
     auto* macro = pool_new<symbol>();
     macro->name = save_string(token_name_text());
     macro->text = save_string(std::string_view(line_cursor));
     add_symbol(macro, macro_table);
-    --global_alloc_level;
 }

@@ -6,10 +6,9 @@
 #include <iterator>
 #include <string_view>
 
-#include "driver/symbols.h"
-#include "driver/word16.h"
+#include "driver/driver.h"
+#include "lexer/lexer.h"
 #include "lexer/text_words.h"
-#include "lexer/tokens.h"
 
 int16_t current_token = tok_eof;
 char token_name[20];
@@ -214,8 +213,6 @@ inline void take_local(const char*& p, int16_t& c) {
     c = b;
 }
 
-// Skips the blanks from current_char on: those of the text being read in place,
-// the rest through next_char, which also moves on to the next line.
 // The reading of a run in place ends at p: a byte inside the text becomes the
 // lookahead and true is returned; at the end of the text the cursor stays there and
 // the caller goes on through next_char.
@@ -229,6 +226,8 @@ inline bool resume_in_text(const char* p) {
     return true;
 }
 
+// Skips the blanks from current_char on: those of the text being read in place,
+// the rest through next_char, which also moves on to the next line.
 void skip_blanks() {
     while (is_blank(current_char)) {
         const char* p = line_cursor;
@@ -277,7 +276,7 @@ int16_t read_digits(int16_t base) {
     double multiplier = 1.0;
     int16_t n = read_digits(10);
     if (n < 0 || n > 255) {
-        report_error(2);
+        report_error(err_exponent_too_large);
     } else {
         for (int16_t i = 0; i < n; ++i)
             multiplier *= factor;
@@ -435,7 +434,7 @@ bool read_constant_char(int16_t& value) {
     if (current_char == '\'') {
         take_char();
     } else {
-        report_error(0);
+        report_error(err_bad_constant);
     }
     current_token = tok_int_const;
 }
@@ -499,7 +498,7 @@ size_t plain_run_length(const char* run, size_t room) {
     if (current_char == '"') {
         take_char();
     } else {
-        report_error(0);
+        report_error(err_bad_constant);
     }
 }
 
@@ -657,7 +656,7 @@ bool scan_operator() {
             current_token = tok_dot;
             return true;
         default:
-            report_error(1);
+            report_error(err_illegal_character);
             return false;
     }
 }
@@ -665,7 +664,8 @@ bool scan_operator() {
 // A name: an identifier or a keyword, or a macro name, which is replaced by its
 // text (false is returned then, and the scanner goes on in that text). The macro
 // is looked for before the keywords, so a macro may be named like a keyword. Past
-// the nesting limit the name stands for itself.
+// the nesting limit, the line's budget of replacements or the file's credit of
+// replacement text (see push_macro_text), the name stands for itself.
 bool scan_name() {
     scan_identifier();
     if (macro_table.head != nullptr && expand_macros) {
@@ -727,6 +727,6 @@ void expect_token(int16_t token) {
     if (current_token == token) {
         next_token();
     } else {
-        report_error(6);
+        report_error(err_missing_token);
     }
 }

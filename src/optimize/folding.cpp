@@ -6,7 +6,7 @@
 // holds the pointer to an expression, so that a node can be replaced.
 #include <cstdint>
 
-#include "driver/word16.h"
+#include "driver/driver.h"
 #include "optimize/optimize.h"
 
 namespace {
@@ -408,14 +408,6 @@ bool hoist_below_boundary(expr_node* node) {
         case node_rem:
         case node_div:
         case node_shr:
-        case node_assign:
-        case node_add_assign:
-        case node_sub_assign:
-        case node_mul_assign:
-        case node_div_assign:
-        case node_rem_assign:
-        case node_and_assign:
-        case node_or_assign:
         case node_and:
         case node_or:
         case node_log_and:
@@ -432,8 +424,14 @@ bool hoist_below_boundary(expr_node* node) {
             hoist_constant_terms(node->left);
             return true;
         default:
-            // Addresses, registers, the choice, comparisons, shift assignments, postfix
-            // steps and unsigned operations are not looked into.
+            // The assignments other than the shifts are looked into as well; addresses,
+            // registers, the choice, comparisons, shift assignments, postfix steps and
+            // unsigned operations are not.
+            if (is_assignment_kind(node->kind) && node->kind != node_shl_assign &&
+                node->kind != node_shr_assign) {
+                hoist_constant_terms(node->left);
+                hoist_constant_terms(node->right);
+            }
             return true;
     }
 }
@@ -527,18 +525,8 @@ void fold_constants(expr_node*& link) {
         case node_seq:
         case node_call:
         case node_cond:
-        case node_assign:
         case node_eq:
         case node_ne:
-        case node_add_assign:
-        case node_sub_assign:
-        case node_mul_assign:
-        case node_div_assign:
-        case node_rem_assign:
-        case node_shr_assign:
-        case node_shl_assign:
-        case node_and_assign:
-        case node_or_assign:
         case node_lt:
         case node_le:
         case node_gt:
@@ -579,8 +567,14 @@ void fold_constants(expr_node*& link) {
             }
             break;
         default:
-            // Leaves, and the unsigned operations, whose operands are not folded at all.
-            if (node->kind == node_const) constant_seen = true;
+            if (is_assignment_kind(node->kind)) {
+                fold_operand(node->left);
+                fold_operand(node->right);
+            } else if (node->kind == node_const) {
+                // Leaves, and the unsigned operations, whose operands are not folded
+                // at all.
+                constant_seen = true;
+            }
             break;
     }
 }

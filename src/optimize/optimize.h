@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 
-#include "output/instructions.h"
+#include "output/output.h"
 
-// ---- Expression folding ------------------------------------------------------------
+// ---- folding.cpp: expression folding ------------------------------------------------
 // An expression is handed over as a link: the place that holds the pointer to its
 // root, so that a node can be replaced by one of its operands or by a new node.
 
@@ -16,7 +16,7 @@ int16_t extract_constant_term(expr_node* node);
 int16_t exact_log2(int16_t value);
 int16_t low_bit_mask(int16_t bits);
 
-// ---- Register variables -------------------------------------------------------------
+// ---- registers.cpp: register variables ----------------------------------------------
 
 struct use_entry {
     use_entry* next;
@@ -40,7 +40,7 @@ void assign_registers();
 void substitute_registers();
 bool same_expression(const expr_node* a, const expr_node* b);
 
-// ---- Peephole optimizer ---------------------------------------------------------------
+// ---- peephole.cpp: the peephole optimizer -------------------------------------------
 
 void peephole_pass();
 bool same_location(const operand* a, const operand* b);

@@ -10,7 +10,7 @@
 // original instruction computed.
 #include <cstdint>
 
-#include "driver/pools.h"
+#include "driver/driver.h"
 #include "optimize/optimize.h"
 
 namespace {

@@ -17,8 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/pools.h"
-#include "driver/word16.h"
+#include "driver/driver.h"
 #include "optimize/optimize.h"
 
 use_entry* use_list = nullptr;
@@ -595,17 +594,6 @@ void count_uses(expr_node* node, int16_t address_flag) {
             count_operand(node->left, address_flag);
             note_store(node->left);
             break;
-        case node_assign:
-        case node_mul_assign:
-        case node_div_assign:
-        case node_rem_assign:
-        case node_shr_assign:
-        case node_shl_assign:
-        case node_and_assign:
-        case node_or_assign:
-            count_both(node, 0, 0);
-            note_store(node->left);
-            break;
         case node_seq:
         case node_mul:
         case node_rem:
@@ -634,6 +622,11 @@ void count_uses(expr_node* node, int16_t address_flag) {
             count_both(node, 0, 0);
             break;
         default:
+            // The assignments other than the add and subtract ones above.
+            if (is_assignment_kind(node->kind)) {
+                count_both(node, 0, 0);
+                note_store(node->left);
+            }
             break;
     }
 }

@@ -1,13 +1,13 @@
 // The instruction list: every instruction and label of the function being compiled,
 // in order, until flush_instructions has the peephole pass improve them and writes
 // them out.
-#include "output/instructions.h"
+#include "output/output.h"
 
 #include <cstddef>
 #include <cstring>
 #include <new>
 
-#include "driver/pools.h"
+#include "driver/driver.h"
 #include "optimize/optimize.h"
 
 instruction_chain instruction_list{nullptr, nullptr};
@@ -36,12 +36,13 @@ operand* copy_operand(const operand* op) {
     return op == nullptr ? nullptr : pool_copy(*op);
 }
 
+namespace {
+
 // The record and its operand copies taken one after another, when the pool's
 // current block cannot hold all of them at once. Out of line, so that the common
 // path of emit_instruction keeps its few values in scratch registers.
-[[gnu::noinline]] static instruction* emit_in_pieces(int16_t opc, int16_t length,
-                                                     const operand* source,
-                                                     const operand* destination) {
+[[gnu::noinline]] instruction* emit_in_pieces(int16_t opc, int16_t length, const operand* source,
+                                              const operand* destination) {
     instruction* entry = pool_new<instruction>();
     entry->operand1 = copy_operand(source);
     entry->operand2 = copy_operand(destination);
@@ -55,7 +56,7 @@ operand* copy_operand(const operand* op) {
 // as two words. Most operands were made or changed just before they are emitted,
 // their small fields stored in one word (see set_operand_head) and their constant
 // in another; a single wide load across both would wait for those stores to finish.
-static operand* place_operand_copy(unsigned char* space, const operand* op) {
+operand* place_operand_copy(unsigned char* space, const operand* op) {
     static_assert(sizeof(operand) == 16 && offsetof(operand, value) == 8);
     uint64_t head;
     std::memcpy(&head, op, sizeof head);
@@ -65,6 +66,8 @@ static operand* place_operand_copy(unsigned char* space, const operand* op) {
     std::memcpy(space + sizeof head, &value, sizeof value);
     return std::launder(copy);
 }
+
+}  // namespace
 
 // Appends an instruction holding copies of its operands, so the caller may go on
 // changing its own operand records (make_legal rewrites them in place).

@@ -7,8 +7,8 @@
 // An if without an else-part prints no else.
 #include <string>
 
-#include "expr/expr_nodes.h"
-#include "stmt/stmt_nodes.h"
+#include "expr/expr.h"
+#include "stmt/stmt.h"
 
 namespace {
 

@@ -18,8 +18,7 @@
 #include <string>
 
 #include "driver/driver.h"
-#include "driver/pools.h"
-#include "lexer/tokens.h"
+#include "lexer/lexer.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #pragma once
 #include <string>
 
-#include "codegen/operands.h"
-#include "expr/expr_nodes.h"
-#include "output/instructions.h"
+#include "codegen/codegen.h"
+#include "expr/expr.h"
+#include "output/output.h"
 #include "output_capture.h"
 
 struct CodegenTest : AsmOutputTest {

@@ -6,11 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "decl/types.h"
+#include "decl/decl.h"
 #include "driver/driver.h"
-#include "driver/pools.h"
-#include "lexer/tokens.h"
-#include "output/instructions.h"
+#include "lexer/lexer.h"
+#include "output/output.h"
 
 namespace {
 
@@ -50,7 +49,6 @@ struct DeclTest : testing::Test {
         close_writer(listing_file);
         if (source != nullptr) std::fclose(source);
         source_file = nullptr;
-        global_alloc_level = 1;
         reset_pools();
     }
 
@@ -298,15 +296,23 @@ TEST_F(DeclTest, TypeNamesForCastsAndSizeof) {
 }
 
 TEST_F(DeclTest, EnumerationInATypeNameGoesToTheCurrentScope) {
-    scan("enum { p, q }) enum { r })");
-    parse_type_name();
-    EXPECT_EQ(named(global_symbols, "q")->value, 1);
-    next_token();
-    global_alloc_level = 0;
+    // At file level the constants of an enumeration in a type name are global; in
+    // a function body (a sizeof in a statement) they are the function's own and are
+    // listed with its local table.
+    scan("enum { p, q })\nf() { sizeof(enum { r }); }\n");
     const type_desc* type = parse_type_name();
     EXPECT_EQ(type->kind, ty_short);
+    EXPECT_EQ(named(global_symbols, "q")->value, 1);
+    next_token();
+    take_listing();
+    testing::internal::CaptureStdout();
+    parse_declarations(decl_file);
+    testing::internal::GetCapturedStdout();
     EXPECT_EQ(named(global_symbols, "r"), nullptr);
-    EXPECT_EQ(named(local_symbols, "r")->storage, storage_constant);
+    const std::string listing = take_listing();
+    EXPECT_NE(listing.find("*** local symbol table ***\n\nr          =000000 Constant    Long\n\n"),
+              std::string::npos)
+        << listing;
 }
 
 // ---- Constants ------------------------------------------------------------------------
@@ -362,7 +368,7 @@ TEST_F(DeclTest, GlobalsArePaddedToEvenOffsets) {
 }
 
 TEST_F(DeclTest, LocalsLieBelowTheFramePointer) {
-    global_alloc_level = 0;
+    const pool_scope in_function(local_pool);
     scan("int a; char c; int b; char s[3]; short h; x = 1;");
     parse_declarations(decl_block);
     struct Expect {
@@ -382,7 +388,7 @@ TEST_F(DeclTest, LocalsLieBelowTheFramePointer) {
 // declares both names, and an initializer's = is passed over and its value left to
 // the statements.
 TEST_F(DeclTest, LocalDeclaratorsRecoverAfterAMissingComma) {
-    global_alloc_level = 0;
+    const pool_scope in_function(local_pool);
     scan("int a b; int i = 0;\n");
     parse_declarations(decl_block);
     EXPECT_EQ(named(local_symbols, "a")->value, -4);
@@ -394,7 +400,7 @@ TEST_F(DeclTest, LocalDeclaratorsRecoverAfterAMissingComma) {
 }
 
 TEST_F(DeclTest, LocalDeclarationsOfOtherClasses) {
-    global_alloc_level = 0;
+    const pool_scope in_function(local_pool);
     const int32_t first_label = label_counter;
     scan("int n; int f(); static char s; extern int e; register int r; x;");
     parse_declarations(decl_block);
@@ -409,7 +415,7 @@ TEST_F(DeclTest, LocalDeclarationsOfOtherClasses) {
     EXPECT_EQ(named(local_symbols, "r")->value, -8);
     EXPECT_EQ(frame_size, 8);
     EXPECT_EQ(data_offset, 1);
-    EXPECT_EQ(global_alloc_level, 0);
+    EXPECT_EQ(&selected_pool(), &local_pool);
     end_data_line();
     EXPECT_EQ(take_asm(), "\tdata\t2\nL%" + std::to_string(first_label) + ":\n\tspace\t1\n");
 }
@@ -479,15 +485,16 @@ TEST_F(DeclTest, AggregatesWithAnEvenMemberHaveAnEvenSize) {
 }
 
 TEST_F(DeclTest, TagsDeclaredInAFunctionOutliveIt) {
-    global_alloc_level = 0;
-    scan("struct pt { int x; enum dir { up, down } d; } here; enum e { k } v; x;");
-    parse_declarations(decl_block);
-    EXPECT_EQ(named(local_symbols, "here")->value, -6);
-    EXPECT_EQ(named(local_symbols, "k")->storage, storage_constant);
-    testing::internal::CaptureStdout();
-    release_local_pool();
-    testing::internal::GetCapturedStdout();
-    global_alloc_level = 1;
+    {
+        const pool_scope in_function(local_pool);
+        scan("struct pt { int x; enum dir { up, down } d; } here; enum e { k } v; x;");
+        parse_declarations(decl_block);
+        EXPECT_EQ(named(local_symbols, "here")->value, -6);
+        EXPECT_EQ(named(local_symbols, "k")->storage, storage_constant);
+        testing::internal::CaptureStdout();
+        release_local_pool();
+        testing::internal::GetCapturedStdout();
+    }
     take_listing();
     print_symbol_list(tag_table, 0);
     EXPECT_EQ(take_listing(),

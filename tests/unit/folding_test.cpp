@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/pools.h"
-#include "driver/word16.h"
-#include "expr/expr_nodes.h"
+#include "driver/driver.h"
+#include "expr/expr.h"
 #include "optimize/optimize.h"
 #include "optimize_trees.h"
 

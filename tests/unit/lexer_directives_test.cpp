@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "driver/symbols.h"
-#include "lexer/tokens.h"
+#include "driver/driver.h"
+#include "lexer/lexer.h"
 #include "lexer_support.h"
 
 namespace {
@@ -96,10 +96,11 @@ INSTANTIATE_TEST_SUITE_P(Errors, DirectiveTable, testing::ValuesIn(error_cases),
 TEST(Directives, MacroLivesInTheGlobalPool) {
     // Even inside a function (local allocation), a macro is made in the global pool.
     lexer_session session("#define N 1\nN\n");
-    global_alloc_level = 0;
-    next_char();
-    next_token();
-    global_alloc_level = 1;
+    {
+        const pool_scope in_function(local_pool);
+        next_char();
+        next_token();
+    }
     EXPECT_EQ(current_token, tok_int_const);
     ASSERT_NE(macro_table.head, nullptr);
     EXPECT_STREQ(macro_table.head->name, "N");

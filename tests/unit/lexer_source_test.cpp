@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "lexer/tokens.h"
+#include "lexer/lexer.h"
 #include "lexer_support.h"
 
 namespace {

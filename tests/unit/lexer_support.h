@@ -7,9 +7,7 @@
 #include <string_view>
 
 #include "driver/driver.h"
-#include "driver/pools.h"
-#include "driver/symbols.h"
-#include "lexer/tokens.h"
+#include "lexer/lexer.h"
 
 struct lexed_text {
     std::string tokens;   // the tokens, blank-separated, in the form of token_text

@@ -1,13 +1,13 @@
 // Expression node constructors, the operand constructors and the fixed stack
 // operands, checked by their fields and by the text the writer makes of them.
-#include "codegen/operands.h"
+#include "codegen/codegen.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "driver/word16.h"
-#include "expr/expr_nodes.h"
+#include "driver/driver.h"
+#include "expr/expr.h"
 #include "output_capture.h"
 
 namespace {

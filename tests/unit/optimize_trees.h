@@ -19,8 +19,8 @@
 #include <string>
 #include <string_view>
 
-#include "driver/pools.h"
-#include "expr/expr_nodes.h"
+#include "driver/driver.h"
+#include "expr/expr.h"
 
 namespace optimize_trees {
 

@@ -8,9 +8,8 @@
 #include <string>
 
 #include "driver/driver.h"
-#include "driver/pools.h"
-#include "expr/expr_nodes.h"
-#include "output/instructions.h"
+#include "expr/expr.h"
+#include "output/output.h"
 
 // The console text printed while the callable runs.
 template <class F>

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "codegen/operands.h"
-#include "driver/symbols.h"
-#include "expr/expr_nodes.h"
-#include "output/instructions.h"
+#include "codegen/codegen.h"
+#include "driver/driver.h"
+#include "expr/expr.h"
+#include "output/output.h"
 #include "output_capture.h"
 
 namespace {
@@ -479,7 +479,7 @@ TEST_F(LiteralPoolTest, EqualLiteralsGetTwoLabelsAndTheNewestIsWrittenFirst) {
     EXPECT_EQ(new_literal("ab"), 7);
     EXPECT_EQ(new_literal("ab"), 8);
     EXPECT_EQ(label_counter, 9);
-    EXPECT_EQ(global_alloc_level, 1);
+    EXPECT_EQ(&selected_pool(), &global_pool);
     dump_literal_pool();
     EXPECT_EQ(take_asm(), "\ttext\nL%8:\n\tbyte\t97,98,0\nL%7:\n\tbyte\t97,98,0\n");
     EXPECT_EQ(literal_pool, nullptr);
@@ -560,11 +560,12 @@ TEST_F(LiteralPoolTest, WrittenInTheTextSectionAfterOpenData) {
 
 TEST_F(LiteralPoolTest, LiteralOfAFunctionOutlivesItsLocalPool) {
     label_counter = 3;
-    global_alloc_level = 0;  // inside a function body
-    EXPECT_EQ(new_literal("kept"), 3);
-    EXPECT_EQ(global_alloc_level, 0);
-    console_of([] { release_local_pool(); });
-    global_alloc_level = 1;
+    {
+        const pool_scope in_function(local_pool);
+        EXPECT_EQ(new_literal("kept"), 3);
+        EXPECT_EQ(&selected_pool(), &local_pool);
+        console_of([] { release_local_pool(); });
+    }
     dump_literal_pool();
     EXPECT_EQ(take_asm(), "\ttext\nL%3:\n\tbyte\t107,101,112,116,0\n");
 }
@@ -635,7 +636,7 @@ TEST_F(InstructionListTest, FlushingAnEmptyListWritesNothing) {
 TEST_F(InstructionListTest, SecondFunctionStartsAFreshListDespiteTheStaleTail) {
     // The first function's entries live in the local pool and are gone after it;
     // the tail still points at them, and appending must not touch it.
-    global_alloc_level = 0;
+    const pool_scope in_function(local_pool);
     emit_instruction(opc_unlk, 0, make_addr_reg(6), nullptr);
     emit_instruction(opc_rts, 0, nullptr, nullptr);
     flush_instructions();
@@ -651,7 +652,6 @@ TEST_F(InstructionListTest, SecondFunctionStartsAFreshListDespiteTheStaleTail) {
     EXPECT_EQ(first->next, second);
     EXPECT_EQ(second->prev, first);
     flush_instructions();
-    global_alloc_level = 1;
     EXPECT_EQ(take_asm(), "\tunlk\t%a6\n\trts\nL%5:\n\trts\n");
 }
 

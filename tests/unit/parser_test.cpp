@@ -11,14 +11,12 @@
 #include <functional>
 #include <string>
 
-#include "decl/types.h"
+#include "decl/decl.h"
 #include "driver/driver.h"
-#include "driver/pools.h"
-#include "driver/symbols.h"
-#include "expr/expr_nodes.h"
-#include "lexer/tokens.h"
-#include "output/instructions.h"
-#include "stmt/stmt_nodes.h"
+#include "expr/expr.h"
+#include "lexer/lexer.h"
+#include "output/output.h"
+#include "stmt/stmt.h"
 
 namespace {
 
@@ -78,7 +76,7 @@ body_run run_in_function(const std::string& source,
     next_char();
     next_token();
     parse_declarations(decl_file);
-    global_alloc_level = 0;
+    const pool_scope in_function(local_pool);
     expect_token(tok_open_brace);
     parse_declarations(decl_block);
 
@@ -814,7 +812,7 @@ TEST(StatementTest, NestingLimits) {
 
 TEST(TreePrinterTest, LeavesAndOperands) {
     reset_pools();
-    global_alloc_level = 0;
+    const pool_scope in_function(local_pool);
     expr_node* step =
         new_node(node_post_dec,
                  new_node(node_load_short, new_value_node(node_auto_addr, 10), nullptr), nullptr);
@@ -831,7 +829,6 @@ TEST(TreePrinterTest, LeavesAndOperands) {
               "compl(-1)");
     EXPECT_EQ(format_expr(new_node(node_le_unsigned, nullptr, new_value_node(node_const, 0))),
               "le_unsigned(-,0)");
-    global_alloc_level = 1;
     reset_pools();
 }
 

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "codegen/operands.h"
-#include "driver/pools.h"
-#include "expr/expr_nodes.h"
+#include "codegen/codegen.h"
+#include "driver/driver.h"
+#include "expr/expr.h"
 #include "optimize/optimize.h"
-#include "output/instructions.h"
+#include "output/output.h"
 #include "output_capture.h"
 
 namespace {

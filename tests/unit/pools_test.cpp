@@ -1,6 +1,6 @@
 // The pools' accounting: even rounding, block changes, the release reports, and
 // zero-filled records.
-#include "driver/pools.h"
+#include "driver/driver.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "decl/types.h"
-#include "driver/symbols.h"
-#include "expr/expr_nodes.h"
-#include "output/instructions.h"
+#include "decl/decl.h"
+#include "expr/expr.h"
+#include "output/output.h"
 
 namespace {
 
@@ -66,13 +65,24 @@ TEST_F(PoolTest, OddRequestsTakeEvenSpace) {
     EXPECT_EQ(release_report(false), " releasing 4096 bytes global tables.\n");
 }
 
-TEST_F(PoolTest, LevelSelectsThePool) {
-    global_alloc_level = 0;
-    pool_alloc(100);
-    ++global_alloc_level;
-    pool_alloc(100);
-    pool_alloc(2000);
-    --global_alloc_level;
+TEST_F(PoolTest, ScopeSelectsThePoolAndRestoresTheChoice) {
+    EXPECT_EQ(&selected_pool(), &global_pool);
+    {
+        const pool_scope in_function(local_pool);
+        pool_alloc(100);
+        {
+            const pool_scope in_global(global_pool);
+            pool_alloc(100);
+            pool_alloc(2000);
+            {
+                const pool_scope again(global_pool);
+                EXPECT_EQ(&selected_pool(), &global_pool);
+            }
+            EXPECT_EQ(&selected_pool(), &global_pool);
+        }
+        EXPECT_EQ(&selected_pool(), &local_pool);
+    }
+    EXPECT_EQ(&selected_pool(), &global_pool);
     EXPECT_EQ(release_report(true), " releasing 2048 bytes local tables.\n");
     EXPECT_EQ(release_report(false), " releasing 4096 bytes global tables.\n");
 }
@@ -213,7 +223,7 @@ TEST_F(PoolTest, SaveStringChargesItsLengthWithTerminatorRoundedUpToEven) {
 TEST_F(PoolTest, LocalPoolStartsAfreshAfterEveryRelease) {
     // Each round fills three local blocks with records written all over, and
     // the next round's records start zero-filled and are counted from no block.
-    global_alloc_level = 0;
+    const pool_scope in_function(local_pool);
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < 3 * 2048 / 16; ++i) {
             type_desc* type = pool_new<type_desc>();
@@ -224,7 +234,6 @@ TEST_F(PoolTest, LocalPoolStartsAfreshAfterEveryRelease) {
         EXPECT_EQ(release_report(true), " releasing 6144 bytes local tables.\n");
     }
     EXPECT_EQ(release_report(true), " releasing 0 bytes local tables.\n");
-    global_alloc_level = 1;
 }
 
 TEST_F(PoolTest, SaveStringCopiesWithTerminator) {
@@ -239,11 +248,12 @@ TEST_F(PoolTest, ReleaseEmptiesTheLists) {
     symbol* s = pool_new<symbol>();
     s->name = save_string("x");
     add_symbol(s, global_symbols);
-    global_alloc_level = 0;
-    symbol* l = pool_new<symbol>();
-    l->name = save_string("y");
-    add_symbol(l, local_symbols);
-    global_alloc_level = 1;
+    {
+        const pool_scope in_function(local_pool);
+        symbol* l = pool_new<symbol>();
+        l->name = save_string("y");
+        add_symbol(l, local_symbols);
+    }
     release_report(true);
     EXPECT_EQ(local_symbols.head, nullptr);
     EXPECT_EQ(lookup_symbol("x"), s);

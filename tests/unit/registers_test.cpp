@@ -7,14 +7,14 @@
 #include <string>
 #include <utility>
 
-#include "codegen/operands.h"
-#include "driver/pools.h"
-#include "expr/expr_nodes.h"
+#include "codegen/codegen.h"
+#include "driver/driver.h"
+#include "expr/expr.h"
 #include "optimize/optimize.h"
 #include "optimize_trees.h"
-#include "output/instructions.h"
+#include "output/output.h"
 #include "output_capture.h"
-#include "stmt/stmt_nodes.h"
+#include "stmt/stmt.h"
 
 namespace {
 

@@ -7,19 +7,20 @@
 #include <ostream>
 #include <string>
 
-#include "lexer/tokens.h"
+#include "lexer/lexer.h"
 #include "lexer_support.h"
 
 namespace {
 
 struct scan_case {
+    const char* name;  // what the case tests, its name in the test list
     const char* text;
     const char* tokens;
     const char* errors;  // listed error numbers, latest first per line
 };
 
-// The case's text with its control characters and other bytes escaped, so that
-// the test names stay readable.
+// The case's text with its control characters and other bytes escaped, as a
+// failure message shows it.
 void PrintTo(const scan_case& c, std::ostream* out) {
     *out << '"';
     for (const char* p = c.text; *p != '\0'; ++p) {
@@ -37,6 +38,11 @@ void PrintTo(const scan_case& c, std::ostream* out) {
     *out << '"';
 }
 
+// Each case is named after what it tests.
+std::string case_name(const testing::TestParamInfo<scan_case>& info) {
+    return info.param.name;
+}
+
 class ScannerTable : public testing::TestWithParam<scan_case> {};
 
 TEST_P(ScannerTable, Tokens) {
@@ -47,64 +53,71 @@ TEST_P(ScannerTable, Tokens) {
 }
 
 const scan_case operator_cases[] = {
-    {"+ - * / % == != < <= > >= = += -= *= /= %= <<= >>= &= |= ++ --\n",
+    {"OperatorsWithAssigningForms",
+     "+ - * / % == != < <= > >= = += -= *= /= %= <<= >>= &= |= ++ --\n",
      "+ - * / % == != < <= > >= = += -= *= /= %= <<= >>= &= |= ++ --", ""},
-    {"? ~ , : ; ^ [ ] { } ( ) -> . || && ! | & << >>\n",
+    {"PunctuationAndOtherOperators", "? ~ , : ; ^ [ ] { } ( ) -> . || && ! | & << >>\n",
      "? ~ , : ; ^ [ ] { } ( ) -> . || && ! | & << >>", ""},
-    {"x=y\n", "id:x = id:y", ""},
+    {"AssignmentWithoutBlanks", "x=y\n", "id:x = id:y", ""},
     // No token for ^=: a caret and an assignment.
-    {"a^=b\n", "id:a ^ = id:b", ""},
+    {"NoCaretAssignment", "a^=b\n", "id:a ^ = id:b", ""},
     // Longest match of the fixed forms, never backing up.
-    {"a+++b\n", "id:a ++ + id:b", ""},
-    {"a<<=b>>=c<<d>>e\n", "id:a <<= id:b >>= id:c << id:d >> id:e", ""},
-    {"&&& ||| !== === --> ->- <=> ** +-\n", "&& & || | != = == = -- > -> - <= > * * + -", ""},
-    {"p->q.r\n", "id:p -> id:q . id:r", ""},
+    {"LongestMatchOfPlusSigns", "a+++b\n", "id:a ++ + id:b", ""},
+    {"ShiftsAndTheirAssignments", "a<<=b>>=c<<d>>e\n", "id:a <<= id:b >>= id:c << id:d >> id:e",
+     ""},
+    {"LongestMatchNeverBacksUp", "&&& ||| !== === --> ->- <=> ** +-\n",
+     "&& & || | != = == = -- > -> - <= > * * + -", ""},
+    {"MemberSelection", "p->q.r\n", "id:p -> id:q . id:r", ""},
 };
-INSTANTIATE_TEST_SUITE_P(Operators, ScannerTable, testing::ValuesIn(operator_cases));
+INSTANTIATE_TEST_SUITE_P(Operators, ScannerTable, testing::ValuesIn(operator_cases), case_name);
 
 const scan_case integer_cases[] = {
-    {"0x1F 0X1f 017 0 7\n", "#31 #31 #15 #0 #7", ""},
+    {"HexOctalAndDecimal", "0x1F 0X1f 017 0 7\n", "#31 #31 #15 #0 #7", ""},
     // A digit that is not below the base ends the number and starts the next token.
-    {"09 08 0x1g 0x\n", "#0 #9 #0 #8 #1 id:g #0", ""},
+    {"DigitOutsideTheBaseEndsTheNumber", "09 08 0x1g 0x\n", "#0 #9 #0 #8 #1 id:g #0", ""},
     // A 0 never begins a real constant.
-    {"0.5 0e5\n", "#0 . #5 #0 id:e5", ""},
+    {"ZeroNeverBeginsARealConstant", "0.5 0e5\n", "#0 . #5 #0 id:e5", ""},
     // Values are computed in 16 bits and sign-extended.
-    {"32767 32768 40000 65535 65536 65537\n", "#32767 #-32768 #-25536 #-1 #0 #1", ""},
-    {"0xFFFF 0x8000 0177777 0x12345\n", "#-1 #-32768 #-1 #9029", ""},
+    {"DecimalWrapsAtSixteenBits", "32767 32768 40000 65535 65536 65537\n",
+     "#32767 #-32768 #-25536 #-1 #0 #1", ""},
+    {"HexAndOctalWrapAtSixteenBits", "0xFFFF 0x8000 0177777 0x12345\n", "#-1 #-32768 #-1 #9029",
+     ""},
     // No suffixes.
-    {"10L 10u\n", "#10 id:L #10 id:u", ""},
+    {"NoSuffixes", "10L 10u\n", "#10 id:L #10 id:u", ""},
 };
-INSTANTIATE_TEST_SUITE_P(Integers, ScannerTable, testing::ValuesIn(integer_cases));
+INSTANTIATE_TEST_SUITE_P(Integers, ScannerTable, testing::ValuesIn(integer_cases), case_name);
 
 const scan_case real_cases[] = {
-    {"1.5 1.5e2 25e-1 3E2 1. 12.25\n", "~1.5 ~150 ~2.5 ~300 ~1 ~12.25", ""},
+    {"FractionsAndExponents", "1.5 1.5e2 25e-1 3E2 1. 12.25\n", "~1.5 ~150 ~2.5 ~300 ~1 ~12.25",
+     ""},
     // A "+" ends the constant; an exponent outside 0..255 keeps the mantissa.
-    {"1e+5\n", "~1 + #5", ""},
-    {"2e300\n", "~2", "2"},
-    {"7e255 1e256 1e-255\n", "~7e+255 ~1 ~1e-255", "2"},
-    {"1.5.5 1e\n", "~1.5 . #5 ~1", ""},
+    {"PlusEndsTheConstant", "1e+5\n", "~1 + #5", ""},
+    {"ExponentAbove255", "2e300\n", "~2", "2"},
+    {"ExponentLimits", "7e255 1e256 1e-255\n", "~7e+255 ~1 ~1e-255", "2"},
+    {"SecondPointAndEmptyExponent", "1.5.5 1e\n", "~1.5 . #5 ~1", ""},
 };
-INSTANTIATE_TEST_SUITE_P(Reals, ScannerTable, testing::ValuesIn(real_cases));
+INSTANTIATE_TEST_SUITE_P(Reals, ScannerTable, testing::ValuesIn(real_cases), case_name);
 
 const scan_case character_cases[] = {
-    {"'A' '\\101' '\\n' '\\q' ' '\n", "#65 #65 #10 #113 #32", ""},
-    {"'\\t' '\\b' '\\r' '\\f' '\\\\' '\\'' '\\\"' '\"'\n", "#9 #8 #13 #12 #92 #39 #34 #34", ""},
+    {"PlainOctalAndEscapedCharacters", "'A' '\\101' '\\n' '\\q' ' '\n", "#65 #65 #10 #113 #32", ""},
+    {"EscapedQuotesAndControls", "'\\t' '\\b' '\\r' '\\f' '\\\\' '\\'' '\\\"' '\"'\n",
+     "#9 #8 #13 #12 #92 #39 #34 #34", ""},
     // There are no escapes beyond n, t, b, r, f and octal digits.
-    {"'\\a' '\\v' '\\x' '\\0'\n", "#97 #118 #120 #0", ""},
+    {"NoOtherEscapes", "'\\a' '\\v' '\\x' '\\0'\n", "#97 #118 #120 #0", ""},
     // Octal escapes take at most three digits; the value is 16 bits wide.
-    {"'\\777' '\\12' '\\0101'\n", "#511 #10 #8 #1 #-1", "0 0"},
+    {"OctalEscapeOfThreeDigits", "'\\777' '\\12' '\\0101'\n", "#511 #10 #8 #1 #-1", "0 0"},
     // 8 and 9 end an octal escape that then has no digits.
-    {"'\\8'\n", "#0 #8 #-1", "0 0"},
+    {"EightEndsAnOctalEscape", "'\\8'\n", "#0 #8 #-1", "0 0"},
     // A character above 127 is negative.
-    {"'\xe9' '\xff'\n", "#-23 #-1", ""},
+    {"BytesAbove127AreNegative", "'\xe9' '\xff'\n", "#-23 #-1", ""},
     // One character only: in 'ab' the b is not consumed.
-    {"'ab'\n", "#97 id:b #-1", "0 0"},
+    {"OneCharacterOnly", "'ab'\n", "#97 id:b #-1", "0 0"},
     // Not closed on its line.
-    {"'a\nx\n", "#97 id:x", "0"},
+    {"NotClosedOnItsLine", "'a\nx\n", "#97 id:x", "0"},
     // A backslash and newline continue the constant on the next line.
-    {"'\\\nA'\n", "#65", ""},
+    {"BackslashNewlineContinues", "'\\\nA'\n", "#65", ""},
 };
-INSTANTIATE_TEST_SUITE_P(Characters, ScannerTable, testing::ValuesIn(character_cases));
+INSTANTIATE_TEST_SUITE_P(Characters, ScannerTable, testing::ValuesIn(character_cases), case_name);
 
 const std::string a120(120, 'a');
 const std::string a120_quoted = "\"" + a120 + "\"\n";
@@ -117,72 +130,77 @@ const std::string a118_escape_tokens = "\"" + std::string(118, 'a') + "\\x0ab\" 
 
 const scan_case string_cases[] = {
     // Escapes and quotes a word or more into the plain characters.
-    {"\"0123456789abcdefghij\\nk\"\n", "\"0123456789abcdefghij\\x0ak\"", ""},
-    {"\"01234567\\\"x\" \"012345678\"\n", "\"01234567\"x\" \"012345678\"", ""},
+    {"EscapeAmongPlainCharacters", "\"0123456789abcdefghij\\nk\"\n",
+     "\"0123456789abcdefghij\\x0ak\"", ""},
+    {"EscapedQuoteAmongPlainCharacters", "\"01234567\\\"x\" \"012345678\"\n",
+     "\"01234567\"x\" \"012345678\"", ""},
     // The limit of 120 characters falls inside the plain characters after an escape.
-    {a118_escape.c_str(), a118_escape_tokens.c_str(), "0 0"},
+    {"LimitAfterAnEscape", a118_escape.c_str(), a118_escape_tokens.c_str(), "0 0"},
     // In a macro's text.
-    {"#define S \"xyz0123456789\\tw\"\nS\n", "\"xyz0123456789\\x09w\"", ""},
-    {"\"ab\\n\" \"\" \"a\\\"b\"\n", "\"ab\\x0a\" \"\" \"a\"b\"", ""},
+    {"InAMacroText", "#define S \"xyz0123456789\\tw\"\nS\n", "\"xyz0123456789\\x09w\"", ""},
+    {"EmptyAndEscapedQuotes", "\"ab\\n\" \"\" \"a\\\"b\"\n", "\"ab\\x0a\" \"\" \"a\"b\"", ""},
     // A string that runs into the end of its line keeps what was read.
-    {"\"abc\nx\n", "\"abc\" id:x", "0"},
+    {"RunsIntoTheLineEnd", "\"abc\nx\n", "\"abc\" id:x", "0"},
     // An escape of value 0 ends the text for its users.
-    {"\"a\\0b\"\n", "\"a\"", ""},
+    {"EscapedZeroEndsTheText", "\"a\\0b\"\n", "\"a\"", ""},
     // Bytes above 127 are kept, 255 included.
-    {"\"\xe9\xff\"\n", "\"\\xe9\\xff\"", ""},
+    {"BytesAbove127Kept", "\"\xe9\xff\"\n", "\"\\xe9\\xff\"", ""},
     // Continued over a line.
-    {"\"ab\\\ncd\"\n", "\"abcd\"", ""},
+    {"ContinuedOverALine", "\"ab\\\ncd\"\n", "\"abcd\"", ""},
     // Exactly 120 characters are complete; the 121st is scanned as ordinary input.
-    {a120_quoted.c_str(), a120_tokens.c_str(), ""},
-    {a121_quoted.c_str(), a121_tokens.c_str(), "0 0"},
+    {"ExactlyTheLimit", a120_quoted.c_str(), a120_tokens.c_str(), ""},
+    {"OneOverTheLimit", a121_quoted.c_str(), a121_tokens.c_str(), "0 0"},
 };
-INSTANTIATE_TEST_SUITE_P(Strings, ScannerTable, testing::ValuesIn(string_cases));
+INSTANTIATE_TEST_SUITE_P(Strings, ScannerTable, testing::ValuesIn(string_cases), case_name);
 
 const scan_case identifier_cases[] = {
     // Known by the first 19 characters.
-    {"abcdefghijklmnopqrstuvwxy abcdefghijklmnopqrsZZ\n",
+    {"FirstNineteenCharacters", "abcdefghijklmnopqrstuvwxy abcdefghijklmnopqrsZZ\n",
      "id:abcdefghijklmnopqrs id:abcdefghijklmnopqrs", ""},
-    {"$ $a a$b _x x_1 Int INT int\n", "id:$ id:$a id:a$b id:_x id:x_1 id:Int id:INT int", ""},
-    {"int void char float double struct union long short unsigned auto extern register\n",
+    {"DollarUnderscoreAndCase", "$ $a a$b _x x_1 Int INT int\n",
+     "id:$ id:$a id:a$b id:_x id:x_1 id:Int id:INT int", ""},
+    {"TypeAndStorageKeywords",
+     "int void char float double struct union long short unsigned auto extern register\n",
      "int void char float double struct union long short unsigned auto extern register", ""},
-    {"typedef static goto return sizeof break continue if else for do while switch case default "
+    {"StatementKeywords",
+     "typedef static goto return sizeof break continue if else for do while switch case default "
      "enum\n",
      "typedef static goto return sizeof break continue if else for do while switch case default "
      "enum",
      ""},
     // Names that begin like keywords.
-    {"integer do_it ifx\n", "id:integer id:do_it id:ifx", ""},
+    {"NamesThatBeginLikeKeywords", "integer do_it ifx\n", "id:integer id:do_it id:ifx", ""},
     // Names that end with the input, with no line end after them.
-    {"a bc", "id:a id:bc", ""},
-    {"x abcdefghijklmnopqrstuvwxy", "id:x id:abcdefghijklmnopqrs", ""},
+    {"NamesAtTheEndOfInput", "a bc", "id:a id:bc", ""},
+    {"LongNameAtTheEndOfInput", "x abcdefghijklmnopqrstuvwxy", "id:x id:abcdefghijklmnopqrs", ""},
 };
-INSTANTIATE_TEST_SUITE_P(Identifiers, ScannerTable, testing::ValuesIn(identifier_cases));
+INSTANTIATE_TEST_SUITE_P(Identifiers, ScannerTable, testing::ValuesIn(identifier_cases), case_name);
 
 const scan_case comment_cases[] = {
-    {"a/* x */b\n", "id:a id:b", ""},
+    {"BetweenNames", "a/* x */b\n", "id:a id:b", ""},
     // Comments do not nest.
-    {"a/* /* x */b */\n", "id:a id:b * /", ""},
-    {"a/**/b/***/c/* ** / * */d\n", "id:a id:b id:c id:d", ""},
-    {"a/* one\ntwo\n*/b\n", "id:a id:b", ""},
-    {"a / *b*/\n", "id:a / * id:b * /", ""},
+    {"DoNotNest", "a/* /* x */b */\n", "id:a id:b * /", ""},
+    {"StarsInside", "a/**/b/***/c/* ** / * */d\n", "id:a id:b id:c id:d", ""},
+    {"OverSeveralLines", "a/* one\ntwo\n*/b\n", "id:a id:b", ""},
+    {"SlashAndStarApart", "a / *b*/\n", "id:a / * id:b * /", ""},
     // The end of input ends an open comment, with no error.
-    {"a /* open\nb\n", "id:a", ""},
-    {"a /* open *", "id:a", ""},
+    {"OpenAtTheEndOfInput", "a /* open\nb\n", "id:a", ""},
+    {"OpenWithAStarAtTheEnd", "a /* open *", "id:a", ""},
 };
-INSTANTIATE_TEST_SUITE_P(Comments, ScannerTable, testing::ValuesIn(comment_cases));
+INSTANTIATE_TEST_SUITE_P(Comments, ScannerTable, testing::ValuesIn(comment_cases), case_name);
 
 const scan_case illegal_cases[] = {
     // Each illegal character is skipped with error 1.
-    {"a @ b ` c \\ d\n", "id:a id:b id:c id:d", "1 1 1"},
-    {"a # b\n", "id:a id:b", "1"},
-    {"x\fy\n", "id:x id:y", "1"},
-    {"x\x80y\x7f\n", "id:x id:y", "1 1"},
+    {"CharactersThatBeginNoToken", "a @ b ` c \\ d\n", "id:a id:b id:c id:d", "1 1 1"},
+    {"HashInsideALine", "a # b\n", "id:a id:b", "1"},
+    {"FormFeed", "x\fy\n", "id:x id:y", "1"},
+    {"BytesAbove126", "x\x80y\x7f\n", "id:x id:y", "1 1"},
     // A carriage return before the newline is part of the line end; elsewhere it
     // is illegal.
-    {"a\r\nb\r\n", "id:a id:b", ""},
-    {"a\rb\n", "id:a id:b", "1"},
+    {"CarriageReturnBeforeNewline", "a\r\nb\r\n", "id:a id:b", ""},
+    {"CarriageReturnInsideALine", "a\rb\n", "id:a id:b", "1"},
 };
-INSTANTIATE_TEST_SUITE_P(Illegal, ScannerTable, testing::ValuesIn(illegal_cases));
+INSTANTIATE_TEST_SUITE_P(Illegal, ScannerTable, testing::ValuesIn(illegal_cases), case_name);
 
 TEST(Scanner, NulByteInsideALine) {
     // A NUL byte is an illegal character like any other (inside a string it ends

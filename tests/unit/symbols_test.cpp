@@ -1,11 +1,9 @@
 // Symbol lists: order of entries, local names hiding global ones, duplicates.
-#include "driver/symbols.h"
+#include "driver/driver.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "driver/pools.h"
 
 namespace {
 
@@ -86,16 +84,16 @@ TEST_F(SymbolTest, LargeListsFindEveryNameAndKeepOrder) {
 TEST_F(SymbolTest, ReleasedLocalTableStartsAfresh) {
     // A local table that grew an index in one function must not carry it into the
     // next: the index lives in the local pool and goes with it.
-    global_alloc_level = 0;
-    for (int i = 0; i < 100; ++i)
-        add_symbol(make(("v" + std::to_string(i)).c_str(), i), local_symbols);
-    global_alloc_level = 1;
+    {
+        const pool_scope in_function(local_pool);
+        for (int i = 0; i < 100; ++i)
+            add_symbol(make(("v" + std::to_string(i)).c_str(), i), local_symbols);
+    }
     release_local_pool();
-    global_alloc_level = 0;
+    const pool_scope in_function(local_pool);
     EXPECT_EQ(lookup_symbol("v5"), nullptr);
     EXPECT_TRUE(add_symbol(make("v5", 55), local_symbols));
     EXPECT_EQ(lookup_symbol("v5")->value, 55);
-    global_alloc_level = 1;
 }
 
 }  // namespace

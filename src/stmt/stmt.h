@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "expr/expr_nodes.h"
+#include "expr/expr.h"
+
+// ---- statement_parser.cpp: the statement tree and its parser ------------------------
 
 enum stmt_kind : int16_t {
     stmt_expr = 0,
@@ -48,6 +50,8 @@ struct stmt_node {
 
 stmt_node* parse_statement();
 stmt_node* parse_statement_list();
+
+// ---- print_stmt.cpp: the printed form of a statement chain --------------------------
 
 // A compact printed form of a statement chain for tests, using format_expr for the
 // expressions: statements are separated by "; " and lists are written in braces, for

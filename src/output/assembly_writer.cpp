@@ -9,13 +9,19 @@
 #include <utility>
 
 #include "driver/driver.h"
-#include "driver/word16.h"
-#include "expr/expr_nodes.h"
-#include "output/instructions.h"
+#include "expr/expr.h"
+#include "output/output.h"
 
 int16_t current_section = section_none;
-int16_t data_line_kind = line_none;
 int16_t data_line_column = 0;
+
+namespace {
+
+// The kind of values of the open data line, line_none when no line is open.
+enum data_line : int16_t { line_none = 0, line_byte = 1, line_short = 2, line_long = 3 };
+int16_t data_line_kind = line_none;
+
+}  // namespace
 
 // A new assembly file carries its own section lines and starts with no open data
 // line. No function's instructions carry over into it either: the list is emptied
@@ -493,18 +499,22 @@ void end_data_line() {
     }
 }
 
+namespace {
+
 // True when the open line is of the kind and its column is below the limit; the
 // caller then continues it and adds its increment to the column.
-static bool continues_data_line(int16_t kind, int16_t limit) {
+bool continues_data_line(int16_t kind, int16_t limit) {
     return data_line_kind == kind && data_line_column < limit;
 }
 
 // Closes any open line and records the kind and column of the one being begun.
-static void begin_data_line(int16_t kind, int16_t column) {
+void begin_data_line(int16_t kind, int16_t column) {
     end_data_line();
     data_line_kind = kind;
     data_line_column = column;
 }
+
+}  // namespace
 
 // The values themselves are written through the line cursor, like instruction
 // lines: a separator or the directive, then the number.
@@ -595,6 +605,8 @@ void switch_to_data() {
 
 // ---- String literals -----------------------------------------------------------------------
 
+namespace {
+
 // The text of every byte value as a data value after a separator: ",0" to ",255".
 // Kept in a few bytes of fixed size so that it is copied as one piece; the value
 // alone, for the first of a line, begins one character later.
@@ -640,7 +652,7 @@ inline char* put_byte_values(char* at, const unsigned char* bytes, size_t count)
 // values to a line, the width estimate of a byte line reaching its limit after
 // them. The length is measured once, so that the full lines are written without
 // a look for the zero at every byte. Room is made once a line.
-static void write_literal_bytes(const char* text) {
+void write_literal_bytes(const char* text) {
     constexpr size_t bytes_per_line = 12;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     size_t left = std::strlen(text) + 1;
@@ -656,17 +668,18 @@ static void write_literal_bytes(const char* text) {
     end_line(at);
 }
 
+}  // namespace
+
 // Writes the file's string literals into the text section, newest first, each as its
 // label and its bytes up to the first zero character, then one terminating zero.
 // The pool is empty afterwards.
 void dump_literal_pool() {
-    while (literal_pool != nullptr) {
-        const literal_entry* entry = literal_pool;
+    for (const literal_entry* entry = literal_pool; entry != nullptr; entry = entry->next) {
         switch_to_text();
         end_data_line();
         write_numbered_label(entry->label);
         write_literal_bytes(entry->text);
-        literal_pool = entry->next;
     }
+    empty_literal_pool();
     end_data_line();
 }

@@ -9,9 +9,8 @@
 #include <cstring>
 
 #include "driver/driver.h"
-#include "driver/word16.h"
+#include "lexer/lexer.h"
 #include "lexer/text_words.h"
-#include "lexer/tokens.h"
 
 char line_buffer[line_buffer_size];
 const char* line_cursor = line_buffer;
@@ -19,7 +18,6 @@ int16_t current_char = 0;
 int32_t line_number = 0;
 int32_t error_count = 0;
 int16_t include_depth = 0;
-int16_t macro_depth = 0;
 
 namespace {
 
@@ -46,6 +44,7 @@ struct macro_entry {
     int16_t saved_char;
 };
 macro_entry macro_stack[max_macro_depth];
+int16_t macro_depth = 0;
 
 // Replacements made since the last line was read from a file. Macros whose texts
 // name other macros several times multiply with every level of nesting (eight
@@ -310,7 +309,7 @@ void reset_source_state() {
     macro_credit = macro_credit_start;
 }
 
-void report_error(int16_t number) {
+void report_error(error_number number) {
     if (line_error_count < max_line_errors) line_errors[line_error_count++] = number;
     if (error_count < INT32_MAX) ++error_count;
 }
@@ -322,7 +321,7 @@ namespace {
 // that are no directives.
 [[gnu::noinline]] bool take_directive_line() {
     if (directive_nesting >= max_directive_nesting) {
-        report_error(25);
+        report_error(err_bad_directive);
         return include_depth == 0;
     }
     ++directive_nesting;

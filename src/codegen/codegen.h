@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "driver/pools.h"
-#include "stmt/stmt_nodes.h"
+#include "driver/driver.h"
+#include "stmt/stmt.h"
+
+// ---- operands.cpp: operands and addressing modes ------------------------------------
 
 enum address_mode : int8_t {
     mode_data_reg = 0,        // Dn
@@ -40,12 +42,12 @@ struct operand {
     static constexpr int16_t design_size = 8;
 };
 
-// Sets the small fields of an operand in one store of a word. An operand is copied
-// soon after it is made or changed (every emitted instruction copies its operands,
-// a word at a time), and a wide load of fields that were just stored one at a time
-// has to wait until those stores are done.
+// Sets the small fields of an operand, in one store of a word.
 inline void set_operand_head(operand* op, int8_t mode, int8_t reg, int16_t temp_depth,
                              int8_t index_reg = 0, uint8_t is_temp = 0, uint16_t mask = 0) {
+    // An operand is copied soon after it is made or changed (every emitted
+    // instruction copies its operands, a word at a time), and a wide load of fields
+    // that were just stored one at a time has to wait until those stores are done.
     if constexpr (std::endian::native == std::endian::little) {
         static_assert(offsetof(operand, mode) == 0 && offsetof(operand, reg) == 1 &&
                       offsetof(operand, index_reg) == 2 && offsetof(operand, is_temp) == 3 &&
@@ -68,8 +70,8 @@ inline void set_operand_head(operand* op, int8_t mode, int8_t reg, int16_t temp_
     }
 }
 
-// A new operand from the current pool with the given fields, every other one zero.
-// Each field is stored once, the small ones together (see set_operand_head).
+// A new operand from the current pool with the given fields, every other one zero;
+// each field is stored once, the small ones together.
 inline operand* new_filled_operand(int8_t mode, int8_t reg, int16_t temp_depth, expr_node* value) {
     auto* op = new (pool_space<operand>()) operand;
     set_operand_head(op, mode, reg, temp_depth);
@@ -93,19 +95,7 @@ operand* make_addr_reg(int16_t reg);
 operand* make_register_mask(uint16_t mask);
 bool is_integer_constant(const expr_node* node);
 
-// ---- Acceptable sets ---------------------------------------------------------------
-
-enum accept_set : int16_t {
-    accept_dreg = 0x01,
-    accept_areg = 0x02,
-    accept_memory = 0x04,
-    accept_immediate = 0x08,
-    need_temp = 0x10,
-    value_ignored = 0x20,
-    accept_any = 0x0F,
-};
-
-// ---- Temporary registers -----------------------------------------------------------
+// ---- temps.cpp: the temporary registers ---------------------------------------------
 
 extern int16_t data_temp_depth;
 extern int16_t addr_temp_depth;
@@ -130,9 +120,9 @@ inline bool occupies_addr_temp(const operand* op) {
            op->mode != mode_immediate && op->reg >= 0 && op->reg < addr_temp_count;
 }
 
-// Gives back the temporary the operand occupies, if any. Nearly every operand
-// passes through here, so the test is made inline.
+// Gives back the temporary the operand occupies, if any.
 inline void free_temp(const operand* op) {
+    // Nearly every operand passes through here, so the test is made inline.
     if (op == nullptr || op->mode == mode_absolute || op->mode == mode_immediate) return;
     if (occupies_data_temp(op)) {
         --data_temp_depth;
@@ -146,8 +136,9 @@ void bring_back_data_temp(const operand* op);
 void bring_back_addr_temp(const operand* op);
 
 // Brings the value of a temporary back into its register when it was pushed to
-// free the register. It seldom was, so that test is made inline.
+// free the register.
 inline void restore_temp(const operand* op) {
+    // It seldom was, so that test is made inline.
     if (occupies_data_temp(op)) {
         if (op->temp_depth <= data_window_top - data_temp_count) bring_back_data_temp(op);
     } else if (occupies_addr_temp(op)) {
@@ -155,24 +146,36 @@ inline void restore_temp(const operand* op) {
     }
 }
 
-// ---- Expressions, conditions and assignments -----------------------------------------
+// ---- expressions.cpp: expression code -----------------------------------------------
+
+// The acceptable sets of gen_expr: the operand forms the caller's instruction can
+// take, and what it asks besides.
+enum accept_set : int16_t {
+    accept_dreg = 0x01,
+    accept_areg = 0x02,
+    accept_memory = 0x04,
+    accept_immediate = 0x08,
+    need_temp = 0x10,
+    value_ignored = 0x20,
+    accept_any = 0x0F,
+};
 
 operand* gen_expr(expr_node* node, int16_t set, int16_t size);
 int16_t natural_size(const expr_node* node);
 void widen_operand(operand* op, int16_t natural, int16_t wanted, int16_t set);
 
+// ---- conditions.cpp: conditional branches -------------------------------------------
+
 void gen_jump_if_true(expr_node* node, int32_t label);
 void gen_jump_if_false(expr_node* node, int32_t label);
 void gen_compare(expr_node* node);
 
+// ---- assignments.cpp: assignment code -----------------------------------------------
+
 // The assignment patterns, called by gen_expr for the storing node kinds.
 operand* gen_assignment(expr_node* node, int16_t set, int16_t size);
 
-// ---- Statements and functions ----------------------------------------------------------
-
-extern int32_t break_label;
-extern int32_t continue_label;
-extern int32_t exit_label;
+// ---- statements.cpp: statement and function code ------------------------------------
 
 // Set by the option -msysv: the code may also be called from code that follows the
 // m68k System V convention (gcc, the C library), which expects a called function to
@@ -183,4 +186,5 @@ extern bool sysv_convention;
 void gen_function_code(stmt_node* body);
 void gen_statements(stmt_node* first);
 void gen_return(stmt_node* statement);
+// A call of a run-time routine, declared as an external function at its first call.
 void call_runtime_routine(const char* name);

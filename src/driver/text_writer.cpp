@@ -1,15 +1,11 @@
-// Buffered text output for the assembly file and the listing, and the console.
+// The buffered text writer of the assembly file and the listing: its buffer, its
+// file, and the formatting of numbers and printf-style texts into it.
+#include "driver/text_writer.h"
+
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
 #include <string>
-
-#include "driver/driver.h"
-
-text_writer asm_file;
-text_writer listing_file;
-FILE* source_file = nullptr;
-int32_t label_counter = 0;
 
 void flush_writer(text_writer& out) {
     if (out.used == 0) return;
@@ -109,6 +105,8 @@ char* store_text(text_writer& out, char* at, std::string_view text) {
 
 }  // namespace
 
+// Numbers are written this way, not through put_format, on the hot lines of the
+// assembly file and the listing.
 void put_decimal(text_writer& out, int32_t value, int width) {
     if (width <= static_cast<int>(decimal_room)) {
         end_cursor(out, store_decimal(begin_cursor(out, decimal_room), value, width));
@@ -209,15 +207,4 @@ void put_format(text_writer& out, const char* format, ...) {
     }
     end_cursor(out, at);
     va_end(args);
-}
-
-void console(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::vprintf(format, args);
-    va_end(args);
-}
-
-void console_text(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
 }

@@ -4,7 +4,9 @@
 #pragma once
 #include <cstdint>
 
-#include "driver/symbols.h"
+#include "driver/driver.h"
+
+// ---- types.cpp: type descriptors ----------------------------------------------------
 
 enum type_kind : int16_t {
     ty_char = 0,
@@ -49,6 +51,9 @@ inline int32_t add_bytes(int32_t count, int64_t more) {
     return static_cast<int32_t>(sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : sum);
 }
 
+// Empties tag_table, whose tags go with the global pool.
+void empty_tag_table();
+
 // A new descriptor from the current pool; size is a 16-bit count, sign-extended.
 type_desc* new_type(int16_t kind, int16_t size);
 type_desc* new_pointer_type(type_desc* target);
@@ -57,7 +62,7 @@ int16_t type_alignment(const type_desc* type);
 // rounded up to even when a member needs an even address.
 int32_t round_aggregate_size(const type_desc* aggregate, int32_t size);
 
-// ---- Declaration parser -------------------------------------------------------------
+// ---- declarations.cpp: the declaration parser ---------------------------------------
 
 enum decl_context : int16_t {
     decl_block = 1,   // after the { of a function body
@@ -66,7 +71,6 @@ enum decl_context : int16_t {
 };
 
 extern type_desc* current_type;
-extern type_desc* group_head;
 extern const char* declarator_name;
 extern int16_t data_offset;  // global and static data written so far in this file
 extern int32_t frame_size;   // automatic variables of the function being compiled
@@ -83,28 +87,36 @@ int16_t read_constant();
 // returns the type, or null when none results.
 type_desc* parse_type_name();
 
-// ---- Static initializers ---------------------------------------------------------------
+// How declare_external_function keeps the name it is given.
+enum name_keeping : int16_t {
+    name_copied = 0,    // copied into the global pool: a name read from the source
+    name_as_given = 1,  // kept as it is: a constant text of the compiler's own
+};
+
+// Enters a function that is defined elsewhere and returns int into the global
+// table, made in the global pool whatever pool is selected, so that it outlives the
+// function being compiled: a called function that nobody declared, or a run-time
+// routine that the generated code calls.
+symbol* declare_external_function(const char* name, name_keeping keeping);
+
+// Resets the declaration state for a new source file.
+void reset_declaration_state();
+
+// ---- initializers.cpp: static initializers ------------------------------------------
 
 int32_t define_data(symbol* object);
 int32_t initialize(type_desc* type);
 
-// ---- Function definitions -------------------------------------------------------------
-
-// The error of a function whose automatic variables take more than 32768 bytes or
-// whose parameters lie more than 32767 bytes above the frame pointer: the 68000's
-// link and 16-bit displacements cannot reach them, and no code is generated.
-constexpr int16_t error_frame_out_of_reach = 29;
+// ---- functions.cpp: function definitions --------------------------------------------
 
 void parse_function_definition(symbol* function);
 void compile_function_body();
 void finish_function();
 
-// ---- Symbol-table listing ------------------------------------------------------------
+// ---- listing.cpp: the symbol-table listing ------------------------------------------
 
 void print_symbol_list(const symbol_list& list, int16_t depth);
 void print_symbol(const symbol* s, int16_t depth);
 void print_storage_class(int16_t storage);
 void print_type(const type_desc* type);
 
-// Resets the declaration state for a new source file.
-void reset_declaration_state();

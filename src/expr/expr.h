@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "decl/types.h"
-#include "driver/pools.h"
+#include "decl/decl.h"
+#include "driver/driver.h"
+
+// ---- nodes.cpp: expression nodes (the constructors inline here) ---------------------
 
 enum node_kind : int16_t {
     node_seq = 0,
@@ -88,13 +90,12 @@ struct expr_node {
 
 constexpr int32_t max_expression_height = 2000;
 
-// The node constructors are kept inline and write every field once: the parser
-// makes a node for nearly every token of an expression, and a call plus a cleared
-// record overwritten field by field cost more than the node itself.
-
 // A new operator node from the current pool (the local pool inside a function body,
 // so the tree goes with the function's other records).
 inline expr_node* new_node(int16_t kind, expr_node* left, expr_node* right) {
+    // The node constructors are inline and write every field once: the parser
+    // makes a node for nearly every token of an expression, and a call plus a
+    // cleared record overwritten field by field cost more than the node itself.
     int32_t below = 0;
     if (left != nullptr) below = left->height;
     if (right != nullptr && right->height > below) below = right->height;
@@ -123,6 +124,12 @@ inline expr_node* new_offset_node(int32_t bytes) {
 // The low 16 bits of a leaf's value, as a signed number.
 int16_t node_value16(const expr_node* node);
 
+// node_assign and the compound assignments, node_add_assign to node_or_assign: the
+// kinds that store into the object their left operand loads.
+inline bool is_assignment_kind(int16_t kind) {
+    return kind == node_assign || (kind >= node_add_assign && kind <= node_or_assign);
+}
+
 // The value a constant stands for: the whole value of a wide constant, the low 16
 // bits (signed) of any other.
 int32_t constant_value32(const expr_node* node);
@@ -143,12 +150,14 @@ inline bool is_long_constant(const expr_node* node) {
            (node->value < INT16_MIN || node->value > INT16_MAX);
 }
 
-// node_load_char, node_load_short or node_load_long. Kept inline: the optimizer
-// asks it of nearly every node it visits.
+// node_load_char, node_load_short or node_load_long.
 inline bool is_load(const expr_node* node) {
+    // Inline: the optimizer asks it of nearly every node it visits.
     return node != nullptr && (node->kind == node_load_char || node->kind == node_load_short ||
                                node->kind == node_load_long);
 }
+
+// ---- print_tree.cpp: the printed form of a tree -------------------------------------
 
 // A compact printed form of a tree for tests and debugging. Operators print as
 // their kind name without the node_ prefix and their operands in parentheses
@@ -159,20 +168,24 @@ inline bool is_load(const expr_node* node) {
 // load_long(add(mul(4,load_long(auto(-8))),auto(-48))).
 std::string format_expr(const expr_node* node);
 
-// ---- Expression parser -------------------------------------------------------------
-// Each routine stores the root of the tree it built into `result` and returns the
-// type of the value, or null (storing nothing) when no expression could be read.
+// ---- primary.cpp: the parser of primary and unary expressions -----------------------
+// Each parse_ routine of the expression parser (here and in binary.cpp) stores the
+// root of the tree it built into `result` and returns the type of the value, or
+// null (storing nothing) when no expression could be read.
 
 type_desc* parse_primary(expr_node*& result);
 type_desc* parse_unary(expr_node*& result);
 type_desc* load_value(expr_node*& address, type_desc* type);
 bool is_lvalue(const expr_node* node);
+
+// ---- binary.cpp: the parser of binary, conditional, assignment and comma expressions ----
+
 type_desc* parse_expression(expr_node*& result);
 type_desc* parse_assignment_expr(expr_node*& result);
 type_desc* combine_types(type_desc* left, type_desc* right);
 bool is_integral(const type_desc* type);
 
-// ---- String literal pool ------------------------------------------------------------
+// ---- literals.cpp: the string literal pool ------------------------------------------
 
 struct literal_entry {
     literal_entry* next;  // the entry made before this one
@@ -184,3 +197,6 @@ struct literal_entry {
 extern literal_entry* literal_pool;  // newest first
 
 int32_t new_literal(const char* text);
+
+// Empties literal_pool, whose entries go with the global pool.
+void empty_literal_pool();

@@ -1,12 +1,14 @@
 // Statement and function code: the frame set-up, each statement of the body, the
 // switch dispatch through the run-time routine c%switch, and the return sequence.
 #include "codegen/codegen_internal.h"
-#include "decl/types.h"
+#include "decl/decl.h"
 #include "driver/driver.h"
-#include "driver/pools.h"
-#include "driver/word16.h"
-#include "lexer/tokens.h"
+#include "lexer/lexer.h"
 #include "optimize/optimize.h"
+
+bool sysv_convention = false;
+
+namespace {
 
 // Label numbers of the function being compiled; -1 when there is none. break and
 // continue follow C: break leaves the innermost loop or switch, continue goes to the
@@ -17,16 +19,15 @@
 int32_t break_label = -1;
 int32_t continue_label = -1;
 int32_t exit_label = -1;
-bool sysv_convention = false;
 
-static void emit_branch_to(int32_t label) {
+void emit_branch_to(int32_t label) {
     emit_instruction(opc_bra, 0, make_label_operand(label), nullptr);
 }
 
 // A branch to break_label or continue_label; error 24 where there is no target.
-static void gen_jump_statement(int32_t& target) {
+void gen_jump_statement(int32_t& target) {
     if (target == -1) {
-        report_error(24);
+        report_error(err_bad_jump_target);
         return;
     }
     if (target == lazy_label) target = new_label();
@@ -34,92 +35,92 @@ static void gen_jump_statement(int32_t& target) {
 }
 
 // Places a lazily taken label if a break or continue has taken it.
-static void place_if_taken(int32_t label) {
+void place_if_taken(int32_t label) {
     if (label != lazy_label && label != -1) emit_label(label);
 }
 
-static void gen_expression_statement(expr_node* expr) {
+void gen_expression_statement(expr_node* expr) {
     reset_temps();
     gen_expr(expr, accept_any | value_ignored, natural_size(expr));
 }
 
-static void gen_optional_expression(expr_node* expr) {
+void gen_optional_expression(expr_node* expr) {
     reset_temps();
     if (expr != nullptr) gen_expr(expr, accept_any | value_ignored, natural_size(expr));
 }
 
-static void gen_while(stmt_node* st) {
+void gen_while(stmt_node* statement) {
     reset_temps();
     int32_t saved_break = break_label;
     int32_t saved_continue = continue_label;
     int32_t top = new_label();
     continue_label = top;
     emit_label(top);
-    if (st->body != nullptr) {
+    if (statement->body != nullptr) {
         int32_t bottom = new_label();
         break_label = bottom;
         reset_temps();
-        gen_jump_if_false(st->expr, bottom);
-        gen_statements(st->body);
+        gen_jump_if_false(statement->expr, bottom);
+        gen_statements(statement->body);
         emit_branch_to(top);
         emit_label(bottom);
     } else {
         reset_temps();
-        gen_jump_if_true(st->expr, top);
+        gen_jump_if_true(statement->expr, top);
     }
     break_label = saved_break;
     continue_label = saved_continue;
 }
 
-static void gen_for(stmt_node* st) {
+void gen_for(stmt_node* statement) {
     int32_t saved_break = break_label;
     int32_t saved_continue = continue_label;
     int32_t top = new_label();
     int32_t bottom = new_label();
     // continue goes to the step, which has a label of its own only when needed.
-    continue_label = st->step != nullptr ? lazy_label : top;
-    gen_optional_expression(st->init);
+    continue_label = statement->step != nullptr ? lazy_label : top;
+    gen_optional_expression(statement->init);
     emit_label(top);
     reset_temps();
-    if (st->expr != nullptr) gen_jump_if_false(st->expr, bottom);
-    if (st->body != nullptr) {
+    if (statement->expr != nullptr) gen_jump_if_false(statement->expr, bottom);
+    if (statement->body != nullptr) {
         break_label = bottom;
-        gen_statements(st->body);
+        gen_statements(statement->body);
     }
     if (continue_label != top) place_if_taken(continue_label);
-    gen_optional_expression(st->step);
+    gen_optional_expression(statement->step);
     emit_branch_to(top);
     break_label = saved_break;
     continue_label = saved_continue;
     emit_label(bottom);
 }
 
-static void gen_do(stmt_node* st) {
+void gen_do(stmt_node* statement) {
     int32_t saved_break = break_label;
     int32_t saved_continue = continue_label;
     int32_t top = new_label();
     continue_label = lazy_label;
     break_label = lazy_label;
     emit_label(top);
-    gen_statements(st->body);
+    gen_statements(statement->body);
     place_if_taken(continue_label);
     reset_temps();
-    gen_jump_if_true(st->expr, top);
+    gen_jump_if_true(statement->expr, top);
     place_if_taken(break_label);
     break_label = saved_break;
     continue_label = saved_continue;
 }
 
-static void gen_if(stmt_node* st) {
+void gen_if(stmt_node* statement) {
     int32_t else_label = new_label();
     int32_t end_label = new_label();
     reset_temps();
-    gen_jump_if_false(st->expr, else_label);
-    gen_statements(st->body);
-    if (st->alt != nullptr) {
+    gen_jump_if_false(statement->expr, else_label);
+    gen_statements(statement->body);
+    if (statement->alt != nullptr) {
         emit_branch_to(end_label);
         emit_label(else_label);
-        gen_statements(st->alt);
+        gen_statements(statement->alt);
         emit_label(end_label);
     } else {
         emit_label(else_label);
@@ -129,18 +130,18 @@ static void gen_if(stmt_node* st) {
 // The dispatch calls c%switch with the value in %d0; the table after the call holds
 // pairs of longs (clause address, case value), closed by (0, default address). Each
 // clause's label number replaces its case value in extra.
-static void gen_switch(stmt_node* st) {
+void gen_switch(stmt_node* statement) {
     int32_t saved_break = break_label;
     int32_t end = new_label();
     break_label = end;
 
     int32_t label = new_label();
     reset_temps();
-    operand* v = gen_expr(st->expr, accept_dreg | need_temp, 4);
-    if (v != nullptr && v->reg != 0) emit_instruction(opc_move, 4, v, make_data_reg(0));
+    operand* value = gen_expr(statement->expr, accept_dreg | need_temp, 4);
+    if (value != nullptr && value->reg != 0) emit_instruction(opc_move, 4, value, make_data_reg(0));
     call_runtime_routine("c%switch");
     int32_t default_label = end;
-    for (stmt_node* clause = st->body; clause != nullptr; clause = clause->next) {
+    for (stmt_node* clause = statement->body; clause != nullptr; clause = clause->next) {
         if (clause->is_default != 0) {
             default_label = label;
         } else {
@@ -152,7 +153,7 @@ static void gen_switch(stmt_node* st) {
     }
     emit_instruction(opc_dc, 4, make_number_operand(0), make_label_operand(default_label));
 
-    for (stmt_node* clause = st->body; clause != nullptr; clause = clause->next) {
+    for (stmt_node* clause = statement->body; clause != nullptr; clause = clause->next) {
         if (clause->body != nullptr) {
             emit_label(clause->extra);
             gen_statements(clause->body);
@@ -164,29 +165,31 @@ static void gen_switch(stmt_node* st) {
     break_label = saved_break;
 }
 
+}  // namespace
+
 void gen_statements(stmt_node* first) {
-    for (stmt_node* st = first; st != nullptr; st = st->next) {
-        switch (st->kind) {
+    for (stmt_node* statement = first; statement != nullptr; statement = statement->next) {
+        switch (statement->kind) {
             case stmt_expr:
-                gen_expression_statement(st->expr);
+                gen_expression_statement(statement->expr);
                 break;
             case stmt_while:
-                gen_while(st);
+                gen_while(statement);
                 break;
             case stmt_for:
-                gen_for(st);
+                gen_for(statement);
                 break;
             case stmt_do:
-                gen_do(st);
+                gen_do(statement);
                 break;
             case stmt_if:
-                gen_if(st);
+                gen_if(statement);
                 break;
             case stmt_switch:
-                gen_switch(st);
+                gen_switch(statement);
                 break;
             case stmt_goto:
-                emit_branch_to(st->extra);
+                emit_branch_to(statement->extra);
                 break;
             case stmt_break:
                 gen_jump_statement(break_label);
@@ -195,10 +198,10 @@ void gen_statements(stmt_node* first) {
                 gen_jump_statement(continue_label);
                 break;
             case stmt_label:
-                emit_label(st->extra);
+                emit_label(statement->extra);
                 break;
             case stmt_return:
-                gen_return(st);
+                gen_return(statement);
                 break;
             default:
                 console("DIAG - unknown statement.\n");
@@ -210,9 +213,9 @@ void gen_statements(stmt_node* first) {
 void gen_return(stmt_node* statement) {
     if (statement != nullptr && statement->expr != nullptr) {
         reset_temps();
-        operand* x = gen_expr(statement->expr, accept_any, 4);
-        if (x != nullptr && !(is_data_reg(x) && x->reg == 0)) {
-            emit_instruction(opc_move, 4, x, make_data_reg(0));
+        operand* value = gen_expr(statement->expr, accept_any, 4);
+        if (value != nullptr && !(is_data_reg(value) && value->reg == 0)) {
+            emit_instruction(opc_move, 4, value, make_data_reg(0));
         }
     }
     if (exit_label == -1) {
@@ -229,11 +232,13 @@ void gen_return(stmt_node* statement) {
     }
 }
 
+namespace {
+
 // The bits of %d2 in the two masks of movm: saved to -(%a7), restored from (%a7)+.
 constexpr uint16_t d2_save_bit = 1u << (15 - 2);
 constexpr uint16_t d2_restore_bit = 1u << 2;
 
-static bool names_d2(const operand* op) {
+bool names_d2(const operand* op) {
     if (op == nullptr) return false;
     switch (op->mode) {
         case mode_data_reg:
@@ -246,7 +251,7 @@ static bool names_d2(const operand* op) {
     }
 }
 
-static bool is_register_move(const instruction* entry, const operand& stack) {
+bool is_register_move(const instruction* entry, const operand& stack) {
     const operand* side =
         entry->operand1->mode == mode_register_mask ? entry->operand2 : entry->operand1;
     return entry->opcode == opc_movem && side->mode == stack.mode && side->reg == stack.reg;
@@ -256,7 +261,7 @@ static bool is_register_move(const instruction* entry, const operand& stack) {
 // registers the code names is known only once the whole body is generated, so %d2
 // joins the save and restore of the register variables afterwards, or is saved
 // after the link and restored before the unlk on its own.
-static void keep_d2_for_caller() {
+void keep_d2_for_caller() {
     instruction* link = nullptr;
     instruction* unlink = nullptr;
     bool used = false;
@@ -282,6 +287,8 @@ static void keep_d2_for_caller() {
     emit_instruction_before(unlink, opc_movem, 4, &pop_operand, make_register_mask(d2_restore_bit));
 }
 
+}  // namespace
+
 void gen_function_code(stmt_node* body) {
     break_label = -1;
     continue_label = -1;
@@ -298,14 +305,6 @@ void gen_function_code(stmt_node* body) {
 }
 
 void call_runtime_routine(const char* name) {
-    if (lookup_symbol(name) == nullptr) {
-        ++global_alloc_level;
-        symbol* s = pool_new<symbol>();
-        s->name = name;
-        s->storage = storage_external;
-        s->type = &implicit_function_type;
-        add_symbol(s, global_symbols);
-        --global_alloc_level;
-    }
+    if (lookup_symbol(name) == nullptr) declare_external_function(name, name_as_given);
     emit_instruction(opc_jsr, 0, make_name_operand(name), nullptr);
 }

@@ -5,13 +5,10 @@
 // parsing goes on with the next statement.
 #include <bitset>
 
-#include "decl/types.h"
+#include "decl/decl.h"
 #include "driver/driver.h"
-#include "driver/pools.h"
-#include "driver/symbols.h"
-#include "driver/word16.h"
-#include "lexer/tokens.h"
-#include "stmt/stmt_nodes.h"
+#include "lexer/lexer.h"
+#include "stmt/stmt.h"
 
 namespace {
 
@@ -72,7 +69,7 @@ void optional_semicolon() {
 
 // A condition or value that the statement cannot do without.
 void required_expression(expr_node*& field) {
-    if (parse_expression(field) == nullptr) report_error(20);
+    if (parse_expression(field) == nullptr) report_error(err_incomplete_statement);
 }
 
 // A list ends at its closing brace, or at the end of the input, where the missing
@@ -84,7 +81,7 @@ bool at_list_end() {
 stmt_node* parse_expression_statement() {
     stmt_node* statement = new_statement(stmt_expr);
     if (parse_expression(statement->expr) == nullptr) {
-        report_error(20);
+        report_error(err_incomplete_statement);
         next_token();
     }
     optional_semicolon();
@@ -95,7 +92,7 @@ stmt_node* parse_while() {
     stmt_node* statement = new_statement(stmt_while);
     next_token();
     if (current_token != tok_open_paren) {
-        report_error(20);
+        report_error(err_incomplete_statement);
         return statement;
     }
     next_token();
@@ -110,12 +107,12 @@ stmt_node* parse_do() {
     next_token();
     statement->body = parse_loop_body();
     if (current_token != tok_while) {
-        report_error(21);
+        report_error(err_missing_while);
         return statement;
     }
     next_token();
     if (current_token != tok_open_paren) {
-        report_error(20);
+        report_error(err_incomplete_statement);
     } else {
         next_token();
         required_expression(statement->expr);
@@ -145,7 +142,7 @@ stmt_node* parse_if() {
     stmt_node* statement = new_statement(stmt_if);
     next_token();
     if (current_token != tok_open_paren) {
-        report_error(20);
+        report_error(err_incomplete_statement);
         return statement;
     }
     next_token();
@@ -171,7 +168,7 @@ stmt_node* parse_clause() {
         next_token();
         clause->is_default = 1;
     } else {
-        report_error(22);
+        report_error(err_missing_case);
         return nullptr;
     }
     expect_token(tok_colon);
@@ -208,7 +205,7 @@ void check_duplicate_cases(const stmt_node* clauses) {
     }
     if (duplicate != nullptr) {
         console(" duplicate case label %d\n", static_cast<int>(duplicate->extra));
-        report_error(23);
+        report_error(err_duplicate_case);
     }
 }
 
@@ -250,7 +247,7 @@ stmt_node* parse_return() {
 // statement has no target: error 24, and it is dropped.
 stmt_node* parse_jump(int16_t kind) {
     bool has_target = loop_nesting > 0 || (kind == stmt_break && switch_nesting > 0);
-    if (!has_target) report_error(24);
+    if (!has_target) report_error(err_bad_jump_target);
     next_token();
     optional_semicolon();
     return has_target ? new_statement(kind) : nullptr;
@@ -271,7 +268,7 @@ symbol* new_label_symbol(int16_t storage) {
 stmt_node* parse_goto() {
     next_token();
     if (current_token != tok_ident) {
-        report_error(7);
+        report_error(err_missing_operand);
         return nullptr;
     }
     stmt_node* statement = new_statement(stmt_goto);
@@ -280,7 +277,7 @@ stmt_node* parse_goto() {
     next_token();
     optional_semicolon();
     if (label->storage != storage_label && label->storage != storage_undefined_label) {
-        report_error(24);
+        report_error(err_bad_jump_target);
         return nullptr;
     }
     statement->extra = label->value;
@@ -296,7 +293,7 @@ stmt_node* parse_label_definition() {
     } else if (label->storage == storage_undefined_label) {
         label->storage = storage_label;
     } else {
-        report_error(24);
+        report_error(err_bad_jump_target);
     }
     next_token();
     expect_token(tok_colon);
@@ -325,7 +322,7 @@ statement_chain parse_statement_chain() {
     // Statements nested deeper than any program needs are skipped a token at a
     // time, before the recursion can exhaust the stack.
     if (statement_nesting >= max_statement_nesting) {
-        report_error(20);
+        report_error(err_incomplete_statement);
         next_token();
         return {};
     }

@@ -3,7 +3,9 @@
 #pragma once
 #include <cstdint>
 
-#include "codegen/operands.h"
+#include "codegen/codegen.h"
+
+// ---- instructions.cpp: the instruction list and its opcodes -------------------------
 
 enum opcode : int16_t {
     opc_move = 0,
@@ -94,13 +96,11 @@ instruction* emit_instruction_before(instruction* place, int16_t opc, int16_t le
                                      const operand* source, const operand* destination);
 void flush_instructions();
 
-// ---- Assembly writer ---------------------------------------------------------------
+// ---- assembly_writer.cpp: the assembly writer ---------------------------------------
 
 enum section_kind : int16_t { section_none = 0, section_text = 1, section_data = 2 };
-enum data_line_kind : int16_t { line_none = 0, line_byte = 1, line_short = 2, line_long = 3 };
 
 extern int16_t current_section;
-extern int16_t data_line_kind;
 extern int16_t data_line_column;
 
 void write_instruction(int16_t opc, int16_t length, const operand* first, const operand* second);
