@@ -76,8 +76,9 @@ std::string link_rom_program(build_state& state) {
     return status == 0 ? program : std::string();
 }
 
-// At most `limit` bytes of the driver's standard input, or none when it is a
-// terminal (a program on the 68000 cannot wait for typing).
+// The driver's standard input, read until it holds more than `limit` bytes (more
+// cannot fit the ROM anyway), or none when it is a terminal: a program on the
+// 68000 cannot wait for typing.
 bool read_standard_input(size_t limit, std::string& input) {
     input.clear();
     if (::isatty(STDIN_FILENO)) return true;
@@ -86,6 +87,8 @@ bool read_standard_input(size_t limit, std::string& input) {
         const ssize_t got = ::read(STDIN_FILENO, block, sizeof block);
         if (got == 0) return true;
         if (got < 0 && errno == EINTR && stop_signal() == 0) continue;
+        // A closed standard input is an empty one.
+        if (got < 0 && errno == EBADF) return true;
         if (got < 0) {
             if (stop_signal() == 0) complain(std::string("cannot read standard input: ") +
                                              std::strerror(errno));
