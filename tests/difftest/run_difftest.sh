@@ -19,7 +19,9 @@
 #
 # Environment: KC68, DIFFTEST_OUT, DIFFTEST_SIZE (small|medium|large, default
 # medium), DIFFTEST_JOBS (parallel programs, default 1; at most 2 on a shared
-# machine), KC68_RUN_TIMEOUT (seconds per emulated run, default 10).
+# machine), DIFFTEST_GEN_OPTIONS (more options for gen_program.py, such as
+# --sequence-pointer-values), KC68_RUN_TIMEOUT (seconds per emulated run,
+# default 10).
 # Exit status: 0 when every program agreed, 1 otherwise, 2 usage, 77 when the
 # m68k tools are missing.
 set -u
@@ -36,6 +38,7 @@ kc68=${KC68:-$root/build/test/kc68}
 out=${DIFFTEST_OUT:-$root/build/difftest-failures}
 size=${DIFFTEST_SIZE:-medium}
 jobs=${DIFFTEST_JOBS:-1}
+gen_options=${DIFFTEST_GEN_OPTIONS:-}
 
 if [[ ! -x $kc68 ]]; then
   echo "run_difftest: no kc68 at $kc68 (build it, or set KC68)" >&2
@@ -58,7 +61,8 @@ run_one() {
   mkdir -p "$dir"
   cd "$dir" || return
   local c=p$seed.c
-  if ! python3 "$here/gen_program.py" --size "$size" -o "$c" "$seed"; then
+  # shellcheck disable=SC2086 # the options are words
+  if ! python3 "$here/gen_program.py" --size "$size" $gen_options -o "$c" "$seed"; then
     echo "FAIL $seed generator"
     return
   fi
@@ -119,7 +123,7 @@ keep() { # seed reason
 }
 
 export -f run_one keep
-export work here root kc68 out size
+export work here root kc68 out size gen_options
 
 seq "$first" $((first + count - 1)) |
   xargs -P "$jobs" -I{} bash -c 'run_one "$@"; rm -rf "$work/$1"' _ {} >"$work/results"
