@@ -29,6 +29,12 @@ every value inside those rules instead of testing them:
 * a char or short local variable may live in a 32-bit register, where an
   assignment does not truncate: values stored into locals always fit.
 
+Lists: a linked structure's nodes are linked by main or by their static
+initializers and no other code writes a link, so every walk along the links
+ends; the pointers that walk them (chasers) are visible only inside their
+walks, where they are never 0.  Pointers are compared with == and != only
+(kc68 compares them with sign), apart from a walker and the end of its array.
+
 Every value carries a range (the set of values it may take in C) and the
 smallest size in which kc68 may compute it; every construct is checked against
 the rules above when it is built and dropped when it breaks one.  Effects are
