@@ -19,9 +19,12 @@
 # (SEED.lis, SEED.console), its assembly (SEED.s), the host's output
 # (SEED.expected) and the emulator's report (SEED.report).
 #
-# Environment: KC68, KC68CC, DIFFTEST_OUT, DIFFTEST_SIZE (small|medium|large, default
-# medium), DIFFTEST_TARGET (linux or 68000, default linux), DIFFTEST_JOBS (parallel programs, default 1; at most 2 on a shared
-# machine), KC68_RUN_TIMEOUT (seconds per emulated run, default 10).
+# Environment: KC68, KC68CC, DIFFTEST_OUT, DIFFTEST_SIZE (small|medium|large,
+# default medium), DIFFTEST_TARGET (linux or 68000, default linux), DIFFTEST_JOBS
+# (parallel programs, default 1; at most 2 on a shared machine),
+# DIFFTEST_GEN_OPTIONS (more options for gen_program.py, such as
+# --sequence-pointer-values), KC68_RUN_TIMEOUT (seconds per emulated run,
+# default 10).
 # Exit status: 0 when every program agreed, 1 otherwise, 2 usage, 77 when the
 # m68k tools are missing.
 set -u
@@ -39,6 +42,7 @@ out=${DIFFTEST_OUT:-$root/build/difftest-failures}
 size=${DIFFTEST_SIZE:-medium}
 jobs=${DIFFTEST_JOBS:-1}
 target=${DIFFTEST_TARGET:-linux}
+gen_options=${DIFFTEST_GEN_OPTIONS:-}
 
 if [[ ! -x $kc68 ]]; then
   echo "run_difftest: no kc68 at $kc68 (build it, or set KC68)" >&2
@@ -63,7 +67,8 @@ run_one() {
   mkdir -p "$dir"
   cd "$dir" || return
   local c=p$seed.c
-  if ! python3 "$here/gen_program.py" --size "$size" -o "$c" "$seed"; then
+  # shellcheck disable=SC2086 # the options are words
+  if ! python3 "$here/gen_program.py" --size "$size" $gen_options -o "$c" "$seed"; then
     echo "FAIL $seed generator"
     return
   fi
@@ -153,7 +158,7 @@ if [[ $target == 68000 ]]; then
 fi
 
 export -f run_one run_68000 keep
-export work here root kc68 kc68cc out size target
+export work here root kc68 kc68cc out size target gen_options
 
 seq "$first" $((first + count - 1)) |
   xargs -P "$jobs" -I{} bash -c 'run_one "$@"; rm -rf "$work/$1"' _ {} >"$work/results"
