@@ -1,5 +1,6 @@
 // The build: each input compiled, translated and assembled in the temporary folder,
-// then the link, and with --run the program under the emulator. The first input
+// then the link, and with --run the program under the emulator (here for Linux;
+// m68000.cpp takes over after the objects for the bare 68000). The first input
 // that fails stops the build, and nothing is linked or written then.
 #include <sys/stat.h>
 
@@ -21,32 +22,12 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int status_success = 0;
-constexpr int status_failure = 1;
 
 // kc68's exit status when the source had errors.
 constexpr int kc68_source_errors = 3;
 
 // The most error lines of a listing shown for one source.
 constexpr int shown_error_lines = 40;
-
-// What one build knows besides its options: the programs found, the temporary
-// folder, and the temporary files that stand for the user's files, so that the
-// tools' messages can name the user's files instead.
-struct build_state {
-    const driver_options& options;
-    std::string folder;
-    std::string compiler;
-    std::string assembler;
-    std::string linker;
-    std::string emulator;
-    std::string share;
-    std::vector<std::pair<std::string, std::string>> shown_names;  // temporary, shown
-    std::vector<std::string> link_inputs;
-};
-
-void show_text(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-}
 
 std::string base_name(std::string_view path) {
     const size_t slash = path.rfind('/');
@@ -72,25 +53,42 @@ std::string with_shown_names(const build_state& state, std::string text) {
     return text;
 }
 
-void show_log(const build_state& state, const std::string& log) {
-    std::string text;
-    std::string error;
-    if (read_whole_file(log, text, error) && !text.empty())
-        show_text(with_shown_names(state, std::move(text)));
-}
-
-// A program the build needs, or a message naming the package that has it.
+// A program the build needs, or a message naming the Debian packages that have it
+// and the command that installs them.
 bool need_tool(const tool_desc& tool, std::string& path) {
     path = find_on_path(tool.command);
     if (!path.empty()) return true;
-    complain(std::string(tool.command) + " not found on the PATH; it is in the Debian package " +
-             std::string(tool.package));
+    std::string named;
+    int count = 0;
+    for (std::string_view rest = tool.packages; !rest.empty(); ++count) {
+        const size_t blank = rest.find(' ');
+        if (count > 0) named += " and ";
+        named += rest.substr(0, blank);
+        rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+    }
+    complain(std::string(tool.command) + " not found on the PATH; it is in the Debian package" +
+             (count > 1 ? "s " : " ") + named + " (apt-get install --no-install-recommends " +
+             std::string(tool.packages) + ")");
     return false;
 }
 
 bool has_input(const driver_options& options, input_kind kind) {
     return std::any_of(options.inputs.begin(), options.inputs.end(),
                        [kind](const input_file& input) { return input.kind == kind; });
+}
+
+// The bare 68000's run-time archive and linker script, which the build makes when
+// the m68k binutils are there.
+bool has_bare_68000_runtime(const std::string& share) {
+    for (std::string_view file : {m68000_runtime_archive, m68000_linker_script}) {
+        std::error_code failed;
+        if (!fs::is_regular_file(share + "/" + std::string(file), failed)) {
+            complain("the 68000 run-time's " + std::string(file) + " not found in " + share +
+                     "; build kc68 again once the m68k binutils are installed");
+            return false;
+        }
+    }
+    return true;
 }
 
 // Every program and file the build will need, found before anything is done.
@@ -118,6 +116,9 @@ bool find_tools(build_state& state) {
         if (!need_tool(target.assembler, state.assembler)) return false;
     }
     if (options.stop == stop_program && !need_tool(target.linker, state.linker)) return false;
+    if (options.stop == stop_program && target.machine == machine_bare_68000 &&
+        !has_bare_68000_runtime(state.share))
+        return false;
     return !options.run || need_tool(target.emulator, state.emulator);
 }
 
@@ -147,20 +148,6 @@ bool replaces_input(const driver_options& options, const std::string& output) {
         }
     }
     return false;
-}
-
-// Puts a finished file in its place, unless it would replace an input: renamed
-// there, or copied when the place is on another file system.
-bool deliver(const build_state& state, const std::string& made, const std::string& destination) {
-    if (replaces_input(state.options, destination)) return false;
-    std::error_code failed;
-    fs::rename(made, destination, failed);
-    if (failed == std::errc::cross_device_link) {
-        failed.clear();
-        fs::copy_file(made, destination, fs::copy_options::overwrite_existing, failed);
-    }
-    if (failed) complain("cannot write " + destination + ": " + failed.message());
-    return !failed;
 }
 
 // ---- Compiling -----------------------------------------------------------------------
@@ -249,14 +236,16 @@ std::string compile_source(build_state& state, const input_file& input, const st
         complain("cannot link " + input.name + " into " + folder + ": " + failed.message());
         return {};
     }
-    std::vector<std::string> arguments = {state.compiler, "-msysv"};
+    std::vector<std::string> arguments = {state.compiler};
+    for (std::string_view option : state.options.target->compiler_options)
+        arguments.emplace_back(option);
     const std::string source_directory = fs::path(input.name).parent_path().string();
     if (!source_directory.empty()) arguments.insert(arguments.end(), {"-I", source_directory});
     for (const std::string& directory : state.options.include_dirs)
         arguments.insert(arguments.end(), {"-I", directory});
     arguments.insert(arguments.end(), {"-I", state.share + "/include", linked});
     const std::string console = folder + "/console";
-    const int status = run_process(arguments, {console, {}});
+    const int status = run_process(arguments, {.output = console});
     // A build stopped by a signal ends quietly.
     if (status < 0 || stop_signal() != 0) return {};
     // kc68 cuts its argument at the first dot for the names of its outputs.
@@ -299,7 +288,7 @@ std::string assemble(build_state& state, const std::string& source, const std::s
         arguments.emplace_back(option);
     arguments.insert(arguments.end(), {"-o", stem + ".o", gnu});
     const std::string log = folder + "/as.log";
-    const int status = run_process(arguments, {{}, log});
+    const int status = run_process(arguments, {.error = log});
     show_log(state, log);
     if (status != 0) return {};
     state.shown_names.emplace_back(stem + ".o", origin);
@@ -339,7 +328,7 @@ bool build_input(build_state& state, const input_file& input, size_t number) {
     return true;
 }
 
-// ---- Linking and running ------------------------------------------------------------------
+// ---- Linking and running on Linux ------------------------------------------------------------------
 
 // Links the objects with the run-time routine and the C library into the folder;
 // the program, or empty.
@@ -357,7 +346,7 @@ std::string link_program(build_state& state) {
     arguments.insert(arguments.end(), {"-o", program, runtime});
     arguments.insert(arguments.end(), state.link_inputs.begin(), state.link_inputs.end());
     const std::string log = state.folder + "/link.log";
-    const int status = run_process(arguments, {{}, log});
+    const int status = run_process(arguments, {.error = log});
     show_log(state, log);
     return status == 0 ? program : std::string();
 }
@@ -372,13 +361,37 @@ int run_program(const build_state& state, const std::string& program) {
     return status < 0 ? status_failure : status;
 }
 
-// The status of a build stopped by a signal, or 0.
+}  // namespace
+
+// Renamed into its place, or copied when the place is on another file system.
+bool deliver(const build_state& state, const std::string& made, const std::string& destination) {
+    if (replaces_input(state.options, destination)) return false;
+    std::error_code failed;
+    fs::rename(made, destination, failed);
+    if (failed == std::errc::cross_device_link) {
+        failed.clear();
+        fs::copy_file(made, destination, fs::copy_options::overwrite_existing, failed);
+    }
+    if (failed) complain("cannot write " + destination + ": " + failed.message());
+    return !failed;
+}
+
+
 int stopped() {
     const int number = stop_signal();
     return number == 0 ? 0 : 128 + number;
 }
 
-}  // namespace
+void show_text(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+void show_log(const build_state& state, const std::string& log) {
+    std::string text;
+    std::string error;
+    if (read_whole_file(log, text, error) && !text.empty())
+        show_text(with_shown_names(state, std::move(text)));
+}
 
 void complain(std::string_view message) {
     std::string line = "kc68cc: ";
@@ -404,6 +417,7 @@ int build(const driver_options& options) {
         if (!built) return status_failure;
     }
     if (options.stop != stop_program) return status_success;
+    if (options.target->machine == machine_bare_68000) return finish_bare_68000(state);
     const std::string program = link_program(state);
     if (int status = stopped()) return status;
     if (program.empty()) return status_failure;
