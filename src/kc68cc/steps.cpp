@@ -26,9 +26,6 @@ constexpr int status_success = 0;
 // kc68's exit status when the source had errors.
 constexpr int kc68_source_errors = 3;
 
-// The most error lines of a listing shown for one source.
-constexpr int shown_error_lines = 40;
-
 std::string base_name(std::string_view path) {
     const size_t slash = path.rfind('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
@@ -176,44 +173,15 @@ std::vector<std::string> console_notes(const std::string& console, bool source_e
     return notes;
 }
 
-// Each error line of the listing, under the source line it belongs to.
-void show_listing_errors(const std::string& listing) {
-    std::string text;
-    std::string error;
-    if (!read_whole_file(listing, text, error)) return;
-    std::string_view rest = text;
-    std::string_view previous;
-    bool previous_shown = false;
-    int shown = 0;
-    while (!rest.empty() && shown < shown_error_lines) {
-        const size_t end = rest.find('\n');
-        const std::string_view line =
-            rest.substr(0, end == std::string_view::npos ? rest.size() : end + 1);
-        rest.remove_prefix(line.size());
-        if (!line.starts_with(" *** error")) {
-            previous = line;
-            previous_shown = false;
-            continue;
-        }
-        if (!previous_shown) show_text(previous);
-        previous_shown = true;
-        show_text(line);
-        ++shown;
-    }
-    if (shown == shown_error_lines) show_text(" ...\n");
-}
-
-// Says why kc68 did not compile a source. kc68 lists its errors in the listing,
-// by number under their lines; those lines are shown here.
-void report_compile_failure(const std::string& name, int status, const std::string& console,
-                            const std::string& listing) {
+// Says why kc68 did not compile a source: kc68 has shown its errors on standard
+// error already (show_compiler_errors); this adds the files it could not use and
+// the internal inconsistencies from its console.
+void report_compile_failure(const std::string& name, int status, const std::string& console) {
     std::string text;
     std::string error;
     read_whole_file(console, text, error);
     if (status == kc68_source_errors) {
-        complain(name + " has errors; each is listed by number under its line:");
-        show_listing_errors(listing);
-        complain("the numbers are explained in errors.md (see man kc68)");
+        complain(name + " has errors");
     } else if (status != 0) {
         complain("kc68 failed on " + name + " (exit status " + std::to_string(status) + ")");
     } else {
@@ -223,40 +191,56 @@ void report_compile_failure(const std::string& name, int status, const std::stri
         show_text("kc68: " + note + "\n");
 }
 
-// Compiles a C file with kc68 into the input's own folder; the assembly file
-// written, or empty. kc68 runs in the working directory, where include files are
-// looked for first, and is given a link to the source in the folder, so that its
-// outputs land there; the source's own directory is then named with -I.
-std::string compile_source(build_state& state, const input_file& input, const std::string& folder) {
-    const std::string base = base_name(input.name);
-    const std::string linked = folder + "/" + base;
-    std::error_code failed;
-    fs::create_symlink(fs::absolute(input.name, failed), linked, failed);
-    if (failed) {
-        complain("cannot link " + input.name + " into " + folder + ": " + failed.message());
-        return {};
+// What kc68 said on standard error: its errors, each at its file, line and column,
+// and its own messages; after errors in the source without its note on the DIAG
+// lines, which console_notes leaves out then.
+void show_compiler_errors(const std::string& log, bool source_errors) {
+    std::string text;
+    std::string error;
+    if (!read_whole_file(log, text, error)) return;
+    std::string shown;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string_view line(text.data() + start, end - start);
+        start = end;
+        if (source_errors && line.starts_with("kc68: ") &&
+            line.find(": the DIAG lines ") != std::string_view::npos)
+            continue;
+        shown += line;
     }
-    std::vector<std::string> arguments = {state.compiler};
+    show_text(shown);
+}
+
+// Compiles a C file with kc68 into the input's own folder, as N.s there; the
+// assembly file written, or empty. kc68 runs in the working directory and is given
+// the source by its own name: include files are looked for in the working
+// directory, beside the source, and in the -I directories, and its errors name the
+// source as the user does.
+std::string compile_source(build_state& state, const input_file& input, const std::string& folder,
+                           size_t number) {
+    const std::string assembly = folder + "/" + std::to_string(number) + ".s";
+    std::vector<std::string> arguments = {state.compiler, "-q", "-o", assembly};
     for (std::string_view option : state.options.target->compiler_options)
         arguments.emplace_back(option);
-    const std::string source_directory = fs::path(input.name).parent_path().string();
-    if (!source_directory.empty()) arguments.insert(arguments.end(), {"-I", source_directory});
     for (const std::string& directory : state.options.include_dirs)
         arguments.insert(arguments.end(), {"-I", directory});
-    arguments.insert(arguments.end(), {"-I", state.share + "/include", linked});
+    arguments.insert(arguments.end(), {"-I", state.share + "/include", input.name});
     const std::string console = folder + "/console";
-    const int status = run_process(arguments, {.output = console});
+    const std::string log = folder + "/errors";
+    const int status = run_process(arguments, {.output = console, .error = log});
     // A build stopped by a signal ends quietly.
     if (status < 0 || stop_signal() != 0) return {};
-    // kc68 cuts its argument at the first dot for the names of its outputs.
-    const std::string stem = folder + "/" + base.substr(0, base.find('.'));
+    show_compiler_errors(log, status == kc68_source_errors);
     std::string text;
     std::string error;
     read_whole_file(console, text, error);
-    if (status == 0 && fs::is_regular_file(stem + ".s", failed) &&
+    std::error_code failed;
+    if (status == 0 && fs::is_regular_file(assembly, failed) &&
         text.find("DIAG - ") == std::string::npos)
-        return stem + ".s";
-    report_compile_failure(input.name, status, console, stem + ".lis");
+        return assembly;
+    report_compile_failure(input.name, status, console);
     return {};
 }
 
@@ -312,7 +296,7 @@ bool build_input(build_state& state, const input_file& input, size_t number) {
     std::string assembly = input.name;
     std::string shown = input.name;
     if (input.kind == input_c) {
-        assembly = compile_source(state, input, folder);
+        assembly = compile_source(state, input, folder, number);
         if (assembly.empty()) return false;
         shown = "kc68's assembly for " + input.name;
         if (options.stop == stop_assembly)

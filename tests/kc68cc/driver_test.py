@@ -190,10 +190,13 @@ class Failures(Driver):
                 result = self.kc68cc(*args)
                 self.assertEqual(result.returncode, 1)
                 self.assertEqual(result.stdout, "")
-                lines = result.stderr.splitlines()
-                self.assertEqual(lines[0], "kc68cc: bad.c has errors; each is listed by number"
-                                 " under its line:")
-                self.assertEqual(lines[1:3], ['     3\t    printf("hi\\n") @;', " *** error 1"])
+                # kc68's error at its place in bad.c (the "@" in column 20), then
+                # kc68cc's word that the build stops there.
+                self.assertEqual(result.stderr,
+                                 "bad.c:3:20: error 1: a character that begins no token\n"
+                                 '    printf("hi\\n") @;\n'
+                                 "                   ^\n"
+                                 "kc68cc: bad.c has errors\n")
                 self.assertEqual(self.files(), ["bad.c", "good.c"])
 
     def test_missing_tools_are_named_with_their_package(self):
