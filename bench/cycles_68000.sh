@@ -4,14 +4,15 @@
 #   bash bench/cycles_68000.sh
 #
 # Every example of examples/ is built three times and run on hatari's
-# cycle-exact 68000 by scripts/run-68000.sh --cycles: compiled by kc68, and
+# cycle-exact 68000 by kc68cc --target=68000 --cycles: compiled by kc68, and
 # by m68k-linux-gnu-gcc -m68000 at -O0 and at -O2 (-std=gnu89, no PIC, no
-# unwind tables).  All three are linked with the same run-time of
+# unwind tables, and the headers of include/ as kc68 has them, so that
+# count.c's isspace is a call).  All three are linked with the same run-time of
 # runtime/m68000 (printf and the rest, compiled by kc68) and its 32-bit
 # division and multiplication routines in place of GCC's library, whose own
 # use an instruction the 68000 lacks.  The count runs from the start of main
 # to the end of exit, so it includes the run-time's work for the program
-# (printf above all).
+# (printf above all).  An example with NAME.in reads it as its input.
 #
 # GCC's code expects a called function to keep %d2, which kc68's code may
 # change, so GCC's calls into the run-time go through a small routine each
@@ -21,20 +22,21 @@
 # Prints a Markdown table: the cycles of each build, the ratios of kc68's
 # count to GCC's, and whether each build printed what examples/NAME.out holds
 # (factorial.out holds what kc68's 16-bit multiplication prints, which GCC's
-# full multiplication does not).  Uses $KC68 or the build found by
-# run-68000.sh.
+# full multiplication does not).  Uses $KC68CC, else build/release/kc68cc,
+# else build/test/kc68cc.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-run=$root/scripts/run-68000.sh
+kc68cc=${KC68CC:-$root/build/release/kc68cc}
+[[ -x $kc68cc ]] || kc68cc=$root/build/test/kc68cc
 
 # The run-time functions the examples' code may call, and a routine for
 # each through which every build calls it: it keeps %d2 around the call, as
 # GCC's code needs (the return address and %d2 are kept in fixed places, as
 # the run-time never calls back into a program), and marks where the run-time
 # is entered (gcc_NAME) and left (gcc_NAME_back) for the debugger.
-calls="printf putchar puts getchar strlen strcpy strcmp memcpy memset malloc free exit"
+calls="printf fprintf putchar puts getchar isspace strlen strcpy strcmp memcpy memset malloc free exit"
 {
   printf '\ttext\n'
   for name in $calls; do
@@ -61,18 +63,14 @@ for name in $calls; do
 done >"$work/debugger.ini"
 export KC68_RUN_DEBUGGER=$work/debugger.ini KC68_RUN_DEBUGGER_LOG=$work/debugger.log
 
-KC68_M68000_RUNTIME=$work/libkc68rt.a
-export KC68_M68000_RUNTIME
-bash "$run" --make-runtime "$KC68_M68000_RUNTIME" || exit 1
-kc68=${KC68:-$root/build/release/kc68}
-[[ -x $kc68 ]] || kc68=$root/build/test/kc68
-
-# Runs one build; prints the cycles of the whole run, those spent in the
-# run-time, and whether it printed what was expected (yes or no).
-measure() { # expected-output object...
-  local expected=$1 total inside match=no
-  shift
-  bash "$run" --cycles "$@" </dev/null >"$work/stdout" 2>"$work/stderr"
+# Runs one build with the example's input (NAME.in, or none); prints the
+# cycles of the whole run, those spent in the run-time, and whether it printed
+# what was expected (yes or no).
+measure() { # input expected-output object...
+  local input=$1 expected=$2 total inside match=no
+  shift 2
+  "$kc68cc" --target=68000 --cycles "${@:2}" --run "$1" <"$input" >"$work/stdout" \
+    2>"$work/stderr"
   total=$(sed -n 's/^\([0-9]*\) cycles$/\1/p' "$work/stderr")
   inside=$(awk '
     /^Reading debugger commands from .*enter\.ini/ { kind = "enter" }
@@ -92,13 +90,10 @@ measure() { # expected-output object...
 kc68_objects() { # example.c [library.s]
   local folder=$work/kc68 source object
   rm -rf "$folder" && mkdir "$folder"
-  cp "$1" "$folder/"
-  (cd "$folder" && "$kc68" "$(basename "$1")" >console) || return 1
-  for source in "$folder/$(basename "${1%.c}").s" "${@:2}"; do
-    object=$folder/$(basename "${source%.s}").o
-    "${KC68_GAS:-kc68-gas}" -o "$object.gas.s" "$source" &&
-      m68k-linux-gnu-as -m68000 -o "$object" "$object.gas.s" &&
-      m68k-linux-gnu-objcopy "${renames[@]}" "$object" || return 1
+  (cd "$folder" && "$kc68cc" --target=68000 -c "$@") || return 1
+  for source in "$@"; do
+    object=$folder/$(basename "${source%.*}").o
+    m68k-linux-gnu-objcopy "${renames[@]}" "$object" || return 1
     echo "$object"
   done
 }
@@ -111,18 +106,21 @@ summary=()
 for example in "$root"/examples/*.c; do
   name=$(basename "$example" .c)
   expected=${example%.c}.out
+  input=/dev/null
+  [[ -f ${example%.c}.in ]] && input=${example%.c}.in
   libraries=()
   [[ $name == factorial ]] && libraries=("$root/examples/lib/lmul.s")
   mapfile -t objects < <(kc68_objects "$example" "${libraries[@]}")
-  read -r kc68_total kc68_inside kc68_match < <(measure "$expected" "${objects[@]}" \
+  read -r kc68_total kc68_inside kc68_match < <(measure "$input" "$expected" "${objects[@]}" \
     "$work/calls-kc68.s")
   results=()
   for level in O0 O2; do
     object=$work/$name-$level.o
     if m68k-linux-gnu-gcc -m68000 -$level -std=gnu89 -w -fno-pic -fno-pie \
-      -fno-asynchronous-unwind-tables -fno-unwind-tables -c -o "$object" "$example" &&
+      -fno-asynchronous-unwind-tables -fno-unwind-tables -I "$root/include" \
+      -c -o "$object" "$example" &&
       m68k-linux-gnu-objcopy "${renames[@]}" "$object"; then
-      results+=("$(measure "$expected" "$object" "$work/calls.s")")
+      results+=("$(measure "$input" "$expected" "$object" "$work/calls.s")")
     else
       results+=("0 0 no")
     fi

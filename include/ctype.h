@@ -1,5 +1,6 @@
 /* ctype.h: the classes of characters, from the m68k C library, declared in the
- * language kc68 accepts. Include it with quotes: #include "ctype.h".
+ * language kc68 accepts. Include it with quotes: #include "ctype.h". The bare
+ * 68000's run-time (kc68cc --target=68000) has all of them, for ASCII.
  *
  * Each test is a function of the library (not a macro), called with a
  * character as an int (an unsigned char's value, or EOF) and returning

@@ -1,6 +1,11 @@
 /* stdio.h: input and output through the m68k C library, declared in the
  * language kc68 accepts. Include it with quotes: #include "stdio.h".
  *
+ * On the bare 68000 (kc68cc --target=68000) the run-time has stdin, stdout,
+ * stderr, printf, fprintf, sprintf, putchar, puts, fputc, putc, fputs, fflush,
+ * getchar, getc and fgetc, for those three streams only; the rest is the
+ * Linux C library's.
+ *
  * kc68 has no conditional directives, and a name declared or defined twice is
  * an error (5), so include each header once in a source file, do not declare
  * what it declares yourself, and look for a name in the one header that has

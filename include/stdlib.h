@@ -2,6 +2,10 @@
  * the program, from the m68k C library, declared in the language kc68 accepts.
  * Include it with quotes: #include "stdlib.h".
  *
+ * On the bare 68000 (kc68cc --target=68000) the run-time has malloc, calloc,
+ * realloc, free, atoi, atol, abs, labs, exit and abort; the rest is the Linux C
+ * library's.
+ *
  * Include each header once in a source file, and do not declare what it
  * declares yourself (stdio.h says why). NULL is in stdio.h. RAND_MAX, which
  * is 2147483647, is not defined: kc68's integer constants have 16 bits.

@@ -82,3 +82,46 @@ char *p;
 	}
 	return 0;
 }
+
+/* count elements of size bytes, cleared; 0 when the product overflows 32
+ * bits or the heap is full.  kc68 multiplies 16-bit values, so the product
+ * is made by the run-time's 32-bit routine. */
+char *calloc(count, size)
+unsigned count, size;
+{
+	unsigned total;
+	char *p;
+
+	total = __mulsi3(count, size);
+	if (size != 0 && kc68_udiv(total, size) != count)
+		return 0;
+	p = malloc(total);
+	if (p != 0)
+		memset(p, 0, total);
+	return p;
+}
+
+/* The block p with room for n bytes: p itself when it is large enough, else
+ * a new block with p's bytes, p freed.  0, with p kept, when the heap is
+ * full. */
+char *realloc(p, n)
+char *p;
+unsigned n;
+{
+	struct kc68_block *b;
+	unsigned room;
+	char *q;
+
+	if (p == 0)
+		return malloc(n);
+	b = (struct kc68_block *) p - 1;
+	room = b->size - sizeof(struct kc68_block);
+	if (n <= room)
+		return p;
+	q = malloc(n);
+	if (q == 0)
+		return 0;
+	memcpy(q, p, room);
+	free(p);
+	return q;
+}

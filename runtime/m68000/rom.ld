@@ -1,15 +1,17 @@
 /* rom.ld: the memory map of a kc68 program built as the ROM of a bare 68000,
  * an Atari ST as hatari emulates it (hatari --tos IMAGE).
  *
- * The program is the operating system: its code, constants, the initial
- * values of its data and any input handed in by the driver lie in the 192 KB
- * ROM at 0xFC0000; the start-up code (start.s) copies the data into RAM and
+ * The program is the operating system: its code and constants lie in the
+ * 192 KB ROM at 0xFC0000, followed by the initial values of its data, with
+ * their runs of zeros packed, and any standard input and arguments of a run.
+ * kc68cc --target=68000 writes that part of the image and fills in the table
+ * of inputs below; the start-up code (start.s) expands the data into RAM and
  * clears the bss. RAM is the ST's first megabyte: the exception vectors at
  * 0-0x3ff, the program's data, bss and heap from 0x800 upwards, and the
  * stack at its top.
  *
- * Linked with m68k-linux-gnu-ld -T rom.ld, then made a raw image with
- * m68k-linux-gnu-objcopy -O binary --gap-fill 0 --pad-to 0xff0000. */
+ * Linked with m68k-linux-gnu-ld -T rom.ld; the linked file's .data section
+ * has its place in RAM only, and kc68cc takes its bytes from there. */
 OUTPUT_FORMAT("elf32-m68k")
 OUTPUT_ARCH(m68k)
 ENTRY(kc68_reset)
@@ -34,42 +36,42 @@ SECTIONS
      * pointer, whose low word doubles as the operating system's version
      * number (1.04, a ROM of 192 KB at 0xfc0000); at 4 the reset address;
      * at 8 the image's own base address. The rest of the 48 bytes that an
-     * operating system header holds stays zero. */
+     * operating system header holds stays zero.
+     *
+     * At 0x30 the table of inputs that kc68cc fills in for a run: the bounds
+     * of standard input and of the arguments (each argument with a NUL after
+     * it, argv[0] first), four addresses in this order. Zeros stand for no
+     * input and no arguments.
+     *
+     * kc68_data_load, at the end, is where kc68cc puts the packed initial
+     * values of the data: records of a long count of words given as they
+     * are, those words, and a long count of zero words, up to kc68_data_end. */
     .text : {
         SHORT(0)
         SHORT(0x0104)
         LONG(kc68_reset)
         LONG(ORIGIN(rom))
         . = 0x30;
+        kc68_stdin_start = .;
+        LONG(0)
+        kc68_stdin_end = .;
+        LONG(0)
+        kc68_args_start = .;
+        LONG(0)
+        kc68_args_end = .;
+        LONG(0)
         *(.text .text.*)
         *(.rodata .rodata.*)
         . = ALIGN(2);
+        kc68_data_load = .;
     } > rom
 
-    /* Standard input and the arguments handed in by the driver: sections
-     * named .stdin and .args of an object made from the raw bytes (see the
-     * README). Without them both are empty. */
-    .stdin : {
-        kc68_stdin_start = .;
-        KEEP(*(.stdin))
-        kc68_stdin_end = .;
-        . = ALIGN(2);
-    } > rom
-    .args : {
-        kc68_args_start = .;
-        KEEP(*(.args))
-        kc68_args_end = .;
-        . = ALIGN(2);
-    } > rom
-
-    /* Initialized data lives in RAM; its first values are kept in ROM. */
     .data : {
         kc68_data_start = .;
         *(.data .data.*)
         . = ALIGN(2);
         kc68_data_end = .;
-    } > ram AT > rom
-    kc68_data_load = LOADADDR(.data);
+    } > ram
 
     .bss (NOLOAD) : {
         kc68_bss_start = .;
@@ -81,6 +83,8 @@ SECTIONS
     /* 8 bytes for each exception vector's stub (start.s), then the heap. */
     kc68_stubs = kc68_bss_end;
     kc68_heap_start = kc68_stubs + 256 * 8;
+    ASSERT(kc68_heap_start <= kc68_heap_end,
+           "the program's data leave no room for the heap and the stack in 1 MB of RAM")
 
     /DISCARD/ : { *(.comment) *(.note.*) }
 }

@@ -6,9 +6,13 @@
  * is that status.  Written in the language kc68 compiles.
  */
 
-/* The arguments handed in by the driver: each a NUL-ended text, argv[0]
- * first, one after the other (rom.ld). */
-extern char kc68_args_start[], kc68_args_end[];
+/* The bounds of the arguments handed in by the driver, in the ROM's table of
+ * inputs: each a NUL-ended text, argv[0] first, one after the other (rom.ld).
+ * Both are 0 when there are none. */
+extern char *kc68_args_start, *kc68_args_end;
+
+extern char *stderr;
+extern char *kc68_sink;
 
 /* The identifiers of the emulator's features, looked up once at the start. */
 int kc68_nf_stderr;
@@ -112,11 +116,13 @@ kc68_fault(vector, pc, address)
 	if (kc68_faulting)
 		kc68_stop(128 + vector);
 	kc68_faulting = 1;
+	/* A fault inside sprintf must not report into its buffer. */
+	kc68_sink = 0;
+	kc68_check_divert();
 	kc68_flush();
-	kc68_to_stderr();
-	printf("68000 %s (vector %d) at pc 0x%06x", kc68_trap_name(vector), vector, pc);
+	fprintf(stderr, "68000 %s (vector %d) at pc 0x%06x", kc68_trap_name(vector), vector, pc);
 	if (vector == 2 || vector == 3)
-		printf(", access address 0x%06x", address);
-	printf("\n");
+		fprintf(stderr, ", access address 0x%06x", address);
+	fprintf(stderr, "\n");
 	exit(128 + vector);
 }

@@ -110,7 +110,7 @@ int16_t natural_size(const expr_node* node) {
                 node = node->left;
                 break;
             default:
-                console("DIAG - natural size error.\n");
+                console_diag("DIAG - natural size error.\n");
                 return size;
         }
     }
@@ -615,7 +615,7 @@ template <operand* (*make)(expr_node*)>
 // this dispatch needs no frame: each case jumps straight to its routine.
 operand* gen_expr(expr_node* node, int16_t set, int16_t size) {
     if (node == nullptr) {
-        console("DIAG - null node in gen_expr.\n");
+        console_diag("DIAG - null node in gen_expr.\n");
         return nullptr;
     }
     switch (node->kind) {
@@ -686,7 +686,7 @@ operand* gen_expr(expr_node* node, int16_t set, int16_t size) {
             return gen_call(node, set);
         default:
             if (is_assignment_kind(node->kind)) return gen_assignment(node, set, size);
-            console("DIAG - uncoded node in gen_expr.\n");
+            console_diag("DIAG - uncoded node in gen_expr.\n");
             return nullptr;
     }
 }

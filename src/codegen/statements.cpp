@@ -207,7 +207,7 @@ void gen_statements(stmt_node* first) {
                 gen_return(statement);
                 break;
             default:
-                console("DIAG - unknown statement.\n");
+                console_diag("DIAG - unknown statement.\n");
                 break;
         }
         // Nothing that the next statements generate changes the code before them, so

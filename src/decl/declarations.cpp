@@ -50,6 +50,12 @@ constexpr int16_t max_nesting = 500;
 int16_t declarator_nesting = 0;
 int16_t structure_nesting = 0;
 
+// What a missing structure body is, for its error: a body there, refused past the
+// nesting limit, or none.
+std::string_view nesting_cause(int16_t token) {
+    return token == tok_open_brace ? "structure bodies nested too deep" : std::string_view();
+}
+
 bool is_array(const type_desc* type) {
     return type->kind == ty_pointer && type->no_load != 0;
 }
@@ -137,7 +143,7 @@ type_desc* parse_struct_or_union(int16_t kind) {
     if (current_token != tok_ident) {
         type_desc* type = new_type(kind, 0);
         if (current_token != tok_open_brace || structure_nesting >= max_nesting) {
-            report_error(err_missing_tag_body);
+            report_error(err_missing_tag_body, nesting_cause(current_token));
             return type;
         }
         next_token();
@@ -153,7 +159,7 @@ type_desc* parse_struct_or_union(int16_t kind) {
     next_token();
     if (current_token != tok_open_brace || structure_nesting >= max_nesting) {
         // Used without a body: size 0, and the tag is not remembered.
-        report_error(err_missing_tag_body);
+        report_error(err_missing_tag_body, nesting_cause(current_token), tag->name);
     } else {
         // Entered first, so that the members can point to their own structure.
         add_symbol(tag, tag_table);
@@ -180,7 +186,7 @@ type_desc* parse_enum(symbol_list& list) {
         type = tag->type;
         next_token();
         if (current_token != tok_open_brace) {
-            report_error(err_missing_tag_body);
+            report_error(err_missing_tag_body, {}, tag->name);
             return type;
         }
         add_symbol(tag, tag_table);
@@ -270,7 +276,7 @@ void read_declarator() {
             current_type = new_pointer_type(current_type);
             if (group_head == nullptr) group_head = current_type;
         } else if (current_token == tok_open_paren && declarator_nesting >= max_nesting) {
-            report_error(err_missing_token);
+            report_error(err_missing_token, "declarator parentheses nested too deep");
             next_token();
         } else {
             break;
@@ -433,12 +439,16 @@ void parse_declarations(int16_t context) {
                 break;
             case tok_register:
                 next_token();
-                if (context == decl_file) report_error(err_misplaced_storage_class);
+                if (context == decl_file) {
+                    report_error(err_misplaced_storage_class, "register outside a function");
+                }
                 parse_plain_declaration(context);
                 break;
             case tok_static: {
                 next_token();
-                if (context == decl_params) report_error(err_misplaced_storage_class);
+                if (context == decl_params) {
+                    report_error(err_misplaced_storage_class, "static for a parameter");
+                }
                 // Outside a function body the object goes to the global table, and so it
                 // is made in the global pool, also among the parameter declarations
                 // (which are read while the local pool is selected).
@@ -453,7 +463,9 @@ void parse_declarations(int16_t context) {
             }
             case tok_extern: {
                 next_token();
-                if (context == decl_params) report_error(err_misplaced_storage_class);
+                if (context == decl_params) {
+                    report_error(err_misplaced_storage_class, "extern for a parameter");
+                }
                 // Made in the global pool and entered into the global table, also inside
                 // a function body.
                 const pool_scope in_global(global_pool);
@@ -581,7 +593,11 @@ int16_t read_constant() {
             next_token();
             return wrap16(s->value);
         }
-        report_error(s == nullptr ? err_undeclared_name : err_bad_constant);
+        if (s == nullptr) {
+            report_error(err_undeclared_name, "undeclared identifier", token_name_text());
+        } else {
+            report_error(err_bad_constant, "not a constant", token_name_text());
+        }
         next_token();
         return 0;
     }
@@ -590,8 +606,10 @@ int16_t read_constant() {
         next_token();
         return value;
     }
+    // The error is found once the token is passed, and is shown at the token.
+    const source_position at = token_position();
     next_token();
-    report_error(err_bad_constant);
+    report_error_at(at, err_bad_constant, "a constant expected");
     return 0;
 }
 

@@ -38,7 +38,7 @@ void expect(int16_t token) {
     if (current_token == token) {
         take_token();
     } else {
-        report_error(err_missing_token);
+        report_error(err_missing_token, expected_token_text(token));
     }
 }
 
@@ -55,7 +55,7 @@ bool ends_initializer(int16_t token) {
 // and passed over up to one of them, which stays current.
 void check_initializer_end() {
     if (ends_initializer(current_token)) return;
-    report_error(err_missing_token);
+    report_error(err_missing_token, "expected ',', ';' or '}'");
     while (!ends_initializer(current_token) && current_token != tok_eof)
         take_token();
 }
@@ -77,7 +77,7 @@ int32_t initialize_array(const type_desc* type) {
             } else if (current_token == tok_close_brace) {
                 break;
             } else {
-                report_error(err_missing_token);
+                report_error(err_missing_token, "expected ',' or '}' in an initializer");
                 if (tokens_taken == before) take_token();
             }
         }
@@ -128,7 +128,7 @@ int32_t initialize_struct(const type_desc* type) {
         } else if (current_token == tok_close_brace) {
             break;
         } else {
-            report_error(err_missing_token);
+            report_error(err_missing_token, "expected ',' or '}' in an initializer");
             if (tokens_taken == before) break;
         }
     }
@@ -143,10 +143,10 @@ int32_t initialize_pointer() {
     if (current_token == tok_ampersand) {
         take_token();
         if (current_token != tok_ident) {
-            report_error(err_missing_operand);
+            report_error(err_missing_operand, "a name expected after &");
         } else if (const symbol* object = lookup_symbol_hashed(token_name, token_name_hash);
                    object == nullptr) {
-            report_error(err_undeclared_name);
+            report_error(err_undeclared_name, "undeclared identifier", token_name_text());
         } else {
             take_token();
             int16_t offset = 0;
@@ -166,7 +166,9 @@ int32_t initialize_pointer() {
                 write_data_address(object, offset);
             }
             // An automatic variable has no fixed address.
-            if (object->storage == storage_auto) report_error(err_cannot_initialize);
+            if (object->storage == storage_auto) {
+                report_error(err_cannot_initialize, "the address of an automatic variable");
+            }
         }
     } else if (current_token == tok_string_const) {
         write_data_label(new_literal(string_text));
@@ -197,7 +199,7 @@ int32_t initialize_object(type_desc* type) {
             return initialize_struct(type);
         default:
             // Floating, unsigned, union and function objects take no initializer.
-            report_error(err_cannot_initialize);
+            report_error(err_cannot_initialize, "an object of this type takes no initializer");
             return 0;
     }
 }
@@ -226,7 +228,7 @@ int32_t define_data(symbol* object) {
 
 int32_t initialize(type_desc* type) {
     if (initializer_nesting >= max_initializer_nesting) {
-        report_error(err_cannot_initialize);
+        report_error(err_cannot_initialize, "initializer braces nested too deep");
         return 0;
     }
     ++initializer_nesting;

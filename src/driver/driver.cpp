@@ -11,8 +11,10 @@
 
 #include <cstdarg>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "codegen/codegen.h"
@@ -22,8 +24,18 @@
 
 text_writer asm_file;
 text_writer listing_file;
+text_writer diagnostics;
+FILE* error_stream = stderr;
 FILE* source_file = nullptr;
 int32_t label_counter = 0;
+bool quiet_console = false;
+
+namespace {
+
+// "DIAG - " messages printed for the current file.
+int32_t diag_lines = 0;
+
+}  // namespace
 
 void console(const char* format, ...) {
     va_list args;
@@ -36,6 +48,14 @@ void console_text(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
+void console_diag(const char* format, ...) {
+    ++diag_lines;
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+}
+
 namespace {
 
 // The names of the current compilation. They grow with the argument, so a name
@@ -44,48 +64,118 @@ std::string source_name;
 std::string asm_name;
 std::string listing_name;
 
-// Set when a source file could not be read to its end or an output file could not
-// be written completely: the run then ends with a non-zero status.
-bool write_failed = false;
+// Set when a source could not be opened or read to its end, an output file could
+// not be created or written completely or was refused, or the console could not be
+// written: the run then ends with status_file_trouble.
+bool file_trouble = false;
 
 // Set when any source of the run had errors, so that a build tool running kc68
 // stops instead of assembling what was written for a faulty program.
 bool source_had_errors = false;
 
-// The exit statuses of a run that reached its end (1, memory exhausted, ends it
-// early). Trouble with a file outranks errors in a source.
-constexpr int status_success = 0;
-constexpr int status_file_trouble = 2;
-constexpr int status_source_errors = 3;
+// A file as the system knows it, whatever the name it is reached by.
+struct file_id {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const file_id&) const = default;
+};
 
-// Replaces the name from its first "." (wherever it stands, directory part
-// included) by the suffix; a name without "." gets the suffix appended.
-void replace_extension(std::string& name, std::string_view suffix) {
-    size_t dot = name.find('.');
-    if (dot != std::string::npos) name.erase(dot);
-    name.append(suffix);
+struct file_id_hash {
+    size_t operator()(const file_id& id) const {
+        return std::hash<uint64_t>()(static_cast<uint64_t>(id.inode) * 31u +
+                                     static_cast<uint64_t>(id.device));
+    }
+};
+
+file_id id_of(const struct stat& status) {
+    return {status.st_dev, status.st_ino};
 }
 
-// Derives the three names from the argument and opens the source, the assembly
-// file and the listing; true when all three are open. On a failure the streams
-// already opened are closed and the console says which file failed.
-bool open_files(const char* argument) {
+// The sources named in the run that existed when it began, and the outputs it has
+// written so far, each with the argument it belongs to: no output may replace one.
+std::unordered_map<file_id, const char*, file_id_hash> run_sources;
+std::unordered_map<file_id, const char*, file_id_hash> run_outputs;
+
+void remember_sources(const std::vector<const char*>& sources) {
+    run_sources.clear();
+    run_outputs.clear();
+    for (const char* source : sources) {
+        struct stat status;
+        if (::stat(source, &status) == 0) run_sources.emplace(id_of(status), source);
+    }
+}
+
+// The output of the argument that would replace an input (the source itself or
+// another source of the run, by whatever name), an output written earlier in the
+// run, or its own other output; null when both may be written. Standard error
+// says why.
+const std::string* refused_output(const char* argument, const struct stat& source) {
+    if (asm_name == listing_name) {
+        put_format(diagnostics,
+                   "kc68: %s would be both the assembly and the listing; nothing is written for "
+                   "%s\n",
+                   asm_name.c_str(), argument);
+        return &listing_name;
+    }
+    for (const std::string* name : {&asm_name, &listing_name}) {
+        struct stat status;
+        if (::stat(name->c_str(), &status) != 0) continue;
+        const file_id output = id_of(status);
+        const char* input = nullptr;
+        if (output == id_of(source)) {
+            input = argument;
+        } else if (auto found = run_sources.find(output); found != run_sources.end()) {
+            input = found->second;
+        }
+        if (input != nullptr) {
+            put_format(diagnostics,
+                       "kc68: %s would replace the source %s; nothing is written for %s\n",
+                       name->c_str(), input, argument);
+            return name;
+        }
+        if (auto found = run_outputs.find(output); found != run_outputs.end()) {
+            put_format(diagnostics,
+                       "kc68: %s would replace an output of %s written earlier in this run; "
+                       "nothing is written for %s\n",
+                       name->c_str(), found->second, argument);
+            return name;
+        }
+    }
+    return nullptr;
+}
+
+// Notes an output file just created as one of the run's.
+void remember_output(int descriptor, const char* argument) {
+    struct stat status;
+    if (::fstat(descriptor, &status) == 0) run_outputs.emplace(id_of(status), argument);
+}
+
+// Derives the three names from the argument (the assembly's from -o when given) and
+// opens the source, the assembly file and the listing; true when all three are
+// open. On a failure the streams already opened are closed and the console says
+// which file failed.
+bool open_files(const char* argument, const char* output_name) {
     source_name = argument;
-    asm_name = argument;
-    listing_name = argument;
-    replace_extension(listing_name, ".lis");
-    replace_extension(asm_name, ".s");
+    asm_name = output_name != nullptr ? output_name : output_file_name(argument, ".s");
+    listing_name = output_file_name(asm_name, ".lis");
+    file_trouble = true;  // until all three are open
 
     source_file = std::fopen(source_name.c_str(), "r");
     struct stat status;
-    if (source_file != nullptr && ::fstat(fileno(source_file), &status) == 0 &&
-        S_ISDIR(status.st_mode)) {
+    if (source_file != nullptr && (::fstat(fileno(source_file), &status) != 0 ||
+                                   S_ISDIR(status.st_mode))) {
         // A directory opens, but has no text to read.
         std::fclose(source_file);
         source_file = nullptr;
     }
     if (source_file == nullptr) {
         console(" cant open %s\n", source_name.c_str());
+        return false;
+    }
+    if (const std::string* refused = refused_output(argument, status)) {
+        console(" cant create %s\n", refused->c_str());
+        std::fclose(source_file);
+        source_file = nullptr;
         return false;
     }
     int asm_fd = ::open(asm_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
@@ -95,6 +185,7 @@ bool open_files(const char* argument) {
         source_file = nullptr;
         return false;
     }
+    remember_output(asm_fd, argument);
     FILE* asm_stream = ::fdopen(asm_fd, "w");
     if (asm_stream == nullptr) {
         console(" cant open %s\n", asm_name.c_str());
@@ -112,7 +203,9 @@ bool open_files(const char* argument) {
         close_writer(asm_file);
         return false;
     }
+    remember_output(fileno(listing_stream), argument);
     attach_writer(listing_file, listing_stream);
+    file_trouble = false;
     return true;
 }
 
@@ -121,15 +214,47 @@ void init_file_state() {
     reset_source_state();
     reset_writer_state();
     reset_declaration_state();
+    diag_lines = 0;
 }
 
+// The summary on the console; under -q only that of a file with errors, on a line
+// of its own.
 void print_summary() {
-    console("\n -- %d errors found.", error_count);
+    if (!quiet_console) {
+        console("\n -- %d errors found.", error_count);
+    } else if (error_count != 0) {
+        console(" -- %d errors found.\n", error_count);
+    }
     if (error_count != 0) source_had_errors = true;
     put_text(listing_file, "\f\n *** global scope symbol table ***\n\n");
     print_symbol_list(global_symbols, 0);
     put_text(listing_file, "\n *** structures and unions ***\n\n");
     print_symbol_list(tag_table, 0);
+}
+
+// Writes out what standard error holds so far, after what the console holds, so
+// that on a terminal the two come in the order they were said.
+void flush_messages() {
+    std::fflush(stdout);
+    flush_writer(diagnostics);
+    if (diagnostics.file != nullptr) std::fflush(diagnostics.file);
+}
+
+// After a file: how many of its errors standard error left out, and that the
+// "DIAG - " lines on the console follow from its errors (they are no faults of the
+// compiler to report, and go once the errors are mended).
+void note_after_file(const char* argument) {
+    if (diagnostics.file == nullptr) return;
+    if (const int32_t left_out = errors_not_shown(); left_out > 0) {
+        put_format(diagnostics, "kc68: %s: %d more errors not shown here; see the listing %s\n",
+                   argument, static_cast<int>(left_out), listing_name.c_str());
+    }
+    if (error_count != 0 && diag_lines != 0) {
+        put_format(diagnostics,
+                   "kc68: %s: the DIAG lines on standard output follow from the errors above "
+                   "and go when they are mended\n",
+                   argument);
+    }
 }
 
 // Closes the source, then the assembly file, then the listing. A source that could
@@ -138,31 +263,39 @@ void print_summary() {
 void close_files() {
     if (source_file != nullptr && std::ferror(source_file)) {
         console(" cant read %s\n", source_name.c_str());
-        write_failed = true;
+        file_trouble = true;
     }
     if (source_file != nullptr) std::fclose(source_file);
     source_file = nullptr;
     if (!close_writer(asm_file)) {
         console(" cant write %s\n", asm_name.c_str());
-        write_failed = true;
+        file_trouble = true;
     }
     if (!close_writer(listing_file)) {
         console(" cant write %s\n", listing_name.c_str());
-        write_failed = true;
+        file_trouble = true;
     }
 }
 
-void compile_file(const char* argument) {
-    if (!open_files(argument)) return;
-    set_main_source_name(argument);
+// Compiles one source; false when one of its files could not be used.
+bool compile_file(const char* argument, const char* output_name) {
+    if (!open_files(argument, output_name)) {
+        flush_messages();
+        return false;
+    }
     line_number = 0;
     init_file_state();
+    set_main_source_name(argument);
     next_char();
     next_token();
     parse_external_declarations();
+    flush_messages();
     print_summary();
     release_global_pool();
     close_files();
+    note_after_file(argument);
+    flush_messages();
+    return !file_trouble;
 }
 
 // The command line of a run, and its exit status once it is over.
@@ -172,41 +305,36 @@ struct compiler_run {
     int status;
 };
 
-// Takes the options of a run, which hold for every source whatever their place on
-// the command line, and returns the other arguments, the sources, in their order.
-// "-I DIR" and "-IDIR" add a directory where include files are looked for;
-// "-msysv" makes the code callable from code of the m68k System V convention. Any
-// other argument that begins with "-" is ignored.
-std::vector<const char*> read_options(const compiler_run& run) {
-    clear_include_directories();
-    sysv_convention = false;
-    std::vector<const char*> sources;
-    for (int i = 1; i < run.argc; ++i) {
-        const std::string_view argument = run.argv[i];
-        if (argument == "-msysv") {
-            sysv_convention = true;
-        } else if (argument == "-I") {
-            if (i + 1 < run.argc) add_include_directory(run.argv[++i]);
-        } else if (argument.starts_with("-I")) {
-            add_include_directory(argument.substr(2));
-        } else if (!argument.starts_with('-')) {
-            sources.push_back(run.argv[i]);
-        }
+// Runs the command line: the usage or the version when asked for; nothing after a
+// usage error; otherwise every source in its order, with the exit status of the
+// worst that happened (trouble with a file outranks errors in a source).
+int run_command_line(const compiler_run& run) {
+    const command_line line = read_command_line(run.argc, run.argv);
+    if (line.show_help || line.show_version) {
+        if (line.show_help) console_text(usage_text());
+        if (line.show_version) console_text(version_text());
+        return status_success;
     }
-    return sources;
+    if (!line.usable) return status_file_trouble;
+    quiet_console = line.quiet;
+    remember_sources(line.sources);
+    bool trouble = false;
+    source_had_errors = false;
+    for (const char* source : line.sources) {
+        if (!compile_file(source, line.output_name)) trouble = true;
+    }
+    return trouble ? status_file_trouble : source_had_errors ? status_source_errors : status_success;
 }
 
 void compile_arguments(compiler_run& run) {
-    write_failed = false;
-    source_had_errors = false;
-    for (const char* source : read_options(run))
-        compile_file(source);
+    attach_writer(diagnostics, error_stream);
+    run.status = run_command_line(run);
     // The console is an output too: the summaries are lost when it cannot be
     // written, and the run must not look like a success then.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) write_failed = true;
-    run.status = write_failed        ? status_file_trouble
-                 : source_had_errors ? status_source_errors
-                                     : status_success;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) run.status = status_file_trouble;
+    flush_messages();
+    attach_writer(diagnostics, nullptr);
+    quiet_console = false;
 }
 
 void* compile_on_own_stack(void* run) {
@@ -249,5 +377,7 @@ int run_compiler(int argc, const char* const* argv) {
     // What was written so far stays in the output files.
     flush_writer(asm_file);
     flush_writer(listing_file);
+    std::fflush(stdout);
+    flush_writer(diagnostics);
     std::exit(status);
 }

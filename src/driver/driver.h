@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <new>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "driver/text_writer.h"
 
@@ -47,10 +49,23 @@ extern text_writer asm_file;      // NAME.s
 extern text_writer listing_file;  // NAME.lis
 extern FILE* source_file;         // the stream being read (swapped for include files)
 
+// Standard error: the errors of the sources at their places (lexer/diagnostics.cpp)
+// and the driver's own messages, which begin "kc68: ". It is attached to
+// error_stream for the length of a run; a test may name another stream there.
+extern text_writer diagnostics;
+extern FILE* error_stream;
+
 // Everything the compiler says on the console (standard output) goes through here.
 void console(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // A console text put together by the caller, written as it is.
 void console_text(std::string_view text);
+// A console message of an internal inconsistency ("DIAG - ..."), counted so that
+// the driver can say, after a file with errors, that these follow from them.
+void console_diag(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// -q: the console leaves out the pool reports and the summary of a file without
+// errors, so that a successful run prints nothing.
+extern bool quiet_console;
 
 // The one source of label numbers; it starts at 0 and is not reset between files.
 extern int32_t label_counter;
@@ -64,6 +79,40 @@ int run_compiler(int argc, const char* const* argv);
 
 // Ends the run at once with the given status (memory exhaustion).
 [[noreturn]] void fatal_exit(int status);
+
+// The exit statuses of a run, kept few: a script tells a faulty source (3) from
+// trouble with the files or the command line (2).
+constexpr int status_success = 0;
+constexpr int status_no_memory = 1;     // the run ends at once
+constexpr int status_file_trouble = 2;  // a file could not be used, or the command line
+constexpr int status_source_errors = 3;
+
+// ---- command_line.cpp: the options of a run and the names of its outputs -----------
+
+// What the command line asks for. The options hold for every source, wherever they
+// stand; "-I DIR" and "-msysv" take effect as they are read (the include
+// directories, sysv_convention).
+struct command_line {
+    std::vector<const char*> sources;  // the arguments that are no options, in order
+    const char* output_name;           // -o FILE, or null
+    bool quiet;                        // -q
+    bool show_help;                    // --help or -h
+    bool show_version;                 // --version
+    bool usable;  // false after a usage error, which has been said on standard error
+};
+
+// Reads the arguments after the program name. An option kc68 does not know is
+// ignored, and named in a warning on standard error.
+command_line read_command_line(int argc, const char* const* argv);
+
+// The usage text and the version, for the console.
+std::string_view usage_text();
+std::string_view version_text();
+
+// The name of an output of the source `path`: for DIR/BASE, DIR/STEM followed by
+// the suffix, STEM being BASE up to its first dot (the whole of BASE when it has
+// none). The directory part is kept as written, dots and all.
+std::string output_file_name(std::string_view path, std::string_view suffix);
 
 // ---- pools.cpp: the memory pools ----------------------------------------------------
 // Memory pools: every record of the compiler comes from one of two pools and is

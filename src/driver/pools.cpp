@@ -62,7 +62,7 @@ arena_chunk* allocate_chunk(const memory_pool& p, size_t& capacity) {
 
 [[noreturn]] void out_of_memory(const memory_pool& p) {
     console("%s", p.exhausted_message);
-    fatal_exit(1);
+    fatal_exit(status_no_memory);
 }
 
 // A fresh chunk with room for at least size bytes becomes the pool's current one.
@@ -130,7 +130,7 @@ int32_t free_pool(memory_pool& p, bool keep_oldest_chunk) {
 }
 
 [[noreturn]] void refuse_request(int32_t n) {
-    console("DIAG - pool request of %d bytes is larger than a block.\n", static_cast<int>(n));
+    console_diag("DIAG - pool request of %d bytes is larger than a block.\n", static_cast<int>(n));
     fatal_exit(1);
 }
 
@@ -260,9 +260,11 @@ char* save_string(std::string_view text) {
 namespace {
 
 // " releasing N bytes local tables." (or global) on the console, N being the
-// charged bytes of the freed blocks as a 16-bit number. The local line comes once
-// per function, so it is put together here rather than through a format.
+// charged bytes of the freed blocks as a 16-bit number; nothing under -q. The local
+// line comes once per function, so it is put together here rather than through a
+// format.
 void report_release(int32_t blocks, std::string_view tables) {
+    if (quiet_console) return;
     char number[decimal_room];
     char* const number_end = number + sizeof number;
     const char* number_begin = format_decimal(wrap16(blocks * pool_block_size), number_end);

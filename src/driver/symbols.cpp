@@ -145,7 +145,7 @@ void empty_file_symbols() {
 bool add_symbol(symbol* s, symbol_list& list) {
     s->hash = name_hash(s->name);
     if (find_symbol_hashed(s->name, s->hash, list) != nullptr) {
-        report_error(err_duplicate_name);
+        report_error(err_duplicate_name, {}, s->name);
         return false;
     }
     s->next = nullptr;

@@ -127,7 +127,8 @@ expr_node* pointer_distance(expr_node* left, expr_node* right, const type_desc* 
     if (size > INT16_MAX) {
         const int16_t power = long_power_of_two(size);
         if (power != -1) return new_node(node_shr, bytes, new_value_node(node_const, power));
-        report_error(err_incompatible_types);
+        report_error(err_incompatible_types,
+                     "a difference of pointers to elements the 68000 cannot divide by");
     }
     return new_node(node_div, bytes, new_offset_node(size));
 }
@@ -181,7 +182,7 @@ type_desc* parse_binary_after(expr_node*& result, int16_t lowest, expr_node* lef
             right_type = parse_binary_after(right, static_cast<int16_t>(op.level + 1), right,
                                             right_type);
         if (right_type == nullptr) {
-            report_error(err_missing_operand);
+            report_error(err_missing_operand, "an operand missing");
             bool ends_level = op.level == level_additive || op.level == level_multiplicative;
             highest = ends_level ? static_cast<int16_t>(op.level - 1) : op.level;
             continue;
@@ -227,14 +228,14 @@ type_desc* parse_conditional_after(expr_node*& result, expr_node* first, type_de
     expr_node* if_true = nullptr;
     type_desc* true_type = parse_right_operand(parse_conditional, if_true);
     if (true_type == nullptr) {
-        report_error(err_missing_operand);
+        report_error(err_missing_operand, "an operand missing");
         return type;
     }
     expect_token(tok_colon);
     expr_node* if_false = nullptr;
     type_desc* false_type = parse_right_operand(parse_conditional, if_false);
     if (false_type == nullptr) {
-        report_error(err_missing_operand);
+        report_error(err_missing_operand, "an operand missing");
         return type;
     }
     type = combine_types(true_type, false_type);
@@ -268,7 +269,9 @@ type_desc* parse_assignment(expr_node*& result) {
         expr_node* right = nullptr;
         type_desc* right_type = parse_right_operand(parse_assignment, right);
         if (right_type == nullptr || !is_lvalue(left)) {
-            report_error(err_not_assignable);
+            report_error(err_not_assignable, right_type == nullptr
+                                                 ? "the right side of an assignment missing"
+                                                 : "the left side of an assignment is no object");
             continue;
         }
         if ((kind == node_add_assign || kind == node_sub_assign) && type->kind == ty_pointer) {
@@ -295,7 +298,7 @@ type_desc* parse_comma(expr_node*& result) {
     expr_node* right = nullptr;
     type_desc* right_type = parse_right_operand(parse_comma, right);
     if (right_type == nullptr) {
-        report_error(err_missing_operand);
+        report_error(err_missing_operand, "an operand missing");
         return nullptr;
     }
     result = new_node(node_seq, left, right);
@@ -344,7 +347,7 @@ namespace {
 // bounded depth to go. The type is kept and parsing goes on as usual.
 expr_node* bounded_tree(expr_node* tree) {
     if (tree->height <= max_expression_height) return tree;
-    report_error(err_missing_operand);
+    report_error(err_missing_operand, "an expression too large");
     return new_value_node(node_const, 0);
 }
 

@@ -56,12 +56,12 @@ type_desc* parse_name(expr_node*& result) {
             next_token();
             return &implicit_function_type;
         }
-        report_error(err_undeclared_name);
+        report_error(err_undeclared_name, "undeclared identifier", token_name_text());
         next_token();
         return nullptr;
     }
     if (s->type == nullptr) {  // a statement label
-        report_error(err_undeclared_name);
+        report_error(err_undeclared_name, "a label used as a value", token_name_text());
         return nullptr;
     }
     expr_node* tree = name_leaf(s);
@@ -96,7 +96,7 @@ type_desc* parse_cast(expr_node*& result) {
     expr_node* operand = nullptr;
     type_desc* operand_type = parse_unary(operand);
     if (operand_type == nullptr) {
-        report_error(err_missing_operand);
+        report_error(err_missing_operand, "an operand missing after the cast");
         return nullptr;
     }
     result = operand;
@@ -112,7 +112,9 @@ expr_node* parse_arguments() {
     if (current_token == tok_close_paren) return list;
     for (;;) {
         expr_node* argument = nullptr;
-        if (current_token == tok_comma || current_token == tok_close_paren) report_error(err_missing_operand);
+        if (current_token == tok_comma || current_token == tok_close_paren) {
+            report_error(err_missing_operand, "an argument missing");
+        }
         parse_assignment_expr(argument);
         list = new_node(node_seq, argument, list);
         if (current_token != tok_comma) break;
@@ -132,7 +134,7 @@ type_desc* parse_subscript(expr_node*& tree, type_desc* type) {
     next_token();
     expr_node* scale = new_offset_node(type->size);
     expr_node* index = nullptr;
-    if (current_token == tok_close_bracket) report_error(err_missing_operand);  // "[]": no index
+    if (current_token == tok_close_bracket) report_error(err_missing_operand, "an index missing");
     parse_expression(index);
     tree = new_node(node_add, new_node(node_mul, scale, index), tree);
     if (!type->no_load) type = load_value(tree, type);
@@ -165,12 +167,12 @@ type_desc* parse_member(expr_node*& tree, type_desc* type) {
     }
     next_token();
     if (current_token != tok_ident) {
-        report_error(err_missing_operand);
+        report_error(err_missing_operand, "a member name expected");
         return type;
     }
     symbol* member = find_symbol_hashed(token_name, token_name_hash, type->members);
     if (member == nullptr || member->type == nullptr) {
-        report_error(err_no_such_member);
+        report_error(err_no_such_member, {}, token_name_text());
         next_token();
         return type;
     }
@@ -188,7 +190,7 @@ type_desc* parse_prefix_step(expr_node*& result) {
     expr_node* operand = nullptr;
     type_desc* type = parse_unary(operand);
     if (type == nullptr) {
-        report_error(err_missing_operand);
+        report_error(err_missing_operand, "an operand missing");
         return nullptr;
     }
     if (is_lvalue(operand)) {
@@ -196,7 +198,7 @@ type_desc* parse_prefix_step(expr_node*& result) {
                                                      : new_value_node(node_const, 1);
         operand = new_node(kind, operand, amount);
     } else {
-        report_error(err_not_assignable);
+        report_error(err_not_assignable, "the operand of ++ or -- is no object");
     }
     result = operand;
     return type;
@@ -207,7 +209,7 @@ type_desc* parse_prefix_operator(expr_node*& result, int16_t kind) {
     expr_node* operand = nullptr;
     type_desc* type = parse_unary(operand);
     if (type == nullptr) {
-        report_error(err_missing_operand);
+        report_error(err_missing_operand, "an operand missing");
         return nullptr;
     }
     result = new_node(kind, operand, nullptr);
@@ -221,11 +223,11 @@ type_desc* parse_indirection(expr_node*& result) {
     expr_node* operand = nullptr;
     type_desc* type = parse_unary(operand);
     if (type == nullptr) {
-        report_error(err_missing_operand);
+        report_error(err_missing_operand, "an operand missing");
         return nullptr;
     }
     if (type->target == nullptr) {
-        report_error(err_cannot_load);
+        report_error(err_cannot_load, "indirection through a value that is no pointer");
     } else {
         type = type->target;
     }
@@ -254,7 +256,7 @@ type_desc* parse_address_of(expr_node*& result) {
     expr_node* operand = nullptr;
     type_desc* type = parse_unary(operand);
     if (type == nullptr) {
-        report_error(err_missing_operand);
+        report_error(err_missing_operand, "an operand missing");
         return nullptr;
     }
     if (is_lvalue(operand)) {
@@ -274,7 +276,7 @@ type_desc* parse_sizeof(expr_node*& result) {
     if (type != nullptr) {
         result = new_value_node(node_const, type->size);
     } else {
-        report_error(err_missing_operand);
+        report_error(err_missing_operand, "a type name expected");
         result = new_value_node(node_const, 1);
     }
     expect_token(tok_close_paren);
@@ -294,7 +296,7 @@ type_desc* parse_postfix_step(expr_node*& result) {
             tree = new_node(kind, tree, nullptr);
             tree->value = step;
         } else {
-            report_error(err_not_assignable);
+            report_error(err_not_assignable, "the operand of ++ or -- is no object");
         }
         next_token();
     }
@@ -324,7 +326,7 @@ type_desc* load_value(expr_node*& address, type_desc* type) {
             address = new_node(node_load_long, address, nullptr);
             return type;
         default:
-            report_error(err_cannot_load);
+            report_error(err_cannot_load, "a value of a type that cannot be loaded");
             return type;
     }
 }
@@ -353,7 +355,9 @@ type_desc* parse_primary(expr_node*& result) {
             } else {
                 // "()" holds no expression: an operand is missing. Nested parentheses
                 // report it once, at the innermost pair.
-                if (current_token == tok_close_paren) report_error(err_missing_operand);
+                if (current_token == tok_close_paren) {
+                    report_error(err_missing_operand, "an expression missing in ()");
+                }
                 type = parse_expression(tree);
                 expect_token(tok_close_paren);
             }
@@ -386,7 +390,7 @@ type_desc* parse_unary(expr_node*& result) {
     // passes through here. Nesting deeper than any program needs is refused as a
     // missing operand, before the recursion can exhaust the stack.
     if (unary_nesting >= max_unary_nesting) {
-        report_error(err_missing_operand);
+        report_error(err_missing_operand, "operands nested too deep");
         return nullptr;
     }
     ++unary_nesting;

@@ -8,10 +8,12 @@
 
 const std::string_view usage_text =
     "usage: kc68cc [OPTION...] FILE... [--run FILE [ARGUMENT...]]\n"
-    "Builds a program for m68k Linux from C files in the language kc68 accepts,\n"
-    "assembly files in kc68's syntax and object files, as cc does.\n"
+    "Builds a program for m68k Linux, or for a bare 68000, from C files in the\n"
+    "language kc68 accepts, assembly files in kc68's syntax and object files, as\n"
+    "cc does.\n"
     "\n"
-    "  FILE.c          compiled by kc68 (with -msysv, so that C code may call it)\n"
+    "  FILE.c          compiled by kc68 (for Linux with -msysv, so that C code may\n"
+    "                  call it)\n"
     "  FILE.s          kc68's assembly syntax: translated and assembled\n"
     "  FILE.o, FILE.a  object files and libraries, linked\n"
     "\n"
@@ -24,9 +26,14 @@ const std::string_view usage_text =
     "  -v              print every command run, on standard error\n"
     "  --run FILE [ARGUMENT...]\n"
     "                  build the program (with FILE and the files before --run) in\n"
-    "                  a private temporary folder and run it under qemu-m68k with\n"
-    "                  the arguments; its exit status is kc68cc's\n"
-    "  --target=NAME   the system to build for: linux (the only one so far)\n"
+    "                  a private temporary folder and run it, under qemu-m68k or\n"
+    "                  hatari, with the arguments; its exit status is kc68cc's\n"
+    "  --target=NAME   the machine to build for: linux (the default: a static\n"
+    "                  program for m68k Linux) or 68000 (a bare 68000: a ROM image\n"
+    "                  with kc68's own run-time, run on hatari's cycle-exact 68000;\n"
+    "                  KC68_RUN_TIMEOUT bounds a run, in seconds, default 10)\n"
+    "  --cycles        with --target=68000 and --run: print the 68000 cycles of\n"
+    "                  the run on standard error after it, \"N cycles\"\n"
     "  --help          this text\n"
     "  --version       kc68cc's version\n"
     "\n"
@@ -107,6 +114,11 @@ bool check_options(driver_options& options, std::string& error) {
         return false;
     }
     if (options.target == nullptr) options.target = &default_target;
+    if (options.cycles && (!options.run || options.target->machine != machine_bare_68000)) {
+        error = "--cycles counts the cycles of a run on the 68000: it needs --target=68000 "
+                "and --run";
+        return false;
+    }
     return true;
 }
 
@@ -120,6 +132,8 @@ bool parse_options(int argc, const char* const* argv, driver_options& options, s
             options.show_help = true;
         } else if (argument == "--version") {
             options.show_version = true;
+        } else if (argument == "--cycles") {
+            options.cycles = true;
         } else if (argument == "-v") {
             options.verbose = true;
         } else if (argument == "-c") {

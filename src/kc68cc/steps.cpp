@@ -1,5 +1,6 @@
 // The build: each input compiled, translated and assembled in the temporary folder,
-// then the link, and with --run the program under the emulator. The first input
+// then the link, and with --run the program under the emulator (here for Linux;
+// m68000.cpp takes over after the objects for the bare 68000). The first input
 // that fails stops the build, and nothing is linked or written then.
 #include <sys/stat.h>
 
@@ -21,32 +22,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int status_success = 0;
-constexpr int status_failure = 1;
 
 // kc68's exit status when the source had errors.
 constexpr int kc68_source_errors = 3;
-
-// The most error lines of a listing shown for one source.
-constexpr int shown_error_lines = 40;
-
-// What one build knows besides its options: the programs found, the temporary
-// folder, and the temporary files that stand for the user's files, so that the
-// tools' messages can name the user's files instead.
-struct build_state {
-    const driver_options& options;
-    std::string folder;
-    std::string compiler;
-    std::string assembler;
-    std::string linker;
-    std::string emulator;
-    std::string share;
-    std::vector<std::pair<std::string, std::string>> shown_names;  // temporary, shown
-    std::vector<std::string> link_inputs;
-};
-
-void show_text(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-}
 
 std::string base_name(std::string_view path) {
     const size_t slash = path.rfind('/');
@@ -72,25 +50,42 @@ std::string with_shown_names(const build_state& state, std::string text) {
     return text;
 }
 
-void show_log(const build_state& state, const std::string& log) {
-    std::string text;
-    std::string error;
-    if (read_whole_file(log, text, error) && !text.empty())
-        show_text(with_shown_names(state, std::move(text)));
-}
-
-// A program the build needs, or a message naming the package that has it.
+// A program the build needs, or a message naming the Debian packages that have it
+// and the command that installs them.
 bool need_tool(const tool_desc& tool, std::string& path) {
     path = find_on_path(tool.command);
     if (!path.empty()) return true;
-    complain(std::string(tool.command) + " not found on the PATH; it is in the Debian package " +
-             std::string(tool.package));
+    std::string named;
+    int count = 0;
+    for (std::string_view rest = tool.packages; !rest.empty(); ++count) {
+        const size_t blank = rest.find(' ');
+        if (count > 0) named += " and ";
+        named += rest.substr(0, blank);
+        rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+    }
+    complain(std::string(tool.command) + " not found on the PATH; it is in the Debian package" +
+             (count > 1 ? "s " : " ") + named + " (apt-get install --no-install-recommends " +
+             std::string(tool.packages) + ")");
     return false;
 }
 
 bool has_input(const driver_options& options, input_kind kind) {
     return std::any_of(options.inputs.begin(), options.inputs.end(),
                        [kind](const input_file& input) { return input.kind == kind; });
+}
+
+// The bare 68000's run-time archive and linker script, which the build makes when
+// the m68k binutils are there.
+bool has_bare_68000_runtime(const std::string& share) {
+    for (std::string_view file : {m68000_runtime_archive, m68000_linker_script}) {
+        std::error_code failed;
+        if (!fs::is_regular_file(share + "/" + std::string(file), failed)) {
+            complain("the 68000 run-time's " + std::string(file) + " not found in " + share +
+                     "; build kc68 again once the m68k binutils are installed");
+            return false;
+        }
+    }
+    return true;
 }
 
 // Every program and file the build will need, found before anything is done.
@@ -118,6 +113,9 @@ bool find_tools(build_state& state) {
         if (!need_tool(target.assembler, state.assembler)) return false;
     }
     if (options.stop == stop_program && !need_tool(target.linker, state.linker)) return false;
+    if (options.stop == stop_program && target.machine == machine_bare_68000 &&
+        !has_bare_68000_runtime(state.share))
+        return false;
     return !options.run || need_tool(target.emulator, state.emulator);
 }
 
@@ -149,20 +147,6 @@ bool replaces_input(const driver_options& options, const std::string& output) {
     return false;
 }
 
-// Puts a finished file in its place, unless it would replace an input: renamed
-// there, or copied when the place is on another file system.
-bool deliver(const build_state& state, const std::string& made, const std::string& destination) {
-    if (replaces_input(state.options, destination)) return false;
-    std::error_code failed;
-    fs::rename(made, destination, failed);
-    if (failed == std::errc::cross_device_link) {
-        failed.clear();
-        fs::copy_file(made, destination, fs::copy_options::overwrite_existing, failed);
-    }
-    if (failed) complain("cannot write " + destination + ": " + failed.message());
-    return !failed;
-}
-
 // ---- Compiling -----------------------------------------------------------------------
 
 // The lines of kc68's console that say more than the memory it released and the
@@ -189,44 +173,15 @@ std::vector<std::string> console_notes(const std::string& console, bool source_e
     return notes;
 }
 
-// Each error line of the listing, under the source line it belongs to.
-void show_listing_errors(const std::string& listing) {
-    std::string text;
-    std::string error;
-    if (!read_whole_file(listing, text, error)) return;
-    std::string_view rest = text;
-    std::string_view previous;
-    bool previous_shown = false;
-    int shown = 0;
-    while (!rest.empty() && shown < shown_error_lines) {
-        const size_t end = rest.find('\n');
-        const std::string_view line =
-            rest.substr(0, end == std::string_view::npos ? rest.size() : end + 1);
-        rest.remove_prefix(line.size());
-        if (!line.starts_with(" *** error")) {
-            previous = line;
-            previous_shown = false;
-            continue;
-        }
-        if (!previous_shown) show_text(previous);
-        previous_shown = true;
-        show_text(line);
-        ++shown;
-    }
-    if (shown == shown_error_lines) show_text(" ...\n");
-}
-
-// Says why kc68 did not compile a source. kc68 lists its errors in the listing,
-// by number under their lines; those lines are shown here.
-void report_compile_failure(const std::string& name, int status, const std::string& console,
-                            const std::string& listing) {
+// Says why kc68 did not compile a source: kc68 has shown its errors on standard
+// error already (show_compiler_errors); this adds the files it could not use and
+// the internal inconsistencies from its console.
+void report_compile_failure(const std::string& name, int status, const std::string& console) {
     std::string text;
     std::string error;
     read_whole_file(console, text, error);
     if (status == kc68_source_errors) {
-        complain(name + " has errors; each is listed by number under its line:");
-        show_listing_errors(listing);
-        complain("the numbers are explained in errors.md (see man kc68)");
+        complain(name + " has errors");
     } else if (status != 0) {
         complain("kc68 failed on " + name + " (exit status " + std::to_string(status) + ")");
     } else {
@@ -236,38 +191,56 @@ void report_compile_failure(const std::string& name, int status, const std::stri
         show_text("kc68: " + note + "\n");
 }
 
-// Compiles a C file with kc68 into the input's own folder; the assembly file
-// written, or empty. kc68 runs in the working directory, where include files are
-// looked for first, and is given a link to the source in the folder, so that its
-// outputs land there; the source's own directory is then named with -I.
-std::string compile_source(build_state& state, const input_file& input, const std::string& folder) {
-    const std::string base = base_name(input.name);
-    const std::string linked = folder + "/" + base;
-    std::error_code failed;
-    fs::create_symlink(fs::absolute(input.name, failed), linked, failed);
-    if (failed) {
-        complain("cannot link " + input.name + " into " + folder + ": " + failed.message());
-        return {};
+// What kc68 said on standard error: its errors, each at its file, line and column,
+// and its own messages; after errors in the source without its note on the DIAG
+// lines, which console_notes leaves out then.
+void show_compiler_errors(const std::string& log, bool source_errors) {
+    std::string text;
+    std::string error;
+    if (!read_whole_file(log, text, error)) return;
+    std::string shown;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string_view line(text.data() + start, end - start);
+        start = end;
+        if (source_errors && line.starts_with("kc68: ") &&
+            line.find(": the DIAG lines ") != std::string_view::npos)
+            continue;
+        shown += line;
     }
-    std::vector<std::string> arguments = {state.compiler, "-msysv"};
-    const std::string source_directory = fs::path(input.name).parent_path().string();
-    if (!source_directory.empty()) arguments.insert(arguments.end(), {"-I", source_directory});
+    show_text(shown);
+}
+
+// Compiles a C file with kc68 into the input's own folder, as N.s there; the
+// assembly file written, or empty. kc68 runs in the working directory and is given
+// the source by its own name: include files are looked for in the working
+// directory, beside the source, and in the -I directories, and its errors name the
+// source as the user does.
+std::string compile_source(build_state& state, const input_file& input, const std::string& folder,
+                           size_t number) {
+    const std::string assembly = folder + "/" + std::to_string(number) + ".s";
+    std::vector<std::string> arguments = {state.compiler, "-q", "-o", assembly};
+    for (std::string_view option : state.options.target->compiler_options)
+        arguments.emplace_back(option);
     for (const std::string& directory : state.options.include_dirs)
         arguments.insert(arguments.end(), {"-I", directory});
-    arguments.insert(arguments.end(), {"-I", state.share + "/include", linked});
+    arguments.insert(arguments.end(), {"-I", state.share + "/include", input.name});
     const std::string console = folder + "/console";
-    const int status = run_process(arguments, {console, {}});
+    const std::string log = folder + "/errors";
+    const int status = run_process(arguments, {.output = console, .error = log});
     // A build stopped by a signal ends quietly.
     if (status < 0 || stop_signal() != 0) return {};
-    // kc68 cuts its argument at the first dot for the names of its outputs.
-    const std::string stem = folder + "/" + base.substr(0, base.find('.'));
+    show_compiler_errors(log, status == kc68_source_errors);
     std::string text;
     std::string error;
     read_whole_file(console, text, error);
-    if (status == 0 && fs::is_regular_file(stem + ".s", failed) &&
+    std::error_code failed;
+    if (status == 0 && fs::is_regular_file(assembly, failed) &&
         text.find("DIAG - ") == std::string::npos)
-        return stem + ".s";
-    report_compile_failure(input.name, status, console, stem + ".lis");
+        return assembly;
+    report_compile_failure(input.name, status, console);
     return {};
 }
 
@@ -299,7 +272,7 @@ std::string assemble(build_state& state, const std::string& source, const std::s
         arguments.emplace_back(option);
     arguments.insert(arguments.end(), {"-o", stem + ".o", gnu});
     const std::string log = folder + "/as.log";
-    const int status = run_process(arguments, {{}, log});
+    const int status = run_process(arguments, {.error = log});
     show_log(state, log);
     if (status != 0) return {};
     state.shown_names.emplace_back(stem + ".o", origin);
@@ -323,7 +296,7 @@ bool build_input(build_state& state, const input_file& input, size_t number) {
     std::string assembly = input.name;
     std::string shown = input.name;
     if (input.kind == input_c) {
-        assembly = compile_source(state, input, folder);
+        assembly = compile_source(state, input, folder, number);
         if (assembly.empty()) return false;
         shown = "kc68's assembly for " + input.name;
         if (options.stop == stop_assembly)
@@ -339,7 +312,7 @@ bool build_input(build_state& state, const input_file& input, size_t number) {
     return true;
 }
 
-// ---- Linking and running ------------------------------------------------------------------
+// ---- Linking and running on Linux ------------------------------------------------------------------
 
 // Links the objects with the run-time routine and the C library into the folder;
 // the program, or empty.
@@ -357,7 +330,7 @@ std::string link_program(build_state& state) {
     arguments.insert(arguments.end(), {"-o", program, runtime});
     arguments.insert(arguments.end(), state.link_inputs.begin(), state.link_inputs.end());
     const std::string log = state.folder + "/link.log";
-    const int status = run_process(arguments, {{}, log});
+    const int status = run_process(arguments, {.error = log});
     show_log(state, log);
     return status == 0 ? program : std::string();
 }
@@ -372,13 +345,37 @@ int run_program(const build_state& state, const std::string& program) {
     return status < 0 ? status_failure : status;
 }
 
-// The status of a build stopped by a signal, or 0.
+}  // namespace
+
+// Renamed into its place, or copied when the place is on another file system.
+bool deliver(const build_state& state, const std::string& made, const std::string& destination) {
+    if (replaces_input(state.options, destination)) return false;
+    std::error_code failed;
+    fs::rename(made, destination, failed);
+    if (failed == std::errc::cross_device_link) {
+        failed.clear();
+        fs::copy_file(made, destination, fs::copy_options::overwrite_existing, failed);
+    }
+    if (failed) complain("cannot write " + destination + ": " + failed.message());
+    return !failed;
+}
+
+
 int stopped() {
     const int number = stop_signal();
     return number == 0 ? 0 : 128 + number;
 }
 
-}  // namespace
+void show_text(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+void show_log(const build_state& state, const std::string& log) {
+    std::string text;
+    std::string error;
+    if (read_whole_file(log, text, error) && !text.empty())
+        show_text(with_shown_names(state, std::move(text)));
+}
 
 void complain(std::string_view message) {
     std::string line = "kc68cc: ";
@@ -404,6 +401,7 @@ int build(const driver_options& options) {
         if (!built) return status_failure;
     }
     if (options.stop != stop_program) return status_success;
+    if (options.target->machine == machine_bare_68000) return finish_bare_68000(state);
     const std::string program = link_program(state);
     if (int status = stopped()) return status;
     if (program.empty()) return status_failure;

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "driver/driver.h"
@@ -20,6 +22,11 @@ std::vector<std::string> include_directories;
 // The directory of the file being read at each include depth, as a prefix of a
 // path: empty for a file named without a directory, otherwise ending with "/".
 std::string reading_directories[max_include_depth + 1];
+
+// The names by which the include files of the compilation were opened. Each stays
+// until the compilation ends, since the place of an error names its file; a deque
+// does not move them as it grows.
+std::deque<std::string> included_names;
 
 // The directory part of a path, up to and with its last "/"; empty when it has none.
 std::string_view directory_of(std::string_view path) {
@@ -89,8 +96,10 @@ void clear_include_directories() {
     include_directories.clear();
 }
 
-void set_main_source_name(std::string_view name) {
+void set_main_source_name(const char* name) {
     reading_directories[0] = directory_of(name);
+    included_names.clear();
+    current_piece.file_name = name;
 }
 
 int handle_directive() {
@@ -98,6 +107,10 @@ int handle_directive() {
     // between it and the directive name, which may also come from a macro.
     ++line_cursor;
     current_char = ' ';
+    // The directive is read while the scanner is on its way to the next token, or
+    // rarely in the middle of one (a long line whose next piece begins with "#"):
+    // that token's place is taken back afterwards.
+    const source_position saved_position = token_position();
     bool saved_expansion = expand_macros;
     expand_macros = true;
     next_token();
@@ -107,9 +120,10 @@ int handle_directive() {
     } else if (current_token == tok_ident && std::strcmp(token_name, "define") == 0) {
         define_macro();
     } else {
-        report_error(err_bad_directive);
+        report_error(err_bad_directive, {}, current_token == tok_ident ? token_name_text() : "");
     }
     expand_macros = saved_expansion;
+    set_token_position(saved_position);
     // A successful include has listed its line already and switched files.
     return include_depth == 0 && include_depth == depth_before;
 }
@@ -121,17 +135,18 @@ void include_file() {
         return;
     }
     if (include_depth >= max_include_depth) {
-        report_error(err_cannot_include);
+        report_error(err_cannot_include, "include files nested deeper than 10", string_text);
         return;
     }
     std::string path;
     FILE* file = find_include_file(string_text, path);
     if (file == nullptr) {
-        report_error(err_cannot_include);
+        report_error(err_cannot_include, "no readable include file of that name", string_text);
         return;
     }
-    push_include_file(file);
-    reading_directories[include_depth] = directory_of(path);
+    const std::string& name = included_names.emplace_back(std::move(path));
+    push_include_file(file, name.c_str());
+    reading_directories[include_depth] = directory_of(name);
 }
 
 void define_macro() {

@@ -24,6 +24,39 @@ extern int32_t line_number;      // number of the line in line_buffer; 0 before 
 extern int32_t error_count;      // errors reported for the current file (never wraps)
 extern int16_t include_depth;
 
+// Where the text in line_buffer lies in its file, so that a place found by the
+// scanner can be told as a line and a column of that file. The listing numbers the
+// pieces of a long line as lines of their own; these are the file's own lines,
+// counted by their newlines, and its columns, counted in bytes from 1.
+struct text_piece {
+    const char* file_name;  // as named on the command line or found for an include
+    int64_t line_offset;    // the byte offset in the file where the piece's line begins
+    int32_t line;           // the piece's line, from 1 (0 before the first is read)
+    int32_t column;         // the column of line_buffer[0] in that line, from 0
+    int32_t end_column;     // the column after the piece's last character
+    bool ends_line;         // the piece ends with its line's newline
+};
+extern text_piece current_piece;
+
+// A place in a source file: the line and column of a character, with what it
+// takes to read the line again for showing it.
+struct source_position {
+    const char* file_name;
+    int64_t line_offset;
+    int32_t line;
+    int32_t column;  // from 1
+};
+
+// The place of a character of line_buffer.
+inline source_position position_in_line(const char* at) {
+    return {current_piece.file_name, current_piece.line_offset, current_piece.line,
+            current_piece.column + static_cast<int32_t>(at - line_buffer) + 1};
+}
+
+// The stream from which the file of that name is being read, or null when it is
+// no longer open.
+FILE* stream_of_file(const char* file_name);
+
 // Advances to the next character, stores it in current_char and returns it.
 int16_t next_char();
 
@@ -80,8 +113,18 @@ enum error_number : int16_t {
     err_frame_out_of_reach = 29,
 };
 
-// Records an error for the current line and counts it.
+// Records an error for the current line, counts it, and shows it on standard error
+// at the place of current_token (see diagnostics.cpp). Where the caller knows which
+// of the number's causes it found, `cause` says it in a few words; `name` is the
+// name the error concerns, when there is one.
+void report_error(error_number number, std::string_view cause, std::string_view name = {});
+// The same with the number's meaning for its text (a call of one argument, as
+// most are, which keeps the paths that report errors short).
 void report_error(error_number number);
+
+// The same, shown at a place other than that of current_token.
+void report_error_at(const source_position& at, error_number number, std::string_view cause,
+                     std::string_view name = {});
 
 // Resets the reader for a new source file (line buffer, error list, counters).
 void reset_source_state();
@@ -93,13 +136,35 @@ void reset_source_state();
 bool push_macro_text(const char* text);
 
 // Switches reading to an include file: lists the include line when it stands in the
-// main file, saves the including stream and its line number, and makes the new
-// stream the source. The caller checks the nesting limit (include_depth) first.
-void push_include_file(FILE* file);
+// main file, saves the including stream, its line number and its piece, and makes
+// the new stream the source, its pieces named `name` (which must live as long as
+// the compilation). The caller checks the nesting limit (include_depth) first.
+void push_include_file(FILE* file, const char* name);
 
 // True when the file with this device and inode number is the main source file or
 // one of the include files being read.
 bool is_source_being_read(uint64_t device, uint64_t inode);
+
+// ---- diagnostics.cpp: the errors shown on standard error ---------------------------
+
+// At most this many errors of one source file are shown; the others are counted
+// and listed as usual, and the driver says how many were left out.
+constexpr int32_t max_shown_errors = 100;
+
+// What an error number means, in a few words.
+std::string_view error_meaning(int16_t number);
+
+// Shows an error at its place: "FILE:LINE:COLUMN: error N: TEXT" (TEXT the cause, or
+// the number's meaning, then ": NAME" when a name is given), the line read again
+// from its file, and a caret under the column. Nothing while the writer of
+// standard error (diagnostics, driver.h) has no file.
+void show_error(const source_position& at, error_number number, std::string_view cause,
+                std::string_view name);
+
+// Starts the count of shown errors afresh for a new file (reset_source_state), and
+// tells how many of the file's errors were not shown.
+void reset_shown_errors();
+int32_t errors_not_shown();
 
 // ---- scanner.cpp: the token scanner -------------------------------------------------
 
@@ -194,13 +259,51 @@ extern char string_text[122];     // at most 120 characters
 extern int32_t int_value;
 extern double real_value;
 
+// Where current_token begins in its file. A token taken from a macro's text is
+// placed at the macro name it came from; the end of input, right after the last
+// character of the main file.
+source_position token_position();
+
+// Where the token being scanned, or else current_token, begins: one past its first
+// character in line_buffer, noted with one move for each token. Once line_buffer
+// receives another piece, or the token comes from a macro's text, the place is
+// settled instead: the piece it lies in and its offset there (token_start then
+// points elsewhere, into the macro's text or nowhere).
+extern const char* token_start;
+struct settled_place {
+    text_piece piece;
+    int32_t offset;
+};
+extern settled_place settled_token;
+
+inline bool in_line_buffer(const char* at) {
+    return reinterpret_cast<uintptr_t>(at) - reinterpret_cast<uintptr_t>(line_buffer) - 1 <
+           static_cast<uintptr_t>(line_buffer_size);
+}
+
+// Settles the place of the token while line_buffer still holds its piece: the line
+// reader does this before it reads another piece into line_buffer, once a line.
+inline void settle_token_position() {
+    if (!in_line_buffer(token_start)) return;
+    settled_token = {current_piece, static_cast<int32_t>(token_start - 1 - line_buffer)};
+    token_start = nullptr;
+}
+
+// Sets the place of the token being scanned, for the directive handler, which reads
+// a directive while the scanner is on its way to a token and then takes that
+// token's place back.
+void set_token_position(const source_position& at);
+
 // The text of token_name, measured already.
 inline std::string_view token_name_text() {
     return {token_name, static_cast<size_t>(token_name_length)};
 }
 
 void next_token();
+// Passes the token when it is current, and reports error 6 when it is not.
 void expect_token(int16_t token);
+// What error 6 says for a token that is missing: "expected ';'" and the like.
+std::string_view expected_token_text(int16_t token);
 
 // True except while a define directive reads the name it defines: that name is
 // taken as written, even when it is already a macro (error 5) or a keyword.
@@ -223,8 +326,9 @@ void define_macro();
 
 // Where an include file is looked for: its name as written (relative to the working
 // directory), then the directory of the file that includes it, then each directory
-// of the -I options in their order. The driver names the directories of a run and
-// the main source file of each compilation.
+// of the -I options in their order. The driver names the directories of a run and,
+// after reset_source_state, the main source file of each compilation (a name that
+// lives as long as the compilation).
 void add_include_directory(std::string_view directory);
 void clear_include_directories();
-void set_main_source_name(std::string_view name);
+void set_main_source_name(const char* name);

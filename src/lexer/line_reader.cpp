@@ -18,6 +18,7 @@ int16_t current_char = 0;
 int32_t line_number = 0;
 int32_t error_count = 0;
 int16_t include_depth = 0;
+text_piece current_piece = {"", 0, 0, 0, 0, true};
 
 namespace {
 
@@ -36,6 +37,7 @@ int16_t line_error_count = 0;
 struct include_entry {
     FILE* file;
     int32_t line_number;
+    text_piece piece;
 };
 include_entry include_stack[max_include_depth];
 
@@ -167,6 +169,7 @@ struct read_ahead {
     char bytes[read_block_size + text_word_size];  // room for a word read past the end
     size_t next;                // first byte not yet taken
     size_t end;                 // one past the last byte read
+    int64_t block_offset;       // the offset in the file of bytes[0]
     bool has_carriage_return;  // some byte of the block is a carriage return
 };
 read_ahead read_buffers[max_include_depth + 1];
@@ -179,6 +182,7 @@ read_ahead* current_input = read_buffers;
 // for carriage returns once, so that the lines of a file without them need not be.
 // False at the end of the stream.
 [[gnu::noinline]] bool read_block(read_ahead& in) {
+    in.block_offset += static_cast<int64_t>(in.end);
     in.next = 0;
     in.end = std::fread(in.bytes, 1, read_block_size, source_file);
     in.has_carriage_return = std::memchr(in.bytes, '\r', in.end) != nullptr;
@@ -199,11 +203,29 @@ void set_line(int length) {
     macro_credit += static_cast<int64_t>(length) * macro_credit_per_char;
 }
 
+// Makes the piece of `length` characters (at least one), read from `offset` in the
+// file, the current piece: it begins a new line after a piece that ended one, and
+// goes on with the same line otherwise. Once a line, not once a character.
+inline void set_piece(int length, int64_t offset, bool ends_line) {
+    settle_token_position();
+    text_piece& piece = current_piece;
+    if (piece.ends_line) [[likely]] {
+        ++piece.line;
+        piece.column = 0;
+        piece.line_offset = offset;
+    } else {
+        piece.column = piece.end_column;
+    }
+    piece.end_column = piece.column + length;
+    piece.ends_line = ends_line;
+}
+
 // The line of read_line_piece when it is not a whole line of one block without
 // carriage returns: the bytes up to the next newline or carriage return are copied
 // at once; a carriage return is looked at on its own.
 [[gnu::noinline]] bool read_line_in_pieces(read_ahead& in) {
     int length = 0;
+    const int64_t offset = has_byte(in) ? in.block_offset + static_cast<int64_t>(in.next) : 0;
     while (length < line_read_limit && has_byte(in)) {
         const char* from = in.bytes + in.next;
         size_t count = in.end - in.next;
@@ -231,7 +253,9 @@ void set_line(int length) {
         }
     }
     set_line(length);
-    return length > 0;
+    if (length == 0) return false;
+    set_piece(length, offset, line_buffer[length - 1] == '\n');
+    return true;
 }
 
 // Reads the next piece of a line from source_file: at most line_read_limit
@@ -254,8 +278,10 @@ void set_line(int length) {
         if (marks != 0) {
             const size_t at = i + first_marked(marks);
             if (at >= count) break;
+            const int64_t offset = in.block_offset + static_cast<int64_t>(in.next);
             in.next += at + 1;
             set_line(static_cast<int>(at + 1));
+            set_piece(static_cast<int>(at + 1), offset, true);
             return true;
         }
     }
@@ -266,11 +292,13 @@ void set_line(int length) {
 // false at the end of the main file.
 [[gnu::noinline]] bool return_to_including_file() {
     if (include_depth == 0) return false;
+    settle_token_position();
     std::fclose(source_file);
     --include_depth;
     current_input = &read_buffers[include_depth];
     source_file = include_stack[include_depth].file;
     line_number = include_stack[include_depth].line_number;
+    current_piece = include_stack[include_depth].piece;
     return true;
 }
 
@@ -291,8 +319,12 @@ bool read_next_line() {
 }  // namespace
 
 void reset_source_state() {
-    for (read_ahead& in : read_buffers)
+    for (read_ahead& in : read_buffers) {
         in.next = in.end = 0;
+        in.block_offset = 0;
+    }
+    current_piece = {"", 0, 0, 0, 0, true};
+    set_token_position({"", 0, 1, 1});
     current_input = read_buffers;
     line_buffer[0] = '\0';
     line_length = 0;
@@ -307,11 +339,32 @@ void reset_source_state() {
     directive_nesting = 0;
     line_expansions = 0;
     macro_credit = macro_credit_start;
+    reset_shown_errors();
+}
+
+namespace {
+
+// Keeps the error for the listing, counts it and shows it.
+void record_error(const source_position& at, error_number number, std::string_view cause,
+                  std::string_view name) {
+    if (line_error_count < max_line_errors) line_errors[line_error_count++] = number;
+    if (error_count < INT32_MAX) ++error_count;
+    show_error(at, number, cause, name);
+}
+
+}  // namespace
+
+void report_error(error_number number, std::string_view cause, std::string_view name) {
+    record_error(token_position(), number, cause, name);
 }
 
 void report_error(error_number number) {
-    if (line_error_count < max_line_errors) line_errors[line_error_count++] = number;
-    if (error_count < INT32_MAX) ++error_count;
+    record_error(token_position(), number, {}, {});
+}
+
+void report_error_at(const source_position& at, error_number number, std::string_view cause,
+                     std::string_view name) {
+    record_error(at, number, cause, name);
 }
 
 namespace {
@@ -321,7 +374,8 @@ namespace {
 // that are no directives.
 [[gnu::noinline]] bool take_directive_line() {
     if (directive_nesting >= max_directive_nesting) {
-        report_error(err_bad_directive);
+        report_error_at(position_in_line(line_buffer), err_bad_directive,
+                        "directive lines nested too deep");
         return include_depth == 0;
     }
     ++directive_nesting;
@@ -397,11 +451,22 @@ bool is_source_being_read(uint64_t device, uint64_t inode) {
     return false;
 }
 
-void push_include_file(FILE* file) {
+void push_include_file(FILE* file, const char* name) {
+    settle_token_position();
     if (include_depth == 0) list_current_line();
-    include_stack[include_depth++] = {source_file, line_number};
+    include_stack[include_depth++] = {source_file, line_number, current_piece};
     current_input = &read_buffers[include_depth];
     current_input->next = current_input->end = 0;
+    current_input->block_offset = 0;
     source_file = file;
     line_number = first_include_line;
+    current_piece = {name, 0, 0, 0, 0, true};
+}
+
+FILE* stream_of_file(const char* file_name) {
+    if (current_piece.file_name == file_name) return source_file;
+    for (int i = include_depth - 1; i >= 0; --i) {
+        if (include_stack[i].piece.file_name == file_name) return include_stack[i].file;
+    }
+    return nullptr;
 }

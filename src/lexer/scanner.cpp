@@ -18,6 +18,8 @@ char string_text[122];
 int32_t int_value = 0;
 double real_value = 0.0;
 bool expand_macros = true;
+const char* token_start = nullptr;
+settled_place settled_token = {{"", 0, 1, 0, 0, true}, 0};
 
 namespace {
 
@@ -227,13 +229,16 @@ inline bool resume_in_text(const char* p) {
 }
 
 // Skips the blanks from current_char on: those of the text being read in place,
-// the rest through next_char, which also moves on to the next line.
+// the rest through next_char, which also moves on to the next line. The blanks lie
+// between the token before and the next, whose place is noted after them: the
+// place of the one before is given up here rather than settled at every line end.
 void skip_blanks() {
     while (is_blank(current_char)) {
         const char* p = line_cursor;
         while (is_blank_byte(static_cast<unsigned char>(*p)))
             ++p;
         if (resume_in_text(p)) return;
+        token_start = nullptr;
         next_char();
     }
 }
@@ -434,7 +439,7 @@ bool read_constant_char(int16_t& value) {
     if (current_char == '\'') {
         take_char();
     } else {
-        report_error(err_bad_constant);
+        report_error(err_bad_constant, "a character constant not closed by its quote");
     }
     current_token = tok_int_const;
 }
@@ -498,7 +503,10 @@ size_t plain_run_length(const char* run, size_t room) {
     if (current_char == '"') {
         take_char();
     } else {
-        report_error(err_bad_constant);
+        const bool too_long =
+            count == max_string_length && current_char != '\n' && current_char != -1;
+        report_error(err_bad_constant, too_long ? "a string constant longer than 120 characters"
+                                                : "a string constant not closed on its line");
     }
 }
 
@@ -671,12 +679,30 @@ bool scan_name() {
     if (macro_table.head != nullptr && expand_macros) {
         const symbol* macro = find_symbol_hashed(token_name, token_name_hash, macro_table);
         if (macro != nullptr && push_macro_text(macro->text)) {
+            // The tokens of the text are placed at the name.
+            settle_token_position();
             take_char();
             return false;
         }
     }
     current_token = keyword_token();
     return true;
+}
+
+// Notes where the token whose first character is current_char begins: one move
+// for each token, none for each character. While a macro's text is read the cursor
+// is outside line_buffer, and the place settled for the macro name stays.
+inline void note_token_start() {
+    token_start = line_cursor;
+}
+
+// The end of input is placed right after the last character of the file's last
+// line, before its newline.
+[[gnu::noinline]] void note_input_end() {
+    const text_piece& piece = current_piece;
+    const int32_t end = piece.end_column - (piece.ends_line ? 1 : 0);
+    set_token_position({piece.file_name, piece.line_offset, piece.line > 0 ? piece.line : 1,
+                        end + 1});
 }
 
 }  // namespace
@@ -708,9 +734,11 @@ void next_token() {
     for (;;) {
         skip_blanks();
         if (current_char == -1) {
+            note_input_end();
             current_token = tok_eof;
             return;
         }
+        note_token_start();
         if (is_digit(current_char)) {
             scan_number();
             return;
@@ -723,10 +751,45 @@ void next_token() {
     }
 }
 
+source_position token_position() {
+    if (in_line_buffer(token_start)) return position_in_line(token_start - 1);
+    const text_piece& piece = settled_token.piece;
+    return {piece.file_name, piece.line_offset, piece.line,
+            piece.column + settled_token.offset + 1};
+}
+
+void set_token_position(const source_position& at) {
+    settled_token = {{at.file_name, at.line_offset, at.line, at.column - 1, at.column - 1, true}, 0};
+    token_start = nullptr;
+}
+
 void expect_token(int16_t token) {
     if (current_token == token) {
         next_token();
     } else {
-        report_error(err_missing_token);
+        report_error(err_missing_token, expected_token_text(token));
+    }
+}
+
+std::string_view expected_token_text(int16_t token) {
+    switch (token) {
+        case tok_semicolon:
+            return "expected ';'";
+        case tok_comma:
+            return "expected ','";
+        case tok_colon:
+            return "expected ':'";
+        case tok_open_paren:
+            return "expected '('";
+        case tok_close_paren:
+            return "expected ')'";
+        case tok_close_bracket:
+            return "expected ']'";
+        case tok_open_brace:
+            return "expected '{'";
+        case tok_close_brace:
+            return "expected '}'";
+        default:
+            return error_meaning(err_missing_token);
     }
 }

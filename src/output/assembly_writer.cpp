@@ -132,7 +132,7 @@ const line_start_table line_starts = make_line_starts();
 
 char* put_mnemonic(char* at, int16_t opc) {
     if (opc < 0 || opc > opc_dc || line_starts[opc].length == 0) {
-        console("DIAG - illegal opcode.\n");
+        console_diag("DIAG - illegal opcode.\n");
         return at;
     }
     const line_start& start = line_starts[opc];
@@ -151,7 +151,7 @@ char* put_length_suffix(char* at, int16_t length) {
         case 4:
             return put_literal(at, ".l");
         default:
-            console("DIAG - illegal length field.\n");
+            console_diag("DIAG - illegal length field.\n");
             return at;
     }
 }
@@ -236,7 +236,7 @@ char* put_constant(char* at, const expr_node* node);
     constexpr size_t node_room = 2 + decimal_room + line_room;
     at = room_for(at, node_room);
     if (node == nullptr) {
-        console("DIAG - illegal constant node.\n");
+        console_diag("DIAG - illegal constant node.\n");
         return at;
     }
     switch (node->kind) {
@@ -254,7 +254,7 @@ char* put_constant(char* at, const expr_node* node);
             *at++ = '-';
             return put_constant(room_for(at, node_room), node->left);
         default:
-            console("DIAG - illegal constant node.\n");
+            console_diag("DIAG - illegal constant node.\n");
             return at;
     }
 }
@@ -323,7 +323,7 @@ char* put_operand(char* at, const operand* op) {
             at = put_register(put_constant(at, op->value), "(%a", op->reg);
             return put_literal(put_register(at, ",%a", op->index_reg), ".l)");
         default:
-            console("DIAG - illegal address mode.\n");
+            console_diag("DIAG - illegal address mode.\n");
             return at;
     }
 }

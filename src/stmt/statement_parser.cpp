@@ -69,7 +69,7 @@ void optional_semicolon() {
 
 // A condition or value that the statement cannot do without.
 void required_expression(expr_node*& field) {
-    if (parse_expression(field) == nullptr) report_error(err_incomplete_statement);
+    if (parse_expression(field) == nullptr) report_error(err_incomplete_statement, "an expression expected");
 }
 
 // A list ends at its closing brace, or at the end of the input, where the missing
@@ -81,7 +81,7 @@ bool at_list_end() {
 stmt_node* parse_expression_statement() {
     stmt_node* statement = new_statement(stmt_expr);
     if (parse_expression(statement->expr) == nullptr) {
-        report_error(err_incomplete_statement);
+        report_error(err_incomplete_statement, "a statement expected");
         next_token();
     }
     optional_semicolon();
@@ -92,7 +92,7 @@ stmt_node* parse_while() {
     stmt_node* statement = new_statement(stmt_while);
     next_token();
     if (current_token != tok_open_paren) {
-        report_error(err_incomplete_statement);
+        report_error(err_incomplete_statement, expected_token_text(tok_open_paren));
         return statement;
     }
     next_token();
@@ -112,7 +112,7 @@ stmt_node* parse_do() {
     }
     next_token();
     if (current_token != tok_open_paren) {
-        report_error(err_incomplete_statement);
+        report_error(err_incomplete_statement, expected_token_text(tok_open_paren));
     } else {
         next_token();
         required_expression(statement->expr);
@@ -142,7 +142,7 @@ stmt_node* parse_if() {
     stmt_node* statement = new_statement(stmt_if);
     next_token();
     if (current_token != tok_open_paren) {
-        report_error(err_incomplete_statement);
+        report_error(err_incomplete_statement, expected_token_text(tok_open_paren));
         return statement;
     }
     next_token();
@@ -247,7 +247,10 @@ stmt_node* parse_return() {
 // statement has no target: error 24, and it is dropped.
 stmt_node* parse_jump(int16_t kind) {
     bool has_target = loop_nesting > 0 || (kind == stmt_break && switch_nesting > 0);
-    if (!has_target) report_error(err_bad_jump_target);
+    if (!has_target) {
+        report_error(err_bad_jump_target, kind == stmt_break ? "break outside a loop or switch"
+                                                             : "continue outside a loop");
+    }
     next_token();
     optional_semicolon();
     return has_target ? new_statement(kind) : nullptr;
@@ -268,16 +271,18 @@ symbol* new_label_symbol(int16_t storage) {
 stmt_node* parse_goto() {
     next_token();
     if (current_token != tok_ident) {
-        report_error(err_missing_operand);
+        report_error(err_missing_operand, "a label name expected after goto");
         return nullptr;
     }
     stmt_node* statement = new_statement(stmt_goto);
     symbol* label = find_symbol_hashed(token_name, token_name_hash, local_symbols);
     if (label == nullptr) label = new_label_symbol(storage_undefined_label);
+    // Found after the statement's end, shown at the name.
+    const source_position at = token_position();
     next_token();
     optional_semicolon();
     if (label->storage != storage_label && label->storage != storage_undefined_label) {
-        report_error(err_bad_jump_target);
+        report_error_at(at, err_bad_jump_target, "a goto to a name that is no label", label->name);
         return nullptr;
     }
     statement->extra = label->value;
@@ -293,7 +298,7 @@ stmt_node* parse_label_definition() {
     } else if (label->storage == storage_undefined_label) {
         label->storage = storage_label;
     } else {
-        report_error(err_bad_jump_target);
+        report_error(err_bad_jump_target, "a label whose name is something else", label->name);
     }
     next_token();
     expect_token(tok_colon);
@@ -322,7 +327,7 @@ statement_chain parse_statement_chain() {
     // Statements nested deeper than any program needs are skipped a token at a
     // time, before the recursion can exhaust the stack.
     if (statement_nesting >= max_statement_nesting) {
-        report_error(err_incomplete_statement);
+        report_error(err_incomplete_statement, "statements nested too deep");
         next_token();
         return {};
     }

@@ -29,6 +29,12 @@ every value inside those rules instead of testing them:
 * a char or short local variable may live in a 32-bit register, where an
   assignment does not truncate: values stored into locals always fit.
 
+Lists: a linked structure's nodes are linked by main or by their static
+initializers and no other code writes a link, so every walk along the links
+ends; the pointers that walk them (chasers) are visible only inside their
+walks, where they are never 0.  Pointers are compared with == and != only
+(kc68 compares them with sign), apart from a walker and the end of its array.
+
 Every value carries a range (the set of values it may take in C) and the
 smallest size in which kc68 may compute it; every construct is checked against
 the rules above when it is built and dropped when it breaks one.  Effects are
@@ -178,6 +184,21 @@ class Program:
         self.functions = []
         self.defines = {}
         self.enums = []
+        self.lists = []            # (structure name, head pointer, number of nodes)
+        self.sequence_pointer_values = False
+
+    def chain_bound(self, sname):
+        """The most nodes a walk along the links may visit from any object of
+        the structure: a list's nodes, or one object whose link is 0."""
+        return max([n for s, _, n in self.lists if s == sname] + [1])
+
+    def used_value(self, text, name):
+        """The text of a pointer assignment or step whose value is used; with
+        sequence_pointer_values, (text, name), which reads the pointer again
+        instead (a rerun that way tells whether such values are at fault)."""
+        if self.sequence_pointer_values:
+            return '(%s, %s)' % (text, name)
+        return text
 
     # -- helpers -------------------------------------------------------------
 
@@ -235,6 +256,22 @@ class StructType:
         self.name = name
         self.members = members   # list of (name, kind, ctype, cls, dims, sname)
 
+    def data_members(self):
+        """The members that expressions read and write: all but the link of
+        a linked structure, which only the lists' own code sets."""
+        return [m for m in self.members if m[1] != 'link']
+
+    def scalar_paths(self, structs):
+        """(path, ctype, cls) of every scalar member, nested ones included."""
+        out = []
+        for (mname, kind, ctype, cls, dims, sname) in self.members:
+            if kind == 'scalar':
+                out.append((mname, ctype, cls))
+            elif kind == 'struct':
+                inner = [s for s in structs if s.name == sname][0]
+                out.extend(('%s.%s' % (mname, path), t, c) for path, t, c in inner.scalar_paths(structs))
+        return out
+
 
 class LV:
     """A scalar object being read or written."""
@@ -256,8 +293,9 @@ class LV:
 
 class Func:
     def __init__(self, name, kind):
-        self.name, self.kind = name, kind   # kind: pure, impure, rec, main
+        self.name, self.kind = name, kind   # kind: pure, impure, rec, main, node
         self.params = []
+        self.writes = False                 # node functions: writes the nodes
         self.ret = FULL
         self.cost = 1
         self.depth_param = None
@@ -575,6 +613,8 @@ class Gen(Program):
             R, W = R | a.R, W | a.W
         if fn.kind in ('impure',):
             R, W = R | {'MEM', 'IO'}, W | {'MEM', 'IO'}
+        elif fn.kind == 'node':
+            R, W = R | {'MEM'}, W | ({'MEM'} if fn.writes else frozenset())
         text = '%s(%s)' % (fn.name, ', '.join(self.paren(a) for a in args))
         return X(text, fn.ret[0], fn.ret[1], 4, R=R, W=W)
 
@@ -596,6 +636,7 @@ class Ctx:
         self.lines = []
         self.indent = 1
         self.label_count = 0
+        self.chasers = []          # pointers that walk the lists (Builder.st_chase)
 
 
 class Builder(Gen):
@@ -667,7 +708,7 @@ class Builder(Gen):
         return LV(o.name, o.ctype, o.inv, trunc, o.name, obj=o)
 
     def member_lv(self, ctx, base_text, stype, loc, R, W, depth):
-        mem = self.pick(stype.members)
+        mem = self.pick(stype.data_members())
         mname, kind, ctype, cls, dims, sname = mem
         text = '%s.%s' % (base_text, mname) if not base_text.endswith('->') else base_text + mname
         if kind == 'scalar':
@@ -717,23 +758,32 @@ class Builder(Gen):
         # pointer
         if for_write and o.target_readonly:
             return None
-        R = frozenset({o.name})
-        # an index must not write the pointer it is added to
-        ptr = X('', 0, 0, 1, R=R)
+        R, W, base = frozenset({o.name}), frozenset(), o.name
+        if self.assignable_ptr(o) and self.chance(0.08):
+            # the pointer is pointed elsewhere on the way: (q = &x)->m
+            cands = [c for c in self.ptr_targets(ctx, o.target, o.window) if c[1] is not o]
+            if cands:
+                text, src = self.pick(cands)
+                base = '(%s)' % self.used_value('%s = %s' % (o.name, text), o.name)
+                R = R | ({src.name} if src.kind == 'ptr' else frozenset())
+                W = frozenset({o.name})
+        # an index must not write the pointer it is added to, nor read it
+        # when the pointer is assigned
+        ptr = X('', 0, 0, 1, R=R, W=W)
         if o.target[0] == 'struct':
             st = self.struct_named(o.target[1])
             if o.window > 1 and self.chance(0.4):
                 ix = self.index_expr(ctx, o.window, depth)
                 need(self.unsequenced_ok(ptr, ix))
-                return self.member_lv(ctx, '%s[%s]' % (o.name, ix.text), st, 'MEM', R | ix.R, ix.W, depth)
-            return self.member_lv(ctx, '%s->' % o.name, st, 'MEM', R, frozenset(), depth)
+                return self.member_lv(ctx, '%s[%s]' % (base, ix.text), st, 'MEM', R | ix.R, W | ix.W, depth)
+            return self.member_lv(ctx, '%s->' % base, st, 'MEM', R, W, depth)
         ctype, cls = o.target
         if o.window > 1 and self.chance(0.6):
             ix = self.index_expr(ctx, o.window, depth)
             need(self.unsequenced_ok(ptr, ix))
-            return LV('%s[%s]' % (o.name, ix.text), ctype, CLASSES[cls], ctype != 'int', 'MEM',
-                      R=R | ix.R, W=ix.W)
-        return LV('*%s' % o.name, ctype, CLASSES[cls], ctype != 'int', 'MEM', R=R)
+            return LV('%s[%s]' % (base, ix.text), ctype, CLASSES[cls], ctype != 'int', 'MEM',
+                      R=R | ix.R, W=W | ix.W)
+        return LV('*%s' % base, ctype, CLASSES[cls], ctype != 'int', 'MEM', R=R, W=W)
 
     # -- integer expressions -------------------------------------------------
 
@@ -830,7 +880,15 @@ class Builder(Gen):
     def test_expr(self, ctx, depth):
         for _ in range(6):
             try:
-                if self.chance(0.6):
+                r = self.rng.random()
+                if r < 0.1:
+                    # an assignment's value tested or compared: if (v = e), if ((v += e) > 3)
+                    e = self.effect_expr(ctx, depth)
+                    if self.chance(0.5):
+                        e = self.mk_cmp(self.pick(['<', '>', '==', '!=']), e, self.int_expr(ctx, depth - 1))
+                    need(test_ok(e))
+                    return e
+                if r < 0.64:
                     return self.comparison(ctx, depth)
                 e = self.int_expr(ctx, depth)
                 need(test_ok(e))
@@ -883,7 +941,7 @@ class Builder(Gen):
             return self.ptr_value(ctx, p)
         for _ in range(4):
             try:
-                e = self.int_expr(ctx, d)
+                e = self.effect_expr(ctx, d) if self.chance(0.1) else self.int_expr(ctx, d)
                 need(e.ok[2])
                 if p.ctype != 'int':
                     return e      # a char or short parameter takes the low-order part
@@ -926,11 +984,25 @@ class Builder(Gen):
         return out
 
     def ptr_value(self, ctx, p):
-        cands = self.ptr_targets(ctx, p.target, p.window, global_only=p.scope == 'global')
+        via = [q for q in ctx.objs.values() if self.assignable_ptr(q) and q.target == p.target and q is not p]
+        via = self.pick(via) if via and self.chance(0.12) else None
+        window = max(p.window, via.window) if via else p.window
+        cands = self.ptr_targets(ctx, p.target, window, global_only=p.scope == 'global')
+        if via:
+            cands = [c for c in cands if c[1] is not via]
         need(cands)
         text, o = self.pick(cands)
         R = frozenset({o.name}) if o.kind == 'ptr' else frozenset()
+        if via:
+            # the value of an assignment passed on: f(q = &x), p = q = &x
+            return X(self.used_value('%s = %s' % (via.name, text), via.name), 0, 0, 4,
+                     R=R | {via.name}, W=frozenset({via.name}))
         return X(text, 0, 0, 4, R=R)
+
+    @staticmethod
+    def assignable_ptr(q):
+        """A local pointer that an expression may point elsewhere."""
+        return q.kind == 'ptr' and not q.memlike and not q.readonly and not getattr(q, 'fixed', False)
 
     # -- statements ----------------------------------------------------------
 
@@ -969,7 +1041,8 @@ class Builder(Gen):
                  ('continue', 3 if ctx.loops else 0),
                  ('return', 2 if ctx.fn.kind != 'main' else 0),
                  ('block', 3 if depth > 0 else 0), ('call', 6), ('ptr', 4),
-                 ('walk', 2 if depth > 0 else 0), ('expr', 6), ('empty', 1),
+                 ('walk', 3 if depth > 0 else 0), ('expr', 6), ('empty', 1),
+                 ('chase', 5 if depth > 0 and any(not c.busy for c in ctx.chasers) else 0),
                  ('jump_out', 2 if ctx.labels else 0)]
         total = sum(w for _, w in kinds)
         x = r * total
@@ -1087,11 +1160,12 @@ class Builder(Gen):
         self.charge(ctx)
 
     def st_ptr(self, ctx, depth):
-        ptrs = [o for o in ctx.objs.values() if o.kind == 'ptr' and not o.readonly]
+        ptrs = [o for o in ctx.objs.values() if o.kind == 'ptr' and not o.readonly
+                and not getattr(o, 'fixed', False)]
         need(ptrs)
         p = self.pick(ptrs)
         v = self.ptr_value(ctx, p)
-        need(v.text != p.name)
+        need(v.text != p.name and p.name not in v.W)
         self.emit(ctx, '%s = %s;' % (p.name, v.text))
         self.charge(ctx)
 
@@ -1200,25 +1274,142 @@ class Builder(Gen):
         k.cur = k.inv
 
     def st_walk(self, ctx, depth):
-        """A pointer stepped through an array."""
+        """A pointer stepped through an array of scalars or of structures, in
+        the forms old programs use; afterwards it points at the array again."""
         walkers = [o for o in ctx.objs.values() if o.kind == 'ptr' and getattr(o, 'walker', False)]
         need(walkers)
-        p = walkers[0]
-        arrays = [o for o in ctx.objs.values() if o.kind == 'array' and len(o.dims) == 1
-                  and (o.ctype, o.cls) == p.target]
+        p = self.pick(walkers)
+        arrays = [o for o in ctx.objs.values() if self.walks(p, o)]
         need(arrays)
         a = self.pick(arrays)
         n = a.dims[0]
         need(ctx.mult * n <= 400)
         lv = self.pick_lvalue(ctx, True, depth=0)
         need(lv is not None and lv.local and lv.ctype == 'int' and lv.inv == FULL)
+        if p.target[0] == 'struct':
+            path = self.pick(self.struct_named(p.target[1]).scalar_paths(self.structs))[0]
+
+            def elem(ptr):
+                return '%s->%s' % (ptr if ptr == p.name else '(%s)' % ptr, path)
+        else:
+            def elem(ptr):
+                return '*%s' % (ptr if ptr == p.name else '(%s)' % ptr)
         self.fixups(ctx)
-        cond = '%s != &%s[%d]' % (p.name, a.name, n) if self.chance(0.5) else '%s < %s + %d' % (p.name, a.name, n)
-        op = self.pick(['+', '-', '^'])
-        self.emit(ctx, 'for (%s = %s; %s; %s++)' % (p.name, a.name, cond, p.name))
-        self.emit(ctx, '\t%s %s= *%s;' % (lv.text, op if op != '^' else '|', p.name))
-        self.emit(ctx, '%s = %s;' % (p.name, a.name))
+        step = '%s %s= %%s;' % (lv.text, self.pick(['+', '-', '|']))
+        q, used = p.name, self.used_value
+        r = self.rng.random()
+        if r < 0.35:
+            cond = '%s != &%s[%d]' % (q, a.name, n) if self.chance(0.5) else '%s < %s + %d' % (q, a.name, n)
+            self.emit(ctx, 'for (%s = %s; %s; %s++)' % (q, a.name, cond, q))
+            self.emit(ctx, '\t' + step % elem(q))
+        elif r < 0.5:
+            self.emit(ctx, 'for (%s = %s; %s < &%s[%d]; )' % (q, a.name, q, a.name, n))
+            self.emit(ctx, '\t' + step % elem(q + '++'))
+        elif r < 0.65:
+            self.emit(ctx, '%s = %s;' % (q, a.name))
+            self.emit(ctx, 'do')
+            self.emit(ctx, '\t' + step % elem(q))
+            advance = self.pick(['%s = %s + 1' % (q, q), '%s += 1' % q])
+            self.emit(ctx, 'while ((%s) %s %s + %d);' % (used(advance, q), self.pick(['<', '!=']), a.name, n))
+        elif r < 0.8:
+            self.emit(ctx, '%s = &%s[%d];' % (q, a.name, n))
+            self.emit(ctx, 'while (%s != %s)' % (q, a.name))
+            back = self.pick(['%s -= 1' % q, '--%s' % q, '%s = %s - 1' % (q, q)])
+            self.emit(ctx, '\t' + step % elem(used(back, q)))
+        else:
+            self.emit(ctx, '%s = %s;' % (q, a.name))
+            self.emit(ctx, step % elem(q))
+            self.emit(ctx, 'while (%s < &%s[%d])' % (q, a.name, n - 1))
+            self.emit(ctx, '\t' + step % elem(used('++' + q, q)))
+        self.emit(ctx, '%s = %s;' % (q, a.name))
         self.charge(ctx, n)
+
+    def st_chase(self, ctx, depth):
+        """A walk along the links of a list with a pointer that is visible
+        only inside it: the assignment c = c->next as the loop's condition,
+        compared, chained, as an operand and as an argument."""
+        c = self.pick([o for o in ctx.chasers if not o.busy])
+        other = [o for o in ctx.chasers if o is not c and o.target == c.target and not o.busy]
+        sname = c.target[1]
+        bound = self.chain_bound(sname)
+        need(ctx.mult * bound <= 400)
+        heads = [(h.name, h) for s, h, _ in self.lists if s == sname and h.name in ctx.objs]
+        cands = heads if heads and self.chance(0.6) else self.ptr_targets(ctx, c.target, 1)
+        need(cands)
+        start = self.pick(cands)[0]
+        paths = self.struct_named(sname).scalar_paths(self.structs)
+        lv = self.pick_lvalue(ctx, True, depth=0)
+        if lv is None or not (lv.local and lv.ctype == 'int' and lv.inv == FULL):
+            need(ctx.fn.kind in ('impure', 'main'))
+            lv = None
+        self.fixups(ctx)
+        cn, used = c.name, self.used_value
+        step = used('%s = %s->next' % (cn, cn), cn)
+        seen = c            # the pointer the body reads
+        first = None        # the body's first statement, when it advances
+        r = self.rng.random()
+        if r < 0.2:
+            self.emit(ctx, '%s = %s;' % (cn, start))
+            head, tail = 'while (%s) {' % step, '}'
+        elif r < 0.35:
+            head, tail = 'for (%s = %s; %s; %s = %s->next) {' % (cn, start, cn, cn, cn), '}'
+        elif r < 0.5:
+            self.emit(ctx, '%s = %s;' % (cn, start))
+            # != only: kc68 compares pointers with sign, and under the emulator
+            # addresses lie above 0x80000000
+            head, tail = 'while ((%s) != 0) {' % step, '}'
+        elif r < 0.6:
+            self.emit(ctx, '%s = %s;' % (cn, start))
+            head, tail = 'do {', '} while (%s);' % step
+        elif r < 0.72:
+            self.emit(ctx, '%s = %s;' % (cn, start))
+            head, tail = 'for (;;) {', '}'
+            first = 'if ((%s) == 0) break;' % step
+        elif r < 0.85 and other:
+            seen = other[0]
+            self.emit(ctx, '%s = %s;' % (cn, start))
+            head, tail = 'while (%s) {' % used('%s = %s' % (seen.name, step), seen.name), '}'
+        else:
+            head, tail = 'for (%s = %s; %s->next; ) {' % (cn, start, cn), '}'
+            nodefns = [f for f in self.functions if f.kind == 'node' and f.params[0].target == c.target
+                       and f.cost * ctx.mult * bound + ctx.cost <= ctx.budget]
+            if nodefns and lv is not None and self.chance(0.5):
+                fn = self.pick(nodefns)
+                args = ['(%s)' % step] + [str(self.rng.randint(0, 255)) for _ in fn.params[1:]]
+                first = '%s += %s(%s);' % (lv.text, fn.name, ', '.join(args))
+                ctx.cost += fn.cost * ctx.mult * bound
+            else:
+                path = self.pick(paths)[0]
+                value = '(%s)->%s' % (step, path)
+                first = '%s += %s;' % (lv.text, value) if lv is not None else 'printf("%%d\\n", %s);' % value
+        self.emit(ctx, head)
+        saved_mult, saved_objs = ctx.mult, dict(ctx.objs)
+        ctx.mult *= bound
+        ctx.loops += 1
+        ctx.indent += 1
+        for o in (c, seen):
+            o.busy = True
+            o.window = 1
+            ctx.objs[o.name] = o
+        try:
+            if first:
+                self.emit(ctx, first)
+            path = self.pick(paths)[0]
+            value = '%s->%s' % (seen.name, path)
+            if lv is not None and self.chance(0.7):
+                self.emit(ctx, '%s %s= %s;' % (lv.text, self.pick(['+', '-', '|']), value))
+            else:
+                self.emit(ctx, 'printf("%%d\\n", %s);' % value)
+            self.charge(ctx, 2)
+            self.statement_list(ctx, self.rng.randint(0, 2), depth - 1)
+            self.fixups(ctx)
+        finally:
+            ctx.indent -= 1
+            ctx.loops -= 1
+            ctx.mult = saved_mult
+            ctx.objs = saved_objs
+            c.busy = seen.busy = False
+        self.emit(ctx, tail)
 
     def st_switch(self, ctx, depth):
         self.fixups(ctx)
@@ -1345,6 +1536,27 @@ class ProgramBuilder(Builder):
                 else:
                     members.append(('m%d' % j, 'scalar', 'int', 'F', [], None))
             self.structs.append(StructType(name, members))
+        if self.chance(0.75):
+            self.structs.append(self.linked_struct('lk%d' % len(self.structs)))
+
+    def linked_struct(self, name):
+        """The node of a list: a char and a short member at least, an int or
+        a few more, and the link to the next node anywhere among them."""
+        kinds = [('scalar', 'char', 'c', []), ('scalar', 'short', 's', [])]
+        for _ in range(self.rng.randint(0, 2)):
+            r = self.rng.random()
+            if r < 0.5:
+                kinds.append(('scalar', 'int', self.pick(INT_CLASSES), []))
+            elif r < 0.7:
+                kinds.append(('scalar', 'char', 'c', []))
+            elif r < 0.85:
+                kinds.append(('scalar', 'short', 's', []))
+            else:
+                kinds.append(('array', 'char', 'c', [4]))
+        self.rng.shuffle(kinds)
+        members = [('m%d' % j, kind, ctype, cls, dims, None) for j, (kind, ctype, cls, dims) in enumerate(kinds)]
+        members.insert(self.rng.randint(0, len(members)), ('next', 'link', None, None, [], name))
+        return StructType(name, members)
 
     def struct_decl(self, st):
         lines = ['struct %s {' % st.name]
@@ -1353,6 +1565,8 @@ class ProgramBuilder(Builder):
                 lines.append('\t%s %s;' % (ctype, mname))
             elif kind == 'array':
                 lines.append('\t%s %s[%d];' % (ctype, mname, dims[0]))
+            elif kind == 'link':
+                lines.append('\tstruct %s *%s;' % (sname, mname))
             else:
                 lines.append('\tstruct %s %s;' % (sname, mname))
         lines.append('};')
@@ -1425,6 +1639,9 @@ class ProgramBuilder(Builder):
             o.readonly = True
             decls.append('char *%s = "%s";' % (o.name, s))
             objs.append(o)
+        for st in self.structs:
+            if any(m[1] == 'link' for m in st.members):
+                self.make_lists(st, objs, decls)
         assert len(objs) == len(decls)
         for o in objs:
             if not hasattr(o, 'target_readonly'):
@@ -1448,6 +1665,78 @@ class ProgramBuilder(Builder):
         self.memlike.update(o.name for o in self.globals)
         return [d for _, d in kept]
 
+    def make_lists(self, st, objs, decls):
+        """The lists of a linked structure: an array whose elements main links
+        in some order, and nodes linked by their static initializers.  Each
+        list has a head pointer that nothing else changes; no code but the
+        linking changes a link, so every walk along the links ends."""
+        if self.chance(0.8):
+            n = self.rng.randint(3, 8)
+            arr = Obj(self.new_name('ln'), 'sarray')
+            arr.sname = st.name
+            arr.dims = [n]
+            objs.append(arr)
+            decls.append('struct %s %s[%d];' % (st.name, arr.name, n))
+            head = self.head_pointer(st, objs, decls, None)
+            order = list(range(n))
+            self.rng.shuffle(order)
+            head.links = (arr.name, n, self.pick(['forward', 'push', 'order']), order)
+            self.lists.append((st.name, head, n))
+        if self.chance(0.6):
+            count = self.rng.randint(1, 4)
+            prev = None
+            for _ in range(count):
+                node = Obj(self.new_name('ls'), 'struct')
+                node.sname = st.name
+                objs.append(node)
+                decls.append('struct %s %s = %s;' % (st.name, node.name, self.node_init(st, prev)))
+                prev = node.name
+            head = self.head_pointer(st, objs, decls, '&' + prev)
+            self.lists.append((st.name, head, count))
+
+    def head_pointer(self, st, objs, decls, init):
+        o = Obj(self.new_name('lh'), 'ptr')
+        o.target = ('struct', st.name)
+        o.window = 1
+        o.fixed = True          # no statement points it elsewhere
+        o.static_init = True    # main links the list and sets it
+        objs.append(o)
+        decls.append('struct %s *%s%s;' % (st.name, o.name, ' = ' + init if init else ''))
+        return o
+
+    def node_init(self, st, prev):
+        """A whole initializer of a node whose link holds &prev (or 0)."""
+        items = []
+        for (mname, kind, ctype, cls, dims, sname) in st.members:
+            hi = 127 if ctype == 'char' else (min(CLASSES[cls][1], 32767) if cls else 0)
+            if kind == 'scalar':
+                items.append(self.const_text(self.rng.randint(0, hi)))
+            elif kind == 'array':
+                items.append('{%s}' % ', '.join(str(self.rng.randint(0, hi)) for _ in range(dims[0])))
+            else:
+                items.append('&' + prev if prev else '0')
+        return '{%s}' % ', '.join(items)
+
+    def link_list(self, ctx, head, k):
+        """Links an array's elements into the list that head begins, the way
+        old programs build them."""
+        arr, n, style, order = head.links
+        h = head.name
+        if style == 'forward':
+            self.emit(ctx, 'for (%s = 0; %s < %d; %s++)' % (k, k, n - 1, k))
+            self.emit(ctx, '\t%s[%s].next = &%s[%s + 1];' % (arr, k, arr, k))
+            self.emit(ctx, '%s = %s;' % (h, self.pick([arr, '&%s[0]' % arr])))
+        elif style == 'push':
+            self.emit(ctx, '%s = 0;' % h)
+            self.emit(ctx, 'for (%s = 0; %s < %d; %s++) {' % (k, k, n, k))
+            self.emit(ctx, '\t%s[%s].next = %s;' % (arr, k, h))
+            self.emit(ctx, '\t%s = &%s[%s];' % (h, arr, k))
+            self.emit(ctx, '}')
+        else:
+            self.emit(ctx, '%s = &%s[%d];' % (h, arr, order[0]))
+            for a, b in zip(order, order[1:]):
+                self.emit(ctx, '%s[%d].next = &%s[%d];' % (arr, a, arr, b))
+
     def struct_init(self, st):
         if not self.chance(0.5):
             return ''
@@ -1459,6 +1748,8 @@ class ProgramBuilder(Builder):
             elif kind == 'array':
                 hi = 127 if ctype == 'char' else min(CLASSES[cls][1], 32767)
                 items.append('{%s}' % ', '.join(str(self.rng.randint(0, hi)) for _ in range(dims[0])))
+            elif kind == 'link':
+                items.append('0')
             else:
                 inner = self.struct_init_full(self.struct_named(sname))
                 items.append(inner)
@@ -1469,7 +1760,7 @@ class ProgramBuilder(Builder):
     def struct_init_full(self, st):
         items = []
         for (mname, kind, ctype, cls, dims, sname) in st.members:
-            if kind == 'scalar':
+            if kind in ('scalar', 'link'):
                 items.append('0')
             elif kind == 'array':
                 items.append('{%s}' % ', '.join('0' for _ in range(dims[0])))
@@ -1530,6 +1821,61 @@ class ProgramBuilder(Builder):
         fn.params = params
         fn.ret = CLASSES[self.pick(INT_CLASSES)]
         return fn
+
+    def node_function(self, st):
+        """A function that follows the links from the node its parameter
+        points at, its parameter stepped by p = p->next: counting, summing,
+        searching, marking.  Callable where memory may be read (and written)."""
+        fn = Func('nf%d' % len([f for f in self.functions if f.kind == 'node']), 'node')
+        p = Obj('p', 'ptr', scope='param')
+        p.target = ('struct', st.name)
+        p.memlike = False
+        p.target_readonly = False
+        fn.params = [p]
+        bound = self.chain_bound(st.name)
+        paths = st.scalar_paths(self.structs)
+        path, ctype, cls = self.pick(paths)
+        member = CLASSES[cls]
+        step = self.used_value('p = p->next', 'p')
+        takes_k = False
+        r = self.rng.random()
+        if r < 0.2:
+            body = ['int n;', 'n = 0;', 'while (%s)' % step, '\tn++;', 'return n;']
+            fn.ret = (0, bound - 1)
+        elif r < 0.4:
+            body = ['int s;', 'for (s = 0; p; p = p->next)', '\ts += p->%s;' % path, 'return s;']
+            fn.ret = clamp32(bound * min(member[0], 0), bound * max(member[1], 0))
+        elif r < 0.55:
+            body = ['while (p->next)', '\tp = p->next;', 'return p->%s;' % path]
+            fn.ret = member
+        elif r < 0.7:
+            body = ['for (; p; p = p->next)', '\tif (p->%s == k)' % path, '\t\treturn 1;', 'return 0;']
+            fn.ret = (0, 1)
+            takes_k = True
+        elif r < 0.85:
+            body = ['int n;', 'for (n = 0; (%s) != 0 && p->%s > k; n++)' % (step, path), '\t;', 'return n;']
+            fn.ret = (0, bound - 1)
+            takes_k = True
+        else:
+            # the member keeps its range: k < 256 changes no bit above the eighth
+            paths = [q for q in paths if q[1] != 'int' or within(self.bit_range('^', X('', *CLASSES[q[2]], 4),
+                                                                               X('', 0, 255, 4)), CLASSES[q[2]])]
+            path = self.pick(paths)[0]
+            body = ['int n;', 'n = 0;', 'do', '\tp->%s = p->%s ^ k;' % (path, path),
+                    'while (n++, %s);' % step, 'return n;']
+            fn.ret = (1, bound)
+            fn.writes = True
+            takes_k = True
+        if takes_k:
+            k = Obj('k', 'scalar', 'int', 'B', scope='param')
+            k.memlike = False
+            k.target_readonly = False
+            fn.params.append(k)
+        fn.cost = 3 * bound
+        self.functions.append(fn)
+        decl = '%sstruct %s *p;' % (self.register_word(), st.name)
+        return ['%s(%s)' % (fn.name, ', '.join(q.name for q in fn.params)), decl, '{'] + \
+            ['\t' + line for line in body] + ['}', '']
 
     def param_decl_lines(self, fn):
         lines = []
@@ -1595,15 +1941,32 @@ class ProgramBuilder(Builder):
         if fn.kind in ('impure', 'main') and self.chance(0.6):
             t = self.pick(['int', 'char', 'short'])
             cls = {'int': self.pick(INT_CLASSES), 'char': 'c', 'short': 's'}[t]
-            w = Obj(self.new_name('w'), 'ptr', scope='local')
-            w.target = (t, cls)
-            w.window = 1
-            w.walker = True
-            w.memlike = False
-            w.readonly = True
-            w.target_readonly = False
+            w = self.walker((t, cls))
             objs.append(w)
-            decls.append('%s *%s;' % (t, w.name))
+            decls.append('%s%s *%s;' % (self.register_word(), t, w.name))
+        tables = [g.sname for g in self.globals if g.kind == 'sarray']
+        if fn.kind in ('impure', 'main') and tables and self.chance(0.5):
+            sname = self.pick(tables)
+            w = self.walker(('struct', sname))
+            objs.append(w)
+            decls.append('%sstruct %s *%s;' % (self.register_word(), sname, w.name))
+        # pointers that walk the lists, visible only inside their walks
+        if fn.kind in ('impure', 'main'):
+            for sname in sorted({s for s, _, _ in self.lists}):
+                if not self.chance(0.85):
+                    continue
+                names = []
+                for _ in range(2):
+                    c = Obj(self.new_name('c'), 'ptr', scope='local')
+                    c.target = ('struct', sname)
+                    c.chaser = True
+                    c.fixed = True
+                    c.busy = False
+                    c.memlike = False
+                    c.target_readonly = False
+                    objs.append(c)
+                    names.append(c.name)
+                decls.append('%sstruct %s *%s, *%s;' % (self.register_word(), sname, names[0], names[1]))
         if fn.kind == 'impure' and self.chance(0.3):
             s = Obj(self.new_name('sv'), 'scalar', 'int', self.pick(INT_CLASSES), scope='static')
             s.target_readonly = False
@@ -1611,6 +1974,22 @@ class ProgramBuilder(Builder):
             objs.append(s)
             decls.append('static int %s;' % s.name)
         return objs, decls
+
+    def walker(self, target):
+        """A local pointer that statements step through an array (of scalars
+        or of structures) and point back at its start."""
+        w = Obj(self.new_name('w'), 'ptr', scope='local')
+        w.target = target
+        w.window = 1
+        w.walker = True
+        w.memlike = False
+        w.readonly = True
+        w.target_readonly = False
+        return w
+
+    def register_word(self):
+        """`register ` now and then: kc68 ignores it and chooses by itself."""
+        return 'register ' if self.chance(0.3) else ''
 
     def prologue(self, ctx, locs):
         """Gives every local a value before anything reads it."""
@@ -1673,11 +2052,17 @@ class ProgramBuilder(Builder):
         # walkers point at something valid too
         for o in locs:
             if getattr(o, 'walker', False):
-                cands = [a for a in ctx.objs.values() if a.kind == 'array' and len(a.dims) == 1
-                         and (a.ctype, a.cls) == o.target]
+                cands = [a for a in ctx.objs.values() if self.walks(o, a)]
                 if cands:
                     self.emit(ctx, '%s = %s;' % (o.name, cands[0].name))
                     ctx.objs[o.name] = o
+
+    @staticmethod
+    def walks(w, a):
+        """Whether walker w may step through the array object a."""
+        if w.target[0] == 'struct':
+            return a.kind == 'sarray' and a.sname == w.target[1]
+        return a.kind == 'array' and len(a.dims) == 1 and (a.ctype, a.cls) == w.target
 
     def init_struct(self, ctx, base, st, locs):
         k = [c for c in locs if getattr(c, 'counter', False)][0]
@@ -1689,11 +2074,15 @@ class ProgramBuilder(Builder):
             elif kind == 'array':
                 self.emit(ctx, 'for (%s = 0; %s < %d; %s++)' % (k.name, k.name, dims[0], k.name))
                 self.emit(ctx, '\t%s[%s] = %s + %d;' % (text, k.name, k.name, self.rng.randint(0, min(hi, 100))))
+            elif kind == 'link':
+                self.emit(ctx, '%s = 0;' % text)
             else:
                 self.init_struct(ctx, text, self.struct_named(sname), locs)
 
     def function_text(self, fn, budget):
         locs, decls = self.make_locals(fn)
+        chasers = [o for o in locs if getattr(o, 'chaser', False)]
+        locs = [o for o in locs if o not in chasers]
         objs = {}
         for g in self.globals:
             objs[g.name] = g
@@ -1706,12 +2095,18 @@ class ProgramBuilder(Builder):
             objs[o.name] = o
         ctx = Ctx(fn, objs)
         ctx.budget = budget
+        ctx.chasers = chasers
         body_start = len(ctx.lines)
         if fn.kind == 'main':
             # global pointers without an initializer get a target first
             for g in self.globals:
                 if getattr(g, 'main_init', None):
                     self.emit(ctx, '%s = %s;' % (g.name, g.main_init))
+            # and the lists are linked before anything walks them
+            k = [o for o in locs if getattr(o, 'counter', False)][0]
+            for g in self.globals:
+                if getattr(g, 'links', None):
+                    self.link_list(ctx, g, k.name)
         self.prologue(ctx, locs)
         if fn.kind == 'rec':
             d = fn.depth_param
@@ -1813,7 +2208,7 @@ class ProgramBuilder(Builder):
             elif kind == 'array':
                 self.emit(ctx, 'for (%s = 0; %s < %d; %s++) printf("%%d\\n", %s[%s]);' % (
                     k.name, k.name, dims[0], k.name, text, k.name))
-            else:
+            elif kind == 'struct':
                 self.dump_struct(ctx, text, self.struct_named(sname), k)
 
     def build(self):
@@ -1832,6 +2227,9 @@ class ProgramBuilder(Builder):
             out.extend(self.struct_decl(st))
         out.extend(self.make_globals())
         out.append('')
+        for st in self.structs:
+            if any(m[1] == 'link' for m in st.members) and self.chance(0.7):
+                out.extend(self.node_function(st))
         nfun = max(1, int(self.rng.randint(2, 6) * self.scale))
         budget = {'small': 300, 'medium': 800, 'large': 2000}[self.size]
         for i in range(nfun):
@@ -1872,8 +2270,10 @@ def wrap_lines(lines, width=100):
     return out
 
 
-def generate(seed, size='medium'):
-    return ProgramBuilder(seed, size).build()
+def generate(seed, size='medium', sequence_pointer_values=False):
+    builder = ProgramBuilder(seed, size)
+    builder.sequence_pointer_values = sequence_pointer_values
+    return builder.build()
 
 
 def main():
@@ -1881,8 +2281,11 @@ def main():
     ap.add_argument('seed', type=int)
     ap.add_argument('--out', '-o')
     ap.add_argument('--size', choices=['small', 'medium', 'large'], default='medium')
+    ap.add_argument('--sequence-pointer-values', action='store_true',
+                    help='write every pointer assignment or step whose value is used as (p = e, p): '
+                         'the same program, without using such values')
     args = ap.parse_args()
-    text = generate(args.seed, args.size)
+    text = generate(args.seed, args.size, args.sequence_pointer_values)
     if args.out:
         with open(args.out, 'w') as f:
             f.write(text)

@@ -9,19 +9,22 @@
 # run; then compiled by kc68 (build/test/kc68, or the path in $KC68) and built
 # and run by tests/run/run-one.sh (translation, assembly for a plain 68000,
 # linking with the run-time routine and the C library, qemu-m68k), or with
-# DIFFTEST_TARGET=68000 by scripts/run-68000.sh (the bare 68000's run-time,
-# hatari's cycle-exact 68000).  A program passes when kc68 reports no error
-# and no internal inconsistency and both runs print the same lines with exit
-# status 0.
+# DIFFTEST_TARGET=68000 by kc68cc --target=68000 --run (the bare 68000's
+# run-time, hatari's cycle-exact 68000; the kc68cc beside kc68, or $KC68CC).
+# A program passes when kc68 reports no error and no internal inconsistency
+# and both runs print the same lines with exit status 0.
 #
 # Every disagreeing program is kept in $DIFFTEST_OUT (default
 # build/difftest-failures/) as SEED.c with kc68's listing and console
 # (SEED.lis, SEED.console), its assembly (SEED.s), the host's output
 # (SEED.expected) and the emulator's report (SEED.report).
 #
-# Environment: KC68, DIFFTEST_OUT, DIFFTEST_SIZE (small|medium|large, default
-# medium), DIFFTEST_TARGET (linux or 68000, default linux), DIFFTEST_JOBS (parallel programs, default 1; at most 2 on a shared
-# machine), KC68_RUN_TIMEOUT (seconds per emulated run, default 10).
+# Environment: KC68, KC68CC, DIFFTEST_OUT, DIFFTEST_SIZE (small|medium|large,
+# default medium), DIFFTEST_TARGET (linux or 68000, default linux), DIFFTEST_JOBS
+# (parallel programs, default 1; at most 2 on a shared machine),
+# DIFFTEST_GEN_OPTIONS (more options for gen_program.py, such as
+# --sequence-pointer-values), KC68_RUN_TIMEOUT (seconds per emulated run,
+# default 10).
 # Exit status: 0 when every program agreed, 1 otherwise, 2 usage, 77 when the
 # m68k tools are missing.
 set -u
@@ -39,6 +42,7 @@ out=${DIFFTEST_OUT:-$root/build/difftest-failures}
 size=${DIFFTEST_SIZE:-medium}
 jobs=${DIFFTEST_JOBS:-1}
 target=${DIFFTEST_TARGET:-linux}
+gen_options=${DIFFTEST_GEN_OPTIONS:-}
 
 if [[ ! -x $kc68 ]]; then
   echo "run_difftest: no kc68 at $kc68 (build it, or set KC68)" >&2
@@ -63,7 +67,8 @@ run_one() {
   mkdir -p "$dir"
   cd "$dir" || return
   local c=p$seed.c
-  if ! python3 "$here/gen_program.py" --size "$size" -o "$c" "$seed"; then
+  # shellcheck disable=SC2086 # the options are words
+  if ! python3 "$here/gen_program.py" --size "$size" $gen_options -o "$c" "$seed"; then
     echo "FAIL $seed generator"
     return
   fi
@@ -114,10 +119,9 @@ run_one() {
   }
 }
 
-# The run of kc68's assembly on the bare 68000 (scripts/run-68000.sh, with
-# the run-time's archive built once for the batch).
+# The run of kc68's assembly on the bare 68000.
 run_68000() { # seed
-  bash "$root/scripts/run-68000.sh" "p$1.s" </dev/null >produced 2>report
+  "$kc68cc" --target=68000 --run "p$1.s" </dev/null >produced 2>report
   local status=$?
   if ((status != 0)); then
     keep "$1" "the 68000 run ends with status $status"
@@ -141,17 +145,20 @@ keep() { # seed reason
   echo "FAIL $seed $2"
 }
 
+kc68cc=${KC68CC:-$(dirname "$kc68")/kc68cc}
 if [[ $target == 68000 ]]; then
   if ! command -v hatari >/dev/null; then
     echo "skipped: hatari is missing; run scripts/install-test-deps.sh"
     exit 77
   fi
-  export KC68=$kc68 KC68_M68000_RUNTIME=$work/libkc68rt.a
-  bash "$root/scripts/run-68000.sh" --make-runtime "$KC68_M68000_RUNTIME" || exit 1
+  if [[ ! -x $kc68cc ]]; then
+    echo "run_difftest: no kc68cc at $kc68cc (build it, or set KC68CC)" >&2
+    exit 2
+  fi
 fi
 
 export -f run_one run_68000 keep
-export work here root kc68 out size target
+export work here root kc68 kc68cc out size target gen_options
 
 seq "$first" $((first + count - 1)) |
   xargs -P "$jobs" -I{} bash -c 'run_one "$@"; rm -rf "$work/$1"' _ {} >"$work/results"

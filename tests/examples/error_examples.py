@@ -7,7 +7,8 @@ Each row of the table gives an error number, its meaning and a one-line
 source file that triggers it, sometimes with the other numbers it also
 reports ("(also 8 and 6 ...)").  Every example is compiled by kc68 on its
 own, and its listing must report exactly the numbers the row names: the
-row's number and the others it mentions, nothing else.  A row without an
+row's number and the others it mentions, nothing else; and standard error
+must show the same numbers, each at line 1 of example.c.  A row without an
 example (an unused number) is skipped.
 
 Exit status: 0 when every example holds, 1 otherwise.
@@ -35,6 +36,11 @@ def listed_numbers(listing):
     return {int(n) for n in re.findall(r"^ \*\*\* error (\d+)$", listing, re.M)}
 
 
+def shown_numbers(stderr):
+    return {int(n) for n in re.findall(r"^example\.c:1:[1-9][0-9]*: error (\d+): ", stderr,
+                                       re.M)}
+
+
 def main(argv):
     if len(argv) != 3:
         print("usage: error_examples.py KC68 ERRORS.md", file=sys.stderr)
@@ -53,8 +59,9 @@ def main(argv):
         with tempfile.TemporaryDirectory() as work:
             with open(os.path.join(work, "example.c"), "w", encoding="latin-1") as source:
                 source.write(example.group(1) + "\n")
-            subprocess.run([kc68, "example.c"], cwd=work, stdout=subprocess.DEVNULL,
-                           timeout=60, check=False)
+            run = subprocess.run([kc68, "example.c"], cwd=work, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.PIPE, timeout=60, check=False,
+                                 encoding="latin-1")
             with open(os.path.join(work, "example.lis"), encoding="latin-1") as listing:
                 found = listed_numbers(listing.read())
         wanted = expected_numbers(number, row.group(3))
@@ -62,6 +69,11 @@ def main(argv):
             failures += 1
             print(f"FAIL error {number}: {example.group(1)!r} reports "
                   f"{sorted(found)}, the table says {sorted(wanted)}")
+        shown = shown_numbers(run.stderr)
+        if shown != found:
+            failures += 1
+            print(f"FAIL error {number}: {example.group(1)!r} shows {sorted(shown)} on "
+                  f"standard error, where the listing has {sorted(found)}:\n{run.stderr}")
     if checked == 0:
         print("FAIL: no examples found in the table")
         return 1

@@ -45,8 +45,12 @@ void make_scratch_dir() {
     scratch_dir = dir;
     if (chdir(dir) != 0) std::abort();
     std::atexit(remove_scratch_dir);
-    // The console goes to a file, which is read after each compilation.
+    // The console goes to a file, which is read after each compilation. The
+    // diagnostics are made as for standard error, line read again and caret, and
+    // thrown away; standard error stays the fuzzer's and the sanitizers'.
     if (std::freopen(console_name, "w", stdout) == nullptr) std::abort();
+    error_stream = std::fopen("/dev/null", "w");
+    if (error_stream == nullptr) std::abort();
 }
 
 // Empties the console file before a compilation.

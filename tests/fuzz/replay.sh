@@ -3,15 +3,17 @@
 # scratch folder, under the name input.c. The input passes when kc68 ends within
 # 10 seconds with status 0, 2 (an output file could not be written) or 3 (the
 # source had errors, as most fuzzing inputs have), within 512 MB of peak memory
-# (the sanitizers' own share included), says nothing on standard error, where the
-# sanitizers report, and prints no console diagnostic of an internal inconsistency
-# ("DIAG - ") other than the null node in gen_expr, and that one only after an
-# error: in a file without errors it means that code was dropped from a program
-# that compiled as correct.
+# (the sanitizers' own share included), says nothing on standard error but the
+# diagnostics of the errors it counts (checked as the golden cases check them, so
+# that a sanitizer report, which has no such form, fails the replay), and prints no
+# console diagnostic of an internal inconsistency ("DIAG - ") other than the null
+# node in gen_expr, and that one only after an error: in a file without errors it
+# means that code was dropped from a program that compiled as correct.
 #
 #   replay.sh KC68 INPUT
 set -u
 kc68=$1 input=$2
+check_stderr=$(cd "$(dirname "$0")/../golden" && pwd)/check_stderr.py
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$input" "$work/input.c"
@@ -42,8 +44,8 @@ if [[ ${errors:-0} == 0 ]] && grep -m 5 '^DIAG - ' console.txt; then
   echo "kc68 reported an internal inconsistency in a file without errors"
   exit 1
 fi
-if [[ -s stderr.txt ]]; then
-  echo "kc68 wrote to standard error:"
+if ! python3 "$check_stderr" stderr.txt console.txt .; then
+  echo "kc68 wrote to standard error what is no diagnostic of its errors:"
   head -n 40 stderr.txt
   exit 1
 fi

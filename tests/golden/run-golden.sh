@@ -5,10 +5,15 @@
 #
 #   NAME.console   expected standard output (this file makes NAME a case)
 #   NAME.status    expected exit status (default 0)
+#   NAME.stderr    expected standard error (compared when present; without it,
+#                  standard error may hold only the diagnostics of the errors the
+#                  console counts, checked by check_stderr.py)
 #   NAME.args      the command-line arguments, one line (default: NAME.c)
 #   NAME.s         expected NAME.s          (compared when present)
 #   NAME.lis       expected NAME.lis        (compared when present)
 #   NAME.expect.F  expected output file F   (for runs that write other names)
+#   NAME.expect/   expected output files, each at its path under the folder (for
+#                  outputs in subfolders)
 #   NAME.setup     optional bash snippet run in the scratch folder before kc68
 #                  (sourced: the path of kc68 is in $kc68)
 #   NAME.check     optional bash script run in the scratch folder after kc68, with
@@ -47,10 +52,13 @@ if [[ $status != "$expect_status" ]]; then
   echo "exit status $status, expected $expect_status"
   fail=1
 fi
-if [[ -s $work/stderr.actual ]]; then
-  echo "unexpected standard error output:"
-  cat "$work/stderr.actual"
-  fail=1
+if [[ -f $dir/$name.stderr ]]; then
+  :  # compared below with the other files
+elif [[ -s $work/stderr.actual ]] || grep -q ' -- [1-9][0-9]* errors found' "$work/console.actual"; then
+  if ! python3 "$(dirname "$0")/check_stderr.py" "$work/stderr.actual" "$work/console.actual" "$work"; then
+    head -n 40 "$work/stderr.actual"
+    fail=1
+  fi
 fi
 compare() { # expected-file produced-file label
   if [[ ! -f $2 ]]; then
@@ -63,12 +71,19 @@ compare() { # expected-file produced-file label
   fi
 }
 [[ -f $dir/$name.console ]] && compare "$dir/$name.console" "$work/console.actual" console
+[[ -f $dir/$name.stderr ]] && compare "$dir/$name.stderr" "$work/stderr.actual" "standard error"
 [[ -f $dir/$name.s ]] && compare "$dir/$name.s" "$work/$name.s" "$name.s"
 [[ -f $dir/$name.lis ]] && compare "$dir/$name.lis" "$work/$name.lis" "$name.lis"
 for e in "$dir/$name".expect.*; do
   produced=${e##*/$name.expect.}
   compare "$e" "$work/$produced" "$produced"
 done
+if [[ -d $dir/$name.expect ]]; then
+  while IFS= read -r -d '' e; do
+    produced=${e#"$dir/$name.expect/"}
+    compare "$e" "$work/$produced" "$produced"
+  done < <(find "$dir/$name.expect" -type f -print0)
+fi
 if [[ -f $dir/$name.maxrss ]]; then
   limit=$(<"$dir/$name.maxrss") used=$(<"$work/maxrss.actual")
   if ((used > limit)); then

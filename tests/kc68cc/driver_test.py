@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Tests of the kc68cc driver, run as a user runs it: programs built and run under
-qemu-m68k, the options, the failures, the make rules, and the temporary folder
-that every run must leave behind empty.
+qemu-m68k and, for the bare 68000, on hatari, the options, the failures, the make
+rules, and the temporary folder that every run must leave behind empty.
 
     driver_test.py KC68CC SOURCE_ROOT
 
@@ -20,6 +20,8 @@ KC68CC = None
 ROOT = None
 TOOLS = ("m68k-linux-gnu-as", "m68k-linux-gnu-gcc", "qemu-m68k")
 HAVE_TOOLS = all(shutil.which(tool) for tool in TOOLS)
+TOOLS_68000 = ("m68k-linux-gnu-as", "m68k-linux-gnu-ld", "hatari")
+HAVE_68000 = all(shutil.which(tool) for tool in TOOLS_68000)
 
 HELLO = 'main()\n{\n    printf("hello, world\\n");\n    return 0;\n}\n'
 # Prints its arguments and its input's length, and ends with status 7.
@@ -49,9 +51,9 @@ class Driver(unittest.TestCase):
             f.write(text)
         return path
 
-    def kc68cc(self, *args, stdin="", path=None):
+    def kc68cc(self, *args, stdin="", path=None, env=None):
         """Runs kc68cc in the work folder; checks that its temporary folder went."""
-        env = dict(os.environ, TMPDIR=self.scratch)
+        env = dict(os.environ, TMPDIR=self.scratch, **(env or {}))
         if path is not None:
             env["PATH"] = path
         result = subprocess.run([KC68CC] + list(args), cwd=self.work, input=stdin,
@@ -61,6 +63,28 @@ class Driver(unittest.TestCase):
 
     def files(self):
         return sorted(os.listdir(self.work))
+
+    def check_count_example(self, *target):
+        """examples/count.c counts what is piped in and names a wrong argument on
+        standard error."""
+        example = os.path.join(ROOT, "examples", "count.c")
+        # Worked out by hand: the lines end with newlines, and runs of blanks and
+        # tabs separate words without counting as words.
+        cases = [
+            ([], "a b c\n", "1 3 6\n"),
+            ([], "", "0 0 0\n"),
+            ([], "one two", "0 2 7\n"),
+            ([], "hello world\nthis is\n  a test  \n", "3 6 31\n"),
+            (["-w", "-l"], "hello world\nthis is\n  a test  \n", "3 6\n"),
+            (["-c"], "\t\n\n", "3\n"),
+        ]
+        for args, text, expected in cases:
+            with self.subTest(args=args, text=text):
+                result = self.kc68cc(*target, "--run", example, *args, stdin=text)
+                self.assertEqual((result.returncode, result.stdout), (0, expected), result.stderr)
+        result = self.kc68cc(*target, "--run", example, "-x")
+        self.assertEqual((result.returncode, result.stdout), (2, ""))
+        self.assertEqual(result.stderr, "count: unknown argument -x\n")
 
 
 @unittest.skipUnless(HAVE_TOOLS, "the m68k tools are missing")
@@ -87,24 +111,7 @@ class Programs(Driver):
         self.assertEqual(self.files(), ["args.c"])
 
     def test_the_stdin_example_counts_what_is_piped_in(self):
-        example = os.path.join(ROOT, "examples", "count.c")
-        # Worked out by hand: the lines end with newlines, and runs of blanks and
-        # tabs separate words without counting as words.
-        cases = [
-            ([], "a b c\n", "1 3 6\n"),
-            ([], "", "0 0 0\n"),
-            ([], "one two", "0 2 7\n"),
-            ([], "hello world\nthis is\n  a test  \n", "3 6 31\n"),
-            (["-w", "-l"], "hello world\nthis is\n  a test  \n", "3 6\n"),
-            (["-c"], "\t\n\n", "3\n"),
-        ]
-        for args, text, expected in cases:
-            with self.subTest(args=args, text=text):
-                result = self.kc68cc("--run", example, *args, stdin=text)
-                self.assertEqual((result.returncode, result.stdout), (0, expected), result.stderr)
-        result = self.kc68cc("--run", example, "-x")
-        self.assertEqual(result.returncode, 2)
-        self.assertEqual(result.stderr, "count: unknown argument -x\n")
+        self.check_count_example()
 
     def test_a_failing_program_leaves_nothing_behind(self):
         self.write("crash.c", "main()\n{\n    int *p;\n    p = 0;\n    return *p;\n}\n")
@@ -183,10 +190,13 @@ class Failures(Driver):
                 result = self.kc68cc(*args)
                 self.assertEqual(result.returncode, 1)
                 self.assertEqual(result.stdout, "")
-                lines = result.stderr.splitlines()
-                self.assertEqual(lines[0], "kc68cc: bad.c has errors; each is listed by number"
-                                 " under its line:")
-                self.assertEqual(lines[1:3], ['     3\t    printf("hi\\n") @;', " *** error 1"])
+                # kc68's error at its place in bad.c (the "@" in column 20), then
+                # kc68cc's word that the build stops there.
+                self.assertEqual(result.stderr,
+                                 "bad.c:3:20: error 1: a character that begins no token\n"
+                                 '    printf("hi\\n") @;\n'
+                                 "                   ^\n"
+                                 "kc68cc: bad.c has errors\n")
                 self.assertEqual(self.files(), ["bad.c", "good.c"])
 
     def test_missing_tools_are_named_with_their_package(self):
@@ -194,11 +204,14 @@ class Failures(Driver):
         tools = os.path.join(self.folder, "tools")
         os.mkdir(tools)
         cases = [([], "m68k-linux-gnu-as not found on the PATH; it is in the Debian package "
-                      "binutils-m68k-linux-gnu"),
+                      "binutils-m68k-linux-gnu (apt-get install --no-install-recommends "
+                      "binutils-m68k-linux-gnu)"),
                  (["m68k-linux-gnu-as"], "m68k-linux-gnu-gcc not found on the PATH; it is in "
-                  "the Debian package gcc-m68k-linux-gnu and libc6-dev-m68k-cross"),
+                  "the Debian packages gcc-m68k-linux-gnu and libc6-dev-m68k-cross (apt-get "
+                  "install --no-install-recommends gcc-m68k-linux-gnu libc6-dev-m68k-cross)"),
                  (["m68k-linux-gnu-gcc"], "qemu-m68k not found on the PATH; it is in the "
-                  "Debian package qemu-user")]
+                  "Debian package qemu-user (apt-get install --no-install-recommends "
+                  "qemu-user)")]
         for tool_names, message in cases:
             for tool in tool_names:
                 os.symlink(shutil.which(tool), os.path.join(tools, tool))
@@ -220,7 +233,11 @@ class Failures(Driver):
             (["-c", "-o", "x.o", "hello.c", "two.c"], 2,
              "kc68cc: -o with -c or -S needs exactly one source file"),
             (["-o", "x", "--run", "hello.c"], 2, "kc68cc: --run builds and runs a program"),
-            (["--target=bare", "hello.c"], 2, "kc68cc: unknown target bare (known: linux)"),
+            (["--target=bare", "hello.c"], 2,
+             "kc68cc: unknown target bare (known: linux, 68000)"),
+            (["--cycles", "--run", "hello.c"], 2, "kc68cc: --cycles counts the cycles of a run"),
+            (["--target=68000", "--cycles", "hello.c"], 2,
+             "kc68cc: --cycles counts the cycles of a run"),
             (["-S", "-o", "hello.c", "hello.c"], 1,
              "kc68cc: hello.c would replace the input file hello.c"),
         ]
@@ -238,6 +255,108 @@ class Failures(Driver):
         self.write("hello.c", HELLO)
         result = self.kc68cc("-O2", "-g", "-Wall", "--target=linux", "--run", "hello.c")
         self.assertEqual((result.returncode, result.stdout), (0, "hello, world\n"))
+
+
+@unittest.skipUnless(HAVE_68000, "hatari or the m68k binutils are missing")
+class Bare68000(Driver):
+    TARGET = "--target=68000"
+
+    def tools_without(self, missing):
+        """A folder for PATH with the 68000 target's tools but the one named."""
+        tools = os.path.join(self.folder, "tools")
+        os.makedirs(tools, exist_ok=True)
+        for tool in TOOLS_68000:
+            if tool != missing and not os.path.exists(os.path.join(tools, tool)):
+                os.symlink(shutil.which(tool), os.path.join(tools, tool))
+        return tools
+
+    def test_run_passes_arguments_input_and_status(self):
+        self.write("args.c", ECHO_ARGS)
+        result = self.kc68cc(self.TARGET, "--run", "args.c", "x", "-y z", stdin="four")
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (7, "[args.c][x][-y z] 4\n", ""))
+        self.assertEqual(self.files(), ["args.c"])
+
+    def test_the_stdin_example_counts_what_is_piped_in(self):
+        self.check_count_example(self.TARGET)
+
+    def test_the_output_is_a_rom_image_made_without_hatari(self):
+        self.write("hello.c", HELLO)
+        no_hatari = self.tools_without("hatari")
+        for args, name in ((["-o", "hello.img"], "hello.img"), ([], "a.out")):
+            with self.subTest(args=args):
+                result = self.kc68cc(self.TARGET, *args, "hello.c", path=no_hatari)
+                self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
+                with open(os.path.join(self.work, name), "rb") as f:
+                    image = f.read()
+                self.assertEqual(len(image), 192 * 1024)
+                # The header: the system's version 1.04 in the low word of the
+                # initial stack pointer, a reset address in the ROM, the ROM's base.
+                self.assertEqual(image[2:4], b"\x01\x04")
+                self.assertTrue(0xFC0000 < int.from_bytes(image[4:8], "big") < 0xFF0000)
+                self.assertEqual(image[8:12], b"\x00\xfc\x00\x00")
+                # The table of inputs at 0x30: no standard input, no arguments.
+                table = [int.from_bytes(image[at:at + 4], "big") for at in range(0x30, 0x40, 4)]
+                self.assertEqual((table[0], table[2]), (table[1], table[3]))
+                self.assertIn(b"hello, world\n", image)
+        self.assertEqual(self.files(), ["a.out", "hello.c", "hello.img"])
+
+    def test_kc68s_own_convention_and_the_steps(self):
+        self.write("hello.c", HELLO)
+        result = self.kc68cc(self.TARGET, "-S", "hello.c")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(os.path.join(self.work, "hello.s")) as f:
+            text = f.read()
+        # Without -msysv the result is not copied into %a0 before the return.
+        self.assertIn("\tmov\t&0,%d0\nL%1:\n\tunlk\t%a6\n", text)
+        self.assertEqual(self.kc68cc(self.TARGET, "-c", "hello.s").returncode, 0)
+        self.assertEqual(self.files(), ["hello.c", "hello.o", "hello.s"])
+        result = self.kc68cc(self.TARGET, "-v", "--run", "hello.s")
+        commands = result.stderr.splitlines()
+        self.assertEqual((result.returncode, result.stdout), (0, "hello, world\n"))
+        self.assertEqual(len(commands), 3, result.stderr)
+        self.assertRegex(commands[0], r"^\S*/m68k-linux-gnu-as -m68000 -o ")
+        self.assertRegex(commands[1], r"^\S*/m68k-linux-gnu-ld -T \S*/share/kc68/m68000/rom\.ld "
+                         r"-o \S+ \S+/hello\.o \S*/share/kc68/m68000/libkc68rt\.a$")
+        self.assertRegex(commands[2], r"^HOME=\S+/home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "
+                         r"\S*/hatari --fast-forward yes --sound off --machine st --cpulevel 0 "
+                         r"--cpu-exact yes --compatible yes --addr24 yes --memsize 1 "
+                         r"--natfeats yes --tos \S+ --log-file \S+$")
+        result = self.kc68cc(self.TARGET, "-v", "-S", "hello.c")
+        self.assertNotIn("-msysv", result.stderr)
+
+    def test_cycles_are_counted_after_the_run(self):
+        self.write("hello.c", HELLO)
+        result = self.kc68cc(self.TARGET, "--cycles", "--run", "hello.c")
+        self.assertEqual((result.returncode, result.stdout), (0, "hello, world\n"))
+        self.assertRegex(result.stderr, r"^[1-9][0-9]* cycles\n$")
+
+    def test_limits_of_the_rom_and_of_the_run(self):
+        self.write("args.c", ECHO_ARGS)
+        result = self.kc68cc(self.TARGET, "--run", "args.c", stdin="x" * 200000)
+        self.assertEqual(result.returncode, 1)
+        # argv is "args.c" and its NUL.
+        self.assertRegex(result.stderr, r"^kc68cc: the program's ROM image needs (\d+) bytes, "
+                         r"\d+ more than the 192 KB ROM holds \(code and constants \d+, data "
+                         r"\d+ packed, standard input 200000, arguments 7\)\n$")
+        self.write("forever.c", "main()\n{\n    printf(\"start\\n\");\n    for (;;)\n"
+                   "        ;\n}\n")
+        result = self.kc68cc(self.TARGET, "--run", "forever.c", env={"KC68_RUN_TIMEOUT": "1"})
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (124, "start\n", "kc68cc: no end within 1 second "
+                          "(KC68_RUN_TIMEOUT sets the limit)\n"))
+        result = self.kc68cc(self.TARGET, "--run", "forever.c", env={"KC68_RUN_TIMEOUT": "1s"})
+        self.assertEqual((result.returncode, result.stderr),
+                         (1, "kc68cc: KC68_RUN_TIMEOUT must be a number of seconds from 1 to "
+                          "86400, not 1s\n"))
+        self.assertEqual(self.files(), ["args.c", "forever.c"])
+
+    def test_missing_hatari_is_named_with_its_package(self):
+        self.write("hello.c", HELLO)
+        result = self.kc68cc(self.TARGET, "--run", "hello.c", path=self.tools_without("hatari"))
+        self.assertEqual((result.returncode, result.stderr),
+                         (1, "kc68cc: hatari not found on the PATH; it is in the Debian package "
+                          "hatari (apt-get install --no-install-recommends hatari)\n"))
 
 
 class Information(Driver):

@@ -5,10 +5,21 @@
 # taken bne.s 10), and each prints its count alone on a line of standard
 # error.  Then a breakpoint on every putchar of examples/queens.c, whose
 # debugger messages come between the program's texts, must change neither
-# the output nor the count.  The compiler is $KC68.  Exit status: 0 pass, 1 fail, 77 when
-# hatari or the m68k tools are missing.
+# the output nor the count.
+#
+#   cycles.sh KC68CC
+#
+# Exit status: 0 pass, 1 fail, 77 when hatari or the m68k binutils are
+# missing.
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
+kc68cc=$1
+for tool in m68k-linux-gnu-as m68k-linux-gnu-ld hatari; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "skipped: $tool is missing; run scripts/install-test-deps.sh"
+    exit 77
+  fi
+done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -24,13 +35,9 @@ L%1:
 	rts
 	global	main
 PROGRAM
-  bash "$root/scripts/run-68000.sh" --cycles "$work/loop$rounds.s" </dev/null \
+  "$kc68cc" --target=68000 --cycles --run "$work/loop$rounds.s" </dev/null \
     >"$work/stdout" 2>"$work/stderr"
   status=$?
-  if ((status == 77)); then
-    cat "$work/stdout"
-    exit 77
-  fi
   if ((status != 0)) || ! grep -Eqx '[0-9]+ cycles' "$work/stderr" ||
     (($(wc -l <"$work/stderr") != 1)); then
     echo "FAIL: the run of $rounds rounds ended with status $status and printed:"
@@ -46,9 +53,9 @@ if ((difference != 2000 * 18)); then
 fi
 
 queens=$root/examples/queens.c
-bash "$root/scripts/run-68000.sh" --cycles "$queens" </dev/null >"$work/plain" 2>"$work/plain.count"
+"$kc68cc" --target=68000 --cycles --run "$queens" </dev/null >"$work/plain" 2>"$work/plain.count"
 echo 'b pc = {putchar} :trace' >"$work/debugger.ini"
-KC68_RUN_DEBUGGER=$work/debugger.ini bash "$root/scripts/run-68000.sh" --cycles "$queens" \
+KC68_RUN_DEBUGGER=$work/debugger.ini "$kc68cc" --target=68000 --cycles --run "$queens" \
   </dev/null >"$work/watched" 2>"$work/watched.count"
 for run in plain watched; do
   if ! cmp -s "$work/$run" "${queens%.c}.out"; then

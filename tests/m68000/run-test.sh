@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Runs one program on the bare 68000 through scripts/run-68000.sh and checks
-# what it did.
+# Runs one program on the bare 68000 through kc68cc --target=68000 --run and
+# checks what it did.
 #
-#   run-test.sh [-e STDOUT] [-x STATUS] [-r STDERR_PATTERN] [-i INPUT] [-a ARGS]
-#               [-t SECONDS] FILE...
+#   run-test.sh KC68CC [-e STDOUT] [-x STATUS] [-r STDERR_PATTERN] [-i INPUT]
+#               [-a ARGS] [-t SECONDS] PROGRAM [FILE...]
 #
 #   -e STDOUT          the file that standard output must equal
 #   -x STATUS          the exit status expected (default 0)
@@ -14,12 +14,14 @@
 #   -a ARGS            a file whose one line holds the program's arguments
 #   -t SECONDS         a file holding the time limit of the run
 #
-# FILE... are the program's .c and .s files, as run-68000.sh takes them; the
-# compiler is $KC68.  Exit status: 0 pass, 1 fail, 77 when hatari or the m68k
-# tools are missing.
+# PROGRAM (.c or .s) is the file run, and its argv[0]; the FILEs (.c, .s, .o)
+# are built and linked with it:
+#     cd DIR-OF-PROGRAM && KC68CC --target=68000 FILE... --run PROGRAM ARGS...
+# Exit status: 0 pass, 1 fail, 77 when hatari or the m68k binutils are
+# missing.
 set -u
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
+kc68cc=$(realpath "$1")
+shift
 
 expected_stdout= expected_status=0 stderr_pattern= input=/dev/null args=()
 while getopts "e:x:r:i:a:t:" option; do
@@ -35,14 +37,23 @@ while getopts "e:x:r:i:a:t:" option; do
 done
 shift $((OPTIND - 1))
 
+for tool in m68k-linux-gnu-as m68k-linux-gnu-ld hatari; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "skipped: $tool is missing; run scripts/install-test-deps.sh"
+    exit 77
+  fi
+done
+
+program=$(realpath "$1")
+shift
+others=()
+for file in "$@"; do others+=("$(realpath "$file")"); done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-bash "$root/scripts/run-68000.sh" "$@" -- "${args[@]}" <"$input" >"$work/stdout" 2>"$work/stderr"
+(cd "$(dirname "$program")" &&
+  "$kc68cc" --target=68000 "${others[@]}" --run "$(basename "$program")" "${args[@]}") \
+  <"$input" >"$work/stdout" 2>"$work/stderr"
 status=$?
-if ((status == 77)); then
-  cat "$work/stdout"
-  exit 77
-fi
 
 fail=0
 if [[ $status != "$expected_status" ]]; then

@@ -75,6 +75,23 @@ TEST(Kc68ccOptions, HabitsOfMakefilesAreAccepted) {
     EXPECT_EQ(inputs_of(result.options), (std::vector<std::string>{"a.c:0"}));
 }
 
+TEST(Kc68ccOptions, TheBare68000TargetAndItsCycles) {
+    const parsed result = parse({"--target=68000", "lib.s", "--cycles", "--run", "a.c", "x"});
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.options.target->name, "68000");
+    EXPECT_EQ(result.options.target->machine, machine_bare_68000);
+    EXPECT_TRUE(result.options.cycles);
+    EXPECT_EQ(result.options.run_arguments, (std::vector<std::string>{"x"}));
+    // The last --target counts; Linux compiles with -msysv, the 68000 without.
+    const parsed on_linux = parse({"--target=68000", "--target=linux", "a.c"});
+    ASSERT_TRUE(on_linux.ok) << on_linux.error;
+    EXPECT_EQ(on_linux.options.target->machine, machine_linux);
+    EXPECT_EQ(std::vector<std::string_view>(on_linux.options.target->compiler_options.begin(),
+                                            on_linux.options.target->compiler_options.end()),
+              (std::vector<std::string_view>{"-msysv"}));
+    EXPECT_TRUE(result.options.target->compiler_options.empty());
+}
+
 TEST(Kc68ccOptions, HelpAndVersionNeedNoInput) {
     EXPECT_TRUE(parse({"--help"}).options.show_help);
     EXPECT_TRUE(parse({"-h"}).options.show_help);
@@ -95,7 +112,11 @@ TEST(Kc68ccOptions, UnusableCommandLines) {
         {{"prog"}, "prog: not a file kc68cc knows (.c, .s in kc68's syntax, .o or .a)"},
         {{"-q", "a.c"}, "unknown option -q"},
         {{"-", "a.c"}, "unknown option -"},
-        {{"--target=bare", "a.c"}, "unknown target bare (known: linux)"},
+        {{"--target=bare", "a.c"}, "unknown target bare (known: linux, 68000)"},
+        {{"--cycles", "--run", "a.c"},
+         "--cycles counts the cycles of a run on the 68000: it needs --target=68000 and --run"},
+        {{"--target=68000", "--cycles", "a.c"},
+         "--cycles counts the cycles of a run on the 68000: it needs --target=68000 and --run"},
         {{"-c", "-o", "x.o", "a.c", "b.s"}, "-o with -c or -S needs exactly one source file"},
         {{"-S", "-o", "x.s", "a.o"}, "-o with -c or -S needs exactly one source file"},
         {{"-c", "--run", "a.c"}, "--run builds and runs a program: it takes no -c, -S or -o"},
