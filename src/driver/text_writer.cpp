@@ -18,8 +18,9 @@ void flush_writer(text_writer& out) {
 void attach_writer(text_writer& out, FILE* file) {
     // The writer hands the stream its whole buffer at a time; a buffer of the
     // stream's own would only split each of those writes in two system calls and copy
-    // part of it once more.
-    if (file != nullptr) std::setvbuf(file, nullptr, _IONBF, 0);
+    // part of it once more. A stream in memory (the tests') has no system calls to
+    // save, and needs its buffer.
+    if (file != nullptr && fileno(file) >= 0) std::setvbuf(file, nullptr, _IONBF, 0);
     out.file = file;
     out.failed = false;
     out.used = 0;
