@@ -145,6 +145,17 @@ void widen_result(operand* result, int16_t natural, int16_t width) {
     if (natural == 2) widen_operand(result, natural, width, accept_areg);
 }
 
+// The value of a compound assignment whose target holds the result: widened to the
+// size it was computed at, made acceptable to the caller, and narrowed to what the
+// caller wants.
+operand* finish_target_value(operand* target, int16_t natural, int16_t width, int16_t set,
+                             int16_t size) {
+    widen_result(target, natural, width);
+    make_legal(target, set, width);
+    narrow_result(target, width, size);
+    return target;
+}
+
 operand* gen_add_assignment(expr_node* node, int16_t opc, int16_t set, int16_t size) {
     int16_t natural = natural_size(node->left);
     int16_t width = larger(size, natural);
@@ -159,10 +170,7 @@ operand* gen_add_assignment(expr_node* node, int16_t opc, int16_t set, int16_t s
     restore_temp(target);
     emit_code(opc, natural, source, target);
     free_temp(source);
-    widen_result(target, natural, width);
-    make_legal(target, set, width);
-    narrow_result(target, width, size);
-    return target;
+    return finish_target_value(target, natural, width, set, size);
 }
 
 operand* gen_logical_assignment(expr_node* node, int16_t opc, int16_t set, int16_t size) {
@@ -183,10 +191,7 @@ operand* gen_logical_assignment(expr_node* node, int16_t opc, int16_t set, int16
         emit_code(opc, natural, source, target);
     }
     free_temp(source);
-    widen_result(target, natural, width);
-    make_legal(target, set, width);
-    narrow_result(target, width, size);
-    return target;
+    return finish_target_value(target, natural, width, set, size);
 }
 
 operand* gen_shift_assignment(expr_node* node, int16_t opc, int16_t set, int16_t size) {
@@ -210,10 +215,7 @@ operand* gen_shift_assignment(expr_node* node, int16_t opc, int16_t set, int16_t
         emit_instruction(opc_move, natural, shifted, target);
         free_temp(shifted);
     }
-    widen_result(target, natural, width);
-    make_legal(target, set, width);
-    narrow_result(target, width, size);
-    return target;
+    return finish_target_value(target, natural, width, set, size);
 }
 
 operand* gen_multiply_assignment(expr_node* node, int16_t set, int16_t size) {

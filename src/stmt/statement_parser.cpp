@@ -78,6 +78,19 @@ bool at_list_end() {
     return current_token == tok_close_brace || current_token == tok_eof;
 }
 
+// The parenthesized expression after while, do ... while and if. Without its
+// opening parenthesis nothing more is read and the answer is false.
+bool parse_condition(stmt_node* statement) {
+    if (current_token != tok_open_paren) {
+        report_error(err_incomplete_statement, expected_token_text(tok_open_paren));
+        return false;
+    }
+    next_token();
+    required_expression(statement->expr);
+    expect_token(tok_close_paren);
+    return true;
+}
+
 stmt_node* parse_expression_statement() {
     stmt_node* statement = new_statement(stmt_expr);
     if (parse_expression(statement->expr) == nullptr) {
@@ -91,13 +104,7 @@ stmt_node* parse_expression_statement() {
 stmt_node* parse_while() {
     stmt_node* statement = new_statement(stmt_while);
     next_token();
-    if (current_token != tok_open_paren) {
-        report_error(err_incomplete_statement, expected_token_text(tok_open_paren));
-        return statement;
-    }
-    next_token();
-    required_expression(statement->expr);
-    expect_token(tok_close_paren);
+    if (!parse_condition(statement)) return statement;
     statement->body = parse_loop_body();
     return statement;
 }
@@ -111,13 +118,7 @@ stmt_node* parse_do() {
         return statement;
     }
     next_token();
-    if (current_token != tok_open_paren) {
-        report_error(err_incomplete_statement, expected_token_text(tok_open_paren));
-    } else {
-        next_token();
-        required_expression(statement->expr);
-        expect_token(tok_close_paren);
-    }
+    parse_condition(statement);
     optional_semicolon();
     return statement;
 }
@@ -141,13 +142,7 @@ stmt_node* parse_for() {
 stmt_node* parse_if() {
     stmt_node* statement = new_statement(stmt_if);
     next_token();
-    if (current_token != tok_open_paren) {
-        report_error(err_incomplete_statement, expected_token_text(tok_open_paren));
-        return statement;
-    }
-    next_token();
-    required_expression(statement->expr);
-    expect_token(tok_close_paren);
+    if (!parse_condition(statement)) return statement;
     statement->body = parse_statement();
     if (current_token == tok_else) {
         next_token();
