@@ -49,4 +49,4 @@ endforeach()
 
 # The C++ library linked in: resolving its symbols at every start costs more than
 # compiling a small file.
-target_link_options(kc68 PRIVATE -static-libstdc++ -static-libgcc)
+target_link_options(kc68 PRIVATE -static)

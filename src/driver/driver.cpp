@@ -5,6 +5,7 @@
 #include "driver/driver.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -150,6 +151,21 @@ void remember_output(int descriptor, const char* argument) {
     if (::fstat(descriptor, &status) == 0) run_outputs.emplace(id_of(status), argument);
 }
 
+// Opens an output file for writing, creating it when it does not exist. An existing
+// file is not emptied first: its text is overwritten and whatever is left beyond
+// the new text is cut off when it is closed (close_writer). The result is the same
+// file, but a file system that delays allocating blocks then reuses the old ones
+// instead of freeing them and, on the close of an emptied file, pushing the new
+// text to the disk at once; a rebuild of a large program spent a tenth of its time
+// there.
+FILE* open_output(const std::string& name) {
+    const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT, 0666);
+    if (descriptor < 0) return nullptr;
+    FILE* stream = ::fdopen(descriptor, "w");
+    if (stream == nullptr) ::close(descriptor);
+    return stream;
+}
+
 // Derives the three names from the argument (the assembly's from -o when given) and
 // opens the source, the assembly file and the listing; true when all three are
 // open. On a failure the streams already opened are closed and the console says
@@ -178,24 +194,16 @@ bool open_files(const char* argument, const char* output_name) {
         source_file = nullptr;
         return false;
     }
-    int asm_fd = ::open(asm_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (asm_fd < 0) {
+    FILE* asm_stream = open_output(asm_name);
+    if (asm_stream == nullptr) {
         console(" cant create %s\n", asm_name.c_str());
         std::fclose(source_file);
         source_file = nullptr;
         return false;
     }
-    remember_output(asm_fd, argument);
-    FILE* asm_stream = ::fdopen(asm_fd, "w");
-    if (asm_stream == nullptr) {
-        console(" cant open %s\n", asm_name.c_str());
-        ::close(asm_fd);
-        std::fclose(source_file);
-        source_file = nullptr;
-        return false;
-    }
-    attach_writer(asm_file, asm_stream);
-    FILE* listing_stream = std::fopen(listing_name.c_str(), "w");
+    remember_output(fileno(asm_stream), argument);
+    attach_writer(asm_file, asm_stream, true);
+    FILE* listing_stream = open_output(listing_name);
     if (listing_stream == nullptr) {
         console(" cant open %s\n", listing_name.c_str());
         std::fclose(source_file);
@@ -204,7 +212,7 @@ bool open_files(const char* argument, const char* output_name) {
         return false;
     }
     remember_output(fileno(listing_stream), argument);
-    attach_writer(listing_file, listing_stream);
+    attach_writer(listing_file, listing_stream, true);
     file_trouble = false;
     return true;
 }
@@ -355,6 +363,12 @@ constexpr size_t compiler_stack_size = size_t{64} << 20;
 
 int run_compiler(int argc, const char* const* argv) {
     compiler_run run = {argc, argv, 0};
+#ifdef M_ARENA_MAX
+    // The compilation's thread takes its storage from the process's one heap, as the
+    // first thread would: a heap of its own would be grown and given back to the
+    // system a few pages at a time, with a system call for each step.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     pthread_attr_t attributes;
     pthread_t thread;
     bool started = false;
@@ -374,9 +388,11 @@ int run_compiler(int argc, const char* const* argv) {
 }
 
 [[noreturn]] void fatal_exit(int status) {
-    // What was written so far stays in the output files.
+    // What was written so far stays in the output files, and only that.
     flush_writer(asm_file);
     flush_writer(listing_file);
+    cut_old_rest(asm_file);
+    cut_old_rest(listing_file);
     std::fflush(stdout);
     flush_writer(diagnostics);
     std::exit(status);

@@ -45,18 +45,33 @@ constexpr size_t arena_chunk_size = 64 * 1024;
 constexpr size_t large_chunk_size = size_t{2} << 20;
 constexpr size_t large_pool_bytes = size_t{1} << 20;
 
+// Large chunks a released local pool gave back, newest first. They are kept for the
+// next large function instead of going back to the system: freeing one unmaps it,
+// and taking a fresh one later costs the kernel a fault and a cleared large page
+// again. The memory held is what the largest function needed, which the run had
+// to have at that point anyway.
+arena_chunk* spare_large_chunks = nullptr;
+
+bool is_large_chunk(const arena_chunk* chunk) {
+    return chunk->capacity == large_chunk_size - sizeof(arena_chunk);
+}
+
 // Storage for a chunk of the pool with room for at least `capacity` bytes; the
 // room it has is stored back into `capacity`.
 arena_chunk* allocate_chunk(const memory_pool& p, size_t& capacity) {
     if (&p != &local_pool || p.chunk_bytes < large_pool_bytes ||
         capacity > large_chunk_size - sizeof(arena_chunk))
         return static_cast<arena_chunk*>(std::malloc(sizeof(arena_chunk) + capacity));
+    capacity = large_chunk_size - sizeof(arena_chunk);
+    if (arena_chunk* spare = spare_large_chunks) {
+        spare_large_chunks = spare->link;
+        return spare;
+    }
     void* space = std::aligned_alloc(large_chunk_size, large_chunk_size);
 #ifdef MADV_HUGEPAGE
     // Only advice: where large pages are not to be had, small ones are mapped.
     if (space != nullptr) madvise(space, large_chunk_size, MADV_HUGEPAGE);
 #endif
-    capacity = large_chunk_size - sizeof(arena_chunk);
     return static_cast<arena_chunk*>(space);
 }
 
@@ -103,7 +118,12 @@ void* arena_alloc(memory_pool& p, size_t real) {
 arena_chunk* free_chunks(arena_chunk* chunks, bool keep_oldest_chunk) {
     while (chunks != nullptr && !(keep_oldest_chunk && chunks->link == nullptr)) {
         arena_chunk* link = chunks->link;
-        std::free(chunks);
+        if (is_large_chunk(chunks)) {
+            chunks->link = spare_large_chunks;
+            spare_large_chunks = chunks;
+        } else {
+            std::free(chunks);
+        }
         chunks = link;
     }
     return chunks;

@@ -2,6 +2,9 @@
 // file, and the formatting of numbers and printf-style texts into it.
 #include "driver/text_writer.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
@@ -15,7 +18,7 @@ void flush_writer(text_writer& out) {
     out.used = 0;
 }
 
-void attach_writer(text_writer& out, FILE* file) {
+void attach_writer(text_writer& out, FILE* file, bool overwrites) {
     // The writer hands the stream its whole buffer at a time; a buffer of the
     // stream's own would only split each of those writes in two system calls and copy
     // part of it once more. A stream in memory (the tests') has no system calls to
@@ -23,18 +26,33 @@ void attach_writer(text_writer& out, FILE* file) {
     if (file != nullptr && fileno(file) >= 0) std::setvbuf(file, nullptr, _IONBF, 0);
     out.file = file;
     out.failed = false;
+    out.overwrites = overwrites;
     out.used = 0;
+}
+
+bool cut_old_rest(text_writer& out) {
+    if (!out.overwrites || out.file == nullptr) return true;
+    const int descriptor = fileno(out.file);
+    struct stat status;
+    // Only a regular file keeps bytes beyond those written; a device or a pipe has
+    // nothing to cut.
+    if (descriptor < 0 || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        return true;
+    const off_t written = ::lseek(descriptor, 0, SEEK_CUR);
+    return written >= 0 && (written == status.st_size || ::ftruncate(descriptor, written) == 0);
 }
 
 bool close_writer(text_writer& out) {
     flush_writer(out);
     bool ok = !out.failed;
+    if (!cut_old_rest(out)) ok = false;
     if (out.file != nullptr) {
         if (std::fflush(out.file) != 0 || std::ferror(out.file)) ok = false;
         if (std::fclose(out.file) != 0) ok = false;
     }
     out.file = nullptr;
     out.failed = false;
+    out.overwrites = false;
     return ok;
 }
 

@@ -14,15 +14,21 @@
 struct text_writer {
     FILE* file = nullptr;
     bool failed = false;
+    // The file was opened without being emptied: what it held beyond the bytes
+    // written is cut off when the writer is closed (see cut_old_rest).
+    bool overwrites = false;
     size_t used = 0;
     char buffer[1 << 16];
 };
 
 // Attaches an open stream to a writer; close_writer flushes and closes it and tells
-// whether every byte reached the file.
-void attach_writer(text_writer& out, FILE* file);
+// whether every byte reached the file. An output opened without truncation is
+// attached with `overwrites` set.
+void attach_writer(text_writer& out, FILE* file, bool overwrites = false);
 void flush_writer(text_writer& out);
 bool close_writer(text_writer& out);
+// Cuts an overwritten file to the bytes written so far; false when that failed.
+bool cut_old_rest(text_writer& out);
 
 // Text that does not fit the room left in the buffer.
 void put_long_text(text_writer& out, std::string_view text);

@@ -151,6 +151,24 @@ class Options(Run):
                 os.remove(os.path.join(self.folder, listing))
         self.assertEqual(self.files(), ["good.c"])
 
+    def test_earlier_outputs_are_replaced_whole(self):
+        # What a first compilation into an empty folder writes is what a later one
+        # must leave, whether the old files were longer or shorter; they stay the
+        # same files (a hard link sees the new text, as after any rewrite).
+        self.write("good.c", GOOD)
+        self.kc68("good.c")
+        fresh = (self.read("good.s"), self.read("good.lis"))
+        for old in ("x", "old text\n" * 5000):
+            with self.subTest(old_length=len(old)):
+                self.write("good.s", old)
+                self.write("good.lis", old)
+                os.link(os.path.join(self.folder, "good.s"), os.path.join(self.folder, "link.s"))
+                result = self.kc68("good.c")
+                self.assertEqual((result.returncode, result.stdout), (0, GOOD_CONSOLE))
+                self.assertEqual((self.read("good.s"), self.read("good.lis")), fresh)
+                self.assertEqual(self.read("link.s"), fresh[0])
+                os.remove(os.path.join(self.folder, "link.s"))
+
     def test_unknown_option_is_named_and_ignored(self):
         self.write("good.c", GOOD)
         result = self.kc68("-O2", "good.c", "-Wall")
