@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -354,15 +355,26 @@ void* compile_on_own_stack(void* run) {
 // the nesting limits of the parsers bound that depth (statements, parentheses and
 // prefix operators, declarators, structure bodies, initializer braces, and the
 // height of expression trees). In the sanitizer build the deepest input those
-// limits allow needs less than 2 MB of stack; the compilation runs on a stack of its
-// own, many times that size, so that it never depends on the stack the process
-// was started with.
+// limits allow needs less than 2 MB of stack. The compilation runs on the stack the
+// process was started with when that may grow to many times the need (the usual
+// limit is 8 MB), else on a thread with a stack of its own of compiler_stack_size.
 constexpr size_t compiler_stack_size = size_t{64} << 20;
+constexpr rlim_t enough_process_stack = rlim_t{8} << 20;
+
+bool process_stack_is_enough() {
+    struct rlimit limit;
+    return ::getrlimit(RLIMIT_STACK, &limit) == 0 &&
+           (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= enough_process_stack);
+}
 
 }  // namespace
 
 int run_compiler(int argc, const char* const* argv) {
     compiler_run run = {argc, argv, 0};
+    if (process_stack_is_enough()) {
+        compile_arguments(run);
+        return run.status;
+    }
 #ifdef M_ARENA_MAX
     // The compilation's thread takes its storage from the process's one heap, as the
     // first thread would: a heap of its own would be grown and given back to the

@@ -10,6 +10,7 @@ and standard error, and the files it leaves, with what is worked out beside it.
 
 import os
 import re
+import resource
 import shutil
 import subprocess
 import sys
@@ -168,6 +169,20 @@ class Options(Run):
                 self.assertEqual((self.read("good.s"), self.read("good.lis")), fresh)
                 self.assertEqual(self.read("link.s"), fresh[0])
                 os.remove(os.path.join(self.folder, "link.s"))
+
+    def test_small_process_stack(self):
+        # Under a stack limit below 8 MB the compilation runs on a thread with a
+        # stack of its own: a deeply nested program still compiles, to the same text.
+        nested = "int x;\nf() {\nx = " + "(" * 490 + "1" + ")" * 490 + ";\n}\n"
+        self.write("deep.c", nested)
+        self.kc68("deep.c")
+        usual = (self.read("deep.s"), self.read("deep.lis"))
+        os.remove(os.path.join(self.folder, "deep.s"))
+        limited = subprocess.run(
+            [KC68, "deep.c"], cwd=self.folder, capture_output=True, text=True, timeout=60,
+            preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_STACK, (256 << 10, 256 << 10)))
+        self.assertEqual((limited.returncode, limited.stderr), (0, ""))
+        self.assertEqual((self.read("deep.s"), self.read("deep.lis")), usual)
 
     def test_unknown_option_is_named_and_ignored(self):
         self.write("good.c", GOOD)
