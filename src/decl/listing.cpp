@@ -1,6 +1,10 @@
 // The symbol-table listing: one line per symbol with its name, value, storage class
 // and type, the members of structure and union tags indented below them. Printing
 // a global or external name also writes its `global` line to the assembly file.
+//
+// A symbol line is written straight into the listing's buffer through a cursor, its
+// words copied as records of fixed size: a few moves each, where a copy of each
+// word's own length would be a branching copy of unknown size.
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -10,74 +14,108 @@
 
 namespace {
 
+// A word of the listing and its length, in a record of fixed size that is copied
+// whole; what follows the word's length is written over or lies past the line's end.
+struct listing_word {
+    char text[23];
+    uint8_t length;
+};
+
+constexpr listing_word make_word(std::string_view text) {
+    listing_word word{};
+    for (size_t i = 0; i < text.size(); ++i)
+        word.text[i] = text[i];
+    word.length = static_cast<uint8_t>(text.size());
+    return word;
+}
+
 // Indexed by storage class; the first seven are padded to twelve columns.
-constexpr std::string_view storage_class_texts[] = {
-    "Static      ",     // storage_static
-    "Auto        ",     // storage_auto
-    "Global      ",     // storage_global
-    "External    ",     // storage_external
-    "Type        ",     // storage_type
-    "Constant    ",     // storage_constant
-    "Member      ",     // storage_member
-    "Label",            // storage_label
-    "Undefined label",  // storage_undefined_label
+constexpr listing_word storage_class_texts[] = {
+    make_word("Static      "),     // storage_static
+    make_word("Auto        "),     // storage_auto
+    make_word("Global      "),     // storage_global
+    make_word("External    "),     // storage_external
+    make_word("Type        "),     // storage_type
+    make_word("Constant    "),     // storage_constant
+    make_word("Member      "),     // storage_member
+    make_word("Label"),            // storage_label
+    make_word("Undefined label"),  // storage_undefined_label
 };
 
 // Indexed by type kind: the words of the kinds that stand alone or lead a tag.
-constexpr std::string_view type_kind_words[] = {
-    "Char",                 // ty_char
-    "Short",                // ty_short
-    "Long",                 // ty_long
-    "Float",                // ty_float
-    "Double",               // ty_double
-    "Pointer to ",          // ty_pointer (an array prints "Array of ")
-    "unsigned long",        // ty_unsigned
-    "struct ",              // ty_struct
-    "union ",               // ty_union
-    "enum ",                // ty_enum
-    "Function returning ",  // ty_function
-    "Function returning ",  // ty_function_def
+constexpr listing_word type_kind_words[] = {
+    make_word("Char"),                 // ty_char
+    make_word("Short"),                // ty_short
+    make_word("Long"),                 // ty_long
+    make_word("Float"),                // ty_float
+    make_word("Double"),               // ty_double
+    make_word("Pointer to "),          // ty_pointer (an array prints array_word)
+    make_word("unsigned long"),        // ty_unsigned
+    make_word("struct "),              // ty_struct
+    make_word("union "),               // ty_union
+    make_word("enum "),                // ty_enum
+    make_word("Function returning "),  // ty_function
+    make_word("Function returning "),  // ty_function_def
 };
+
+constexpr listing_word array_word = make_word("Array of ");
+constexpr listing_word no_tag_word = make_word("<no name> ");
 
 constexpr int16_t last_type_kind = ty_function_def;
 
-}  // namespace
+// Room for one word with the line's end after it.
+constexpr size_t word_room = sizeof(listing_word) + 1;
 
-void print_storage_class(int16_t storage) {
-    if (storage < storage_static || storage > storage_undefined_label) return;
-    put_text(listing_file, storage_class_texts[storage]);
+char* put_word(char* at, const listing_word& word) {
+    std::memcpy(at, &word, sizeof word);
+    return at + word.length;
 }
 
-// Derived types print their word and then the type they are derived from; the
-// chain is followed in a loop so that a long chain of pointers needs no deep stack.
-void print_type(const type_desc* type) {
+// The storage class at a cursor with word_room characters of room.
+char* put_storage_class(char* at, int16_t storage) {
+    if (storage < storage_static || storage > storage_undefined_label) return at;
+    return put_word(at, storage_class_texts[storage]);
+}
+
+// The type at a cursor. Derived types print their word and then the type they are
+// derived from; the chain is followed in a loop so that a long chain of pointers
+// needs no deep stack. Room is made before every word.
+char* put_type(char* at, const type_desc* type) {
     while (type != nullptr && type->kind >= ty_char && type->kind <= last_type_kind) {
+        at = room_at(listing_file, at, word_room);
         switch (type->kind) {
             case ty_pointer:
-                put_text(listing_file, type->no_load != 0 ? "Array of " : "Pointer to ");
+                at = put_word(at, type->no_load != 0 ? array_word : type_kind_words[ty_pointer]);
                 type = type->target;
                 continue;
             case ty_function:
             case ty_function_def:
-                put_text(listing_file, type_kind_words[type->kind]);
+                at = put_word(at, type_kind_words[type->kind]);
                 type = type->target;
                 continue;
             case ty_struct:
             case ty_union:
             case ty_enum:
-                put_text(listing_file, type_kind_words[type->kind]);
-                if (type->tag_name != nullptr) {
-                    put_text(listing_file, type->tag_name);
-                    put_char(listing_file, ' ');
-                } else {
-                    put_text(listing_file, "<no name> ");
-                }
-                return;
+                at = put_word(at, type_kind_words[type->kind]);
+                if (type->tag_name == nullptr) return put_word(at, no_tag_word);
+                at = store_name(listing_file, at, type->tag_name, 2);
+                *at++ = ' ';
+                return at;
             default:
-                put_text(listing_file, type_kind_words[type->kind]);
-                return;
+                return put_word(at, type_kind_words[type->kind]);
         }
     }
+    return at;
+}
+
+}  // namespace
+
+void print_storage_class(int16_t storage) {
+    end_cursor(listing_file, put_storage_class(begin_cursor(listing_file, word_room), storage));
+}
+
+void print_type(const type_desc* type) {
+    end_cursor(listing_file, put_type(listing_file.buffer + listing_file.used, type));
 }
 
 namespace {
@@ -100,18 +138,18 @@ constexpr std::array<char, 512> hex_pairs = [] {
     return pairs;
 }();
 
+// Room after the name for the columns up to the storage class and the first word of
+// the type: blanks to column ten, " =", eight digits, a blank, two words.
+constexpr size_t columns_room = 10 + 2 + 8 + 1 + 2 * word_room;
+
 // The name left-aligned in ten columns, then "=" and the value in at least six
-// hexadecimal digits. The blanks come from a row of ten and the digits a byte at a
-// time.
-void print_name_and_value(const char* name, unsigned value) {
-    std::string_view text(name);
-    put_text(listing_file, text);
-    // The columns go straight into the listing's buffer. Put together in a local
-    // array, they would be read back as whole words just after being written a byte
-    // or two at a time, which stalls the processor on every line.
-    char* at = begin_cursor(listing_file, 24);  // up to 10 blanks, " =", 8 digits, a blank
+// hexadecimal digits and a blank. The blanks come from a row of ten and the digits
+// a byte at a time.
+char* put_name_and_value(char* at, const char* name, unsigned value) {
+    size_t length;
+    at = store_name(listing_file, at, name, columns_room, &length);
     std::memcpy(at, "          ", 10);
-    at += text.size() < 10 ? 10 - text.size() : 0;
+    at += length < 10 ? 10 - length : 0;
     *at++ = ' ';
     *at++ = '=';
     if (value > 0xFFFFFF) {
@@ -123,23 +161,36 @@ void print_name_and_value(const char* name, unsigned value) {
         at += 2;
     }
     *at++ = ' ';
-    end_cursor(listing_file, at);
+    return at;
+}
+
+// The `global` line of a global or external name, in the assembly file.
+void write_global_line(const char* name) {
+    char* at = begin_cursor(asm_file, 8);
+    std::memcpy(at, "\tglobal\t", 8);
+    at = store_name(asm_file, at + 8, name, 1);
+    *at++ = '\n';
+    end_cursor(asm_file, at);
 }
 
 }  // namespace
 
 void print_symbol(const symbol* s, int16_t depth) {
-    for (int16_t i = 0; i < depth; ++i)
-        put_text(listing_file, "    ");
-    print_name_and_value(s->name, listed_value(s));
-    if (s->storage == storage_external || s->storage == storage_global) {
-        put_text(asm_file, "\tglobal\t");
-        put_text(asm_file, s->name);
-        put_char(asm_file, '\n');
+    char* at = listing_file.buffer + listing_file.used;
+    for (int16_t i = 0; i < depth; ++i) {
+        at = room_at(listing_file, at, 4);
+        std::memcpy(at, "    ", 4);
+        at += 4;
     }
-    print_storage_class(s->storage);
-    print_type(s->type);
-    put_char(listing_file, '\n');
+    // The name's own room checks leave room for the columns after it.
+    at = put_name_and_value(at, s->name, listed_value(s));
+    if (s->storage == storage_external || s->storage == storage_global) write_global_line(s->name);
+    at = put_storage_class(at, s->storage);
+    at = put_type(at, s->type);
+    // Every piece leaves room for the line's end: the room after the name covers
+    // the storage class, and put_type makes room for each word with one more.
+    *at++ = '\n';
+    end_cursor(listing_file, at);
     if (s->type != nullptr && (s->type->kind == ty_struct || s->type->kind == ty_union) &&
         s->storage == storage_type) {
         print_symbol_list(s->type->members, static_cast<int16_t>(depth + 1));

@@ -71,6 +71,26 @@ inline void end_cursor(text_writer& out, const char* at) {
     out.used = static_cast<size_t>(at - out.buffer);
 }
 
+// A zero-terminated text (a name) at a cursor, measured as it is copied: names are
+// short, and a separate strlen and a copy of the measured length cost more than the
+// copy alone. Room is made before every eight characters, for them and `after`
+// characters more, so that the cursor returned has room for `after` characters.
+// The name's length is told through `length` when it is given (the cursor may have
+// moved to the start of the buffer in between, so the caller cannot measure it).
+inline char* store_name(text_writer& out, char* at, const char* name, size_t after,
+                        size_t* length = nullptr) {
+    for (const char* piece = name;; at += 8, piece += 8) {
+        at = room_at(out, at, 8 + after);
+        for (size_t i = 0; i < 8; ++i) {
+            if (piece[i] == '\0') {
+                if (length != nullptr) *length = static_cast<size_t>(piece + i - name);
+                return at + i;
+            }
+            at[i] = piece[i];
+        }
+    }
+}
+
 // Room for any 32-bit number in decimal with its sign.
 constexpr size_t decimal_room = 11;
 

@@ -661,6 +661,43 @@ TEST_F(DeclTest, SymbolLines) {
     }
 }
 
+// Symbol lines are put together in the listing's buffer, and the `global` lines in
+// the assembly file's. A line whose name or tag name meets the end of the buffer,
+// at each place near it, continues in the next buffer with its columns in place.
+TEST_F(DeclTest, SymbolLinesRunOnAcrossTheBufferEnd) {
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+    type_desc* tagged = new_type(ty_struct, 4);
+    for (size_t left = 0; left <= 40; ++left) {
+        for (size_t length : {1, 7, 8, 9, 10, 16, 17, 20}) {
+            const std::string name = letters.substr(0, length);
+            const std::string tag = letters.substr(length, 9);
+            tagged->tag_name = tag.c_str();
+            symbol s{};
+            s.name = name.c_str();
+            s.storage = storage_global;
+            s.value = 0x2a;
+            s.type = length % 2 == 0 ? tagged : &int_type;
+            take_listing();
+            take_asm();
+            // Both buffers are filled up to `left` characters before their end.
+            const std::string filler(sizeof listing_file.buffer - left, '-');
+            put_text(listing_file, filler);
+            put_text(asm_file, filler);
+            print_symbol(&s, 0);
+            const std::string line = name + std::string(length < 10 ? 10 - length : 0, ' ') +
+                                     " =00002a Global      " +
+                                     (length % 2 == 0 ? "struct " + tag + " " : std::string("Long")) +
+                                     "\n";
+            const std::string listing = take_listing();
+            const std::string assembly = take_asm();
+            ASSERT_TRUE(listing.starts_with(filler) && assembly.starts_with(filler));
+            EXPECT_EQ(listing.substr(filler.size()), line) << left << " characters left";
+            EXPECT_EQ(assembly.substr(filler.size()), "\tglobal\t" + name + "\n")
+                << left << " characters left";
+        }
+    }
+}
+
 TEST_F(DeclTest, OnlyTagsShowTheirMembers) {
     scan("struct pair { char a; short b; } p; union { int i; } q;");
     parse_declarations(decl_file);
