@@ -66,43 +66,60 @@ char* put_literal(char* at, const char (&text)[size]) {
     return at + size - 1;
 }
 
-// Two digits of a number, 00 to 99.
-char* put_digit_pair(char* at, int32_t value) {
-    std::memcpy(at, &digit_pairs[static_cast<size_t>(2 * value)], 2);
-    return at + 2;
-}
+// The digits of every number below 1000 in a record of four bytes that is copied
+// whole: the digits without leading zeros, then their count in the last byte (which
+// is written over or lies past the end of the line).
+struct small_number_text {
+    char digits[3];
+    uint8_t length;
+};
 
-// The leading digits of a number, 1 to 99: one digit or two.
-char* put_leading_digits(char* at, int32_t value) {
-    if (value >= 10) return put_digit_pair(at, value);
-    *at = static_cast<char>('0' + value);
-    return at + 1;
-}
-
-// A number in decimal. The common ones are written directly: a single digit
-// (registers, small constants) at once; those of up to six digits with either sign
-// (data bytes, frame offsets, labels) a pair of digits at a time, with no loop.
-char* put_number(char* at, int32_t value) {
-    if (value >= 0 && value <= 9) {
-        *at++ = static_cast<char>('0' + value);
-        return at;
+constexpr std::array<small_number_text, 1000> small_number_texts = [] {
+    std::array<small_number_text, 1000> table{};
+    for (int n = 0; n < 1000; ++n) {
+        small_number_text& text = table[static_cast<size_t>(n)];
+        const char digits[3] = {static_cast<char>('0' + n / 100), static_cast<char>('0' + n / 10 % 10),
+                                static_cast<char>('0' + n % 10)};
+        text.length = static_cast<uint8_t>(n >= 100 ? 3 : n >= 10 ? 2 : 1);
+        for (int i = 0; i < text.length; ++i)
+            text.digits[i] = digits[3 - text.length + i];
     }
+    return table;
+}();
+
+// The same numbers with their leading zeros, "000" to "999": the last three digits
+// of a longer number. Four bytes each, copied whole like the others.
+constexpr std::array<std::array<char, 4>, 1000> three_digit_texts = [] {
+    std::array<std::array<char, 4>, 1000> table{};
+    for (int n = 0; n < 1000; ++n) {
+        table[static_cast<size_t>(n)] = {static_cast<char>('0' + n / 100),
+                                         static_cast<char>('0' + n / 10 % 10),
+                                         static_cast<char>('0' + n % 10), '\0'};
+    }
+    return table;
+}();
+
+char* put_small_number(char* at, uint32_t value) {
+    const small_number_text& text = small_number_texts[value];
+    std::memcpy(at, &text, sizeof text);
+    return at + text.length;
+}
+
+// A number in decimal. Those of up to six digits with either sign (registers, data
+// bytes, frame offsets, labels) are written from the tables, three digits at a
+// time; the longer ones through store_decimal.
+char* put_number(char* at, int32_t value) {
+    if (static_cast<uint32_t>(value) < 1000) return put_small_number(at, static_cast<uint32_t>(value));
     if (value <= -1000000 || value >= 1000000) return store_decimal(at, value);
+    uint32_t magnitude = static_cast<uint32_t>(value);
     if (value < 0) {
         *at++ = '-';
-        value = -value;
+        magnitude = 0u - magnitude;
+        if (magnitude < 1000) return put_small_number(at, magnitude);
     }
-    if (value >= 10000) {
-        at = put_leading_digits(at, value / 10000);
-        value %= 10000;
-        at = put_digit_pair(at, value / 100);
-        return put_digit_pair(at, value % 100);
-    }
-    if (value >= 100) {
-        at = put_leading_digits(at, value / 100);
-        return put_digit_pair(at, value % 100);
-    }
-    return put_leading_digits(at, value);
+    at = put_small_number(at, magnitude / 1000);
+    std::memcpy(at, &three_digit_texts[magnitude % 1000], 4);
+    return at + 3;
 }
 
 // The start of an instruction line for an opcode: a tab and the mnemonic of the first
@@ -210,18 +227,9 @@ opcode_text_table make_opcode_texts() {
 // Made after line_starts, which it reads (both in this file, in this order).
 const opcode_text_table opcode_texts = make_opcode_texts();
 
-// A name of a constant. Names are short; one too long for the buffer's room is
-// written through the writer's own path for long text.
+// A name of a constant, with room made for it and the line's room after it.
 char* put_name(char* at, const char* name) {
-    const size_t length = std::strlen(name);
-    if (length > sizeof asm_file.buffer / 2) {
-        end_line(at);
-        put_text(asm_file, std::string_view(name, length));
-        return begin_line();
-    }
-    at = room_for(at, length + line_room);
-    std::memcpy(at, name, length);
-    return at + length;
+    return store_name(asm_file, at, name, line_room);
 }
 
 char* put_constant(char* at, const expr_node* node);
@@ -330,14 +338,22 @@ char* put_operand(char* at, const operand* op) {
 
 // The text of every operand that is a register alone, (%a2), (%a7)+ or -(%a7), for
 // the modes up to mode_pre_decrement and registers 0 to 7: the most frequent
-// operands, copied as one piece of fixed size instead of put together.
+// operands, copied as one piece of fixed size instead of put together. The table
+// is indexed by the register and the mode as unsigned bytes, the register first,
+// so that one comparison (of the index with 8 * 256) bounds both; the other modes
+// have no text (length 0).
 struct register_text {
     char text[7];
     uint8_t length;
 };
 
 constexpr int register_modes = mode_pre_decrement + 1;
-using register_text_table = std::array<std::array<register_text, 8>, register_modes>;
+constexpr size_t register_text_count = 8 * 256;
+using register_text_table = std::array<register_text, register_text_count>;
+
+inline size_t register_text_index(const operand* op) {
+    return static_cast<size_t>(static_cast<uint8_t>(op->reg)) << 8 | static_cast<uint8_t>(op->mode);
+}
 
 register_text_table make_register_texts() {
     register_text_table table{};
@@ -346,7 +362,7 @@ register_text_table make_register_texts() {
             operand op{};
             op.mode = mode;
             op.reg = reg;
-            register_text& entry = table[static_cast<size_t>(mode)][static_cast<size_t>(reg)];
+            register_text& entry = table[register_text_index(&op)];
             entry.length = static_cast<uint8_t>(put_operand(entry.text, &op) - entry.text);
         }
     }
@@ -358,9 +374,9 @@ const register_text_table register_texts = make_register_texts();
 // An operand of an instruction line: a register alone from the table, any other
 // through put_operand.
 inline char* put_instruction_operand(char* at, const operand* op) {
-    if (static_cast<uint8_t>(op->mode) < register_modes && static_cast<uint8_t>(op->reg) < 8) {
-        const register_text& entry =
-            register_texts[static_cast<size_t>(op->mode)][static_cast<size_t>(op->reg)];
+    const size_t index = register_text_index(op);
+    if (index < register_text_count && register_texts[index].length != 0) {
+        const register_text& entry = register_texts[index];
         // The whole entry is copied, one move of 8 bytes; its last byte is written
         // over or lies past the end of the line.
         static_assert(sizeof entry == 8);
@@ -388,44 +404,63 @@ inline char* put_instruction_operand(char* at, const operand* op) {
 }
 
 // The start of an instruction line through put_opcode, for the opcodes and
-// lengths that have no entry in opcode_texts. Out of line: it reports faults.
+// lengths that have no entry in opcode_texts, up to the tab before the operands.
+// Out of line: it reports faults.
 [[gnu::noinline]] char* put_unusual_opcode(char* at, int16_t opc, int16_t length) {
     at = put_opcode(at, opc, length);
     *at = '\t';
     return at;
 }
 
-// One instruction line at a cursor with line_room characters of room. The
-// assembler's compare takes its operands in the reverse order of ours (the value
-// compared against comes last), so cmp and cmpi swap them.
-inline char* put_instruction(char* at, int16_t opc, int16_t length, const operand* first,
-                             const operand* second) {
-    bool swaps;
-    if (static_cast<uint16_t>(opc) <= opc_dc && static_cast<uint16_t>(length) < opcode_lengths &&
-        opcode_texts[static_cast<size_t>(opc)][static_cast<size_t>(length)].operands_at != 0) {
-        const opcode_text& start = opcode_texts[static_cast<size_t>(opc)][static_cast<size_t>(length)];
-        // The whole entry is copied, one move of 16 bytes; what follows the text
-        // is written over or lies past the end of the line.
-        static_assert(sizeof start == 16);
-        std::memcpy(at, &start, sizeof start);
-        at += start.operands_at - 1;
-        swaps = start.swaps != 0;
-    } else {
-        at = put_unusual_opcode(at, opc, length);
-        swaps = opc == opc_cmp || opc == opc_cmpi;
-    }
+// The entry of opcode_texts for an opcode and length, or null for a pair without
+// one (operands_at 0 or out of the table).
+inline const opcode_text* opcode_text_of(int16_t opc, int16_t length) {
+    if (static_cast<uint16_t>(opc) > opc_dc || static_cast<uint16_t>(length) >= opcode_lengths)
+        return nullptr;
+    const opcode_text* start = &opcode_texts[static_cast<size_t>(opc)][static_cast<size_t>(length)];
+    return start->operands_at != 0 ? start : nullptr;
+}
+
+// The operands of an instruction line and its end, at the tab after the line's
+// start. The assembler's compare takes its operands in the reverse order of ours
+// (the value compared against comes last), so cmp and cmpi swap them.
+inline char* put_operands(char* at, bool swaps, const operand* first, const operand* second) {
     // The tab before the operands is in place; a line without them ends over it.
     if (first != nullptr) {
         if (second != nullptr && swaps) std::swap(first, second);
-        ++at;
-        at = put_instruction_operand(at, first);
+        at = put_instruction_operand(at + 1, first);
         if (second != nullptr) {
-            *at++ = ',';
-            at = put_instruction_operand(at, second);
+            *at = ',';
+            at = put_instruction_operand(at + 1, second);
         }
     }
-    *at++ = '\n';
-    return at;
+    *at = '\n';
+    return at + 1;
+}
+
+// An instruction line from its entry of opcode_texts.
+inline char* put_usual_instruction(char* at, const opcode_text& start, const operand* first,
+                                   const operand* second) {
+    // The whole entry is copied, one move of 16 bytes; what follows the text is
+    // written over or lies past the end of the line.
+    static_assert(sizeof start == 16);
+    std::memcpy(at, &start, sizeof start);
+    return put_operands(at + start.operands_at - 1, start.swaps != 0, first, second);
+}
+
+// An instruction line whose opcode and length have no entry in opcode_texts.
+[[gnu::noinline]] char* put_unusual_instruction(char* at, int16_t opc, int16_t length,
+                                                const operand* first, const operand* second) {
+    return put_operands(put_unusual_opcode(at, opc, length), opc == opc_cmp || opc == opc_cmpi,
+                        first, second);
+}
+
+// One instruction line at a cursor with line_room characters of room.
+inline char* put_instruction(char* at, int16_t opc, int16_t length, const operand* first,
+                             const operand* second) {
+    if (const opcode_text* start = opcode_text_of(opc, length))
+        return put_usual_instruction(at, *start, first, second);
+    return put_unusual_instruction(at, opc, length, first, second);
 }
 
 // A numbered label line at a cursor with line_room characters of room.
@@ -455,14 +490,21 @@ void write_instruction_list(const instruction* head) {
 }
 
 void write_instructions(const instruction* first, const instruction* stop) {
+    // Room is made when the cursor passes `limit`: one comparison per line.
+    const char* const limit = asm_file.buffer + sizeof asm_file.buffer - line_room;
     char* at = begin_line();
     for (const instruction* entry = first; entry != stop; entry = entry->next) {
-        at = room_for(at, line_room);
-        if (entry->opcode == opc_label)
+        if (at > limit) at = room_for(at, line_room);
+        // The usual instruction lines first; labels and faults have no entry in
+        // opcode_texts.
+        if (const opcode_text* start = opcode_text_of(entry->opcode, entry->length)) {
+            at = put_usual_instruction(at, *start, entry->operand1, entry->operand2);
+        } else if (entry->opcode == opc_label) {
             at = put_numbered_label(at, entry->label);
-        else
-            at = put_instruction(at, entry->opcode, entry->length, entry->operand1,
-                                 entry->operand2);
+        } else {
+            at = put_unusual_instruction(at, entry->opcode, entry->length, entry->operand1,
+                                         entry->operand2);
+        }
     }
     end_line(at);
 }
