@@ -203,8 +203,12 @@ struct opcode_text {
     uint8_t operands_at;  // 0 for an opcode and length that put_opcode handles
 };
 
-constexpr int16_t opcode_lengths = 5;  // length fields 0 to 4
-using opcode_text_table = std::array<std::array<opcode_text, opcode_lengths>, opc_dc + 1>;
+// The table has 64 rows of opcodes and 8 columns of lengths, so that one test of
+// the bits of opcode and length together (see opcode_text_of) keeps an index in it.
+constexpr int16_t opcode_rows = 64;
+constexpr int16_t opcode_lengths = 8;
+static_assert(opc_dc < opcode_rows);
+using opcode_text_table = std::array<std::array<opcode_text, opcode_lengths>, opcode_rows>;
 
 // Left empty: codes without a mnemonic and illegal lengths (whose DIAG lines
 // put_opcode writes), and opc_dc without a directive, a line with no start at all.
@@ -273,12 +277,18 @@ inline bool is_leaf_constant(const expr_node* node) {
            (node->kind == node_const || node->kind == node_auto_addr || node->kind == node_label_addr);
 }
 
-// A leaf constant: a number or frame offset (its low 16 bits, signed, or all 32 bits
-// of a byte count beyond 16 bits), or a label.
+// The number of a leaf constant: of a number or frame offset its low 16 bits,
+// signed, or all 32 bits of a byte count beyond 16 bits; of a label its number.
+inline int32_t leaf_number(const expr_node* node) {
+    if (node->kind == node_label_addr || is_long_constant(node)) return node->value;
+    return sign_extend16(low16(node->value));
+}
+
+// A leaf constant: a number or frame offset, or a label.
 inline char* put_leaf_constant(char* at, const expr_node* node) {
-    if (node->kind == node_label_addr) return put_number(put_literal(at, "L%"), node->value);
-    if (is_long_constant(node)) return put_number(at, node->value);
-    return put_number(at, sign_extend16(low16(node->value)));
+    const int32_t number = leaf_number(node);
+    if (node->kind == node_label_addr) at = put_literal(at, "L%");
+    return put_number(at, number);
 }
 
 // See write_constant. A leaf (a number, a frame offset, a label) is written in the
@@ -385,20 +395,20 @@ inline char* put_instruction_operand(char* at, const operand* op) {
     }
     // The next most frequent operands, immediate numbers, branch targets and frame
     // slots, are written here too when their constant is a leaf, as put_operand
-    // writes them.
-    if (is_leaf_constant(op->value)) {
-        switch (op->mode) {
-            case mode_immediate:
-                *at++ = '&';
-                return put_leaf_constant(at, op->value);
-            case mode_absolute:
-                return put_leaf_constant(at, op->value);
-            case mode_displacement:
-                at = put_leaf_constant(at, op->value);
-                return put_literal(put_register(at, "(%a", op->reg), ")");
-            default:
-                break;
-        }
+    // writes them. The constant is read before the first character is stored: a
+    // store of a character could change it, as far as the compiler knows, and it
+    // would be read again.
+    const expr_node* const value = op->value;
+    const auto mode = static_cast<int8_t>(index & 0xFF);  // the mode is in the index already
+    if (is_leaf_constant(value) &&
+        (mode == mode_immediate || mode == mode_absolute || mode == mode_displacement)) {
+        const bool label = value->kind == node_label_addr;
+        const int32_t number = leaf_number(value);
+        if (mode == mode_immediate) *at++ = '&';
+        if (label) at = put_literal(at, "L%");
+        at = put_number(at, number);
+        if (mode == mode_displacement) at = put_literal(put_register(at, "(%a", op->reg), ")");
+        return at;
     }
     return put_operand(at, op);
 }
@@ -415,9 +425,15 @@ inline char* put_instruction_operand(char* at, const operand* op) {
 // The entry of opcode_texts for an opcode and length, or null for a pair without
 // one (operands_at 0 or out of the table).
 inline const opcode_text* opcode_text_of(int16_t opc, int16_t length) {
-    if (static_cast<uint16_t>(opc) > opc_dc || static_cast<uint16_t>(length) >= opcode_lengths)
-        return nullptr;
-    const opcode_text* start = &opcode_texts[static_cast<size_t>(opc)][static_cast<size_t>(length)];
+    // Opcode and length as the low and high halves of one word (read with one load
+    // where they lie side by side, as in an instruction record): the row and the
+    // column are in the table when no bit outside their ranges is set, which one
+    // test finds, whatever the sign of either field.
+    const uint32_t both = static_cast<uint32_t>(static_cast<uint16_t>(opc)) |
+                          static_cast<uint32_t>(static_cast<uint16_t>(length)) << 16;
+    constexpr uint32_t in_table = (opcode_rows - 1) | uint32_t{opcode_lengths - 1} << 16;
+    if ((both & ~in_table) != 0) return nullptr;
+    const opcode_text* start = &opcode_texts[both & 0xFFFF][both >> 16];
     return start->operands_at != 0 ? start : nullptr;
 }
 
@@ -455,17 +471,26 @@ inline char* put_usual_instruction(char* at, const opcode_text& start, const ope
                         first, second);
 }
 
+// A numbered label line at a cursor with line_room characters of room.
+inline char* put_numbered_label(char* at, int32_t label) {
+    return put_literal(put_number(put_literal(at, "L%"), label), ":\n");
+}
+
+// A label line, or the line of an instruction whose opcode and length have no
+// entry in opcode_texts. Out of line, so that the loop over the list keeps no
+// more of an entry than the usual lines need.
+[[gnu::noinline]] char* put_other_entry(char* at, const instruction* entry) {
+    if (entry->opcode == opc_label) return put_numbered_label(at, entry->label);
+    return put_unusual_instruction(at, entry->opcode, entry->length, entry->operand1,
+                                   entry->operand2);
+}
+
 // One instruction line at a cursor with line_room characters of room.
 inline char* put_instruction(char* at, int16_t opc, int16_t length, const operand* first,
                              const operand* second) {
     if (const opcode_text* start = opcode_text_of(opc, length))
         return put_usual_instruction(at, *start, first, second);
     return put_unusual_instruction(at, opc, length, first, second);
-}
-
-// A numbered label line at a cursor with line_room characters of room.
-inline char* put_numbered_label(char* at, int32_t label) {
-    return put_literal(put_number(put_literal(at, "L%"), label), ":\n");
 }
 
 }  // namespace
@@ -497,14 +522,10 @@ void write_instructions(const instruction* first, const instruction* stop) {
         if (at > limit) at = room_for(at, line_room);
         // The usual instruction lines first; labels and faults have no entry in
         // opcode_texts.
-        if (const opcode_text* start = opcode_text_of(entry->opcode, entry->length)) {
+        if (const opcode_text* start = opcode_text_of(entry->opcode, entry->length))
             at = put_usual_instruction(at, *start, entry->operand1, entry->operand2);
-        } else if (entry->opcode == opc_label) {
-            at = put_numbered_label(at, entry->label);
-        } else {
-            at = put_unusual_instruction(at, entry->opcode, entry->length, entry->operand1,
-                                         entry->operand2);
-        }
+        else
+            at = put_other_entry(at, entry);
     }
     end_line(at);
 }
