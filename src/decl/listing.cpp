@@ -77,33 +77,34 @@ char* put_storage_class(char* at, int16_t storage) {
     return put_word(at, storage_class_texts[storage]);
 }
 
-// The type at a cursor. Derived types print their word and then the type they are
-// derived from; the chain is followed in a loop so that a long chain of pointers
-// needs no deep stack. Room is made before every word.
+// The type at a cursor with word_room characters of room. Derived types print their
+// word and then the type they are derived from; the chain is followed in a loop so
+// that a long chain of pointers needs no deep stack. Room is made before every word
+// after the first.
 char* put_type(char* at, const type_desc* type) {
     while (type != nullptr && type->kind >= ty_char && type->kind <= last_type_kind) {
-        at = room_at(listing_file, at, word_room);
-        switch (type->kind) {
+        const int16_t kind = type->kind;
+        switch (kind) {
             case ty_pointer:
                 at = put_word(at, type->no_load != 0 ? array_word : type_kind_words[ty_pointer]);
-                type = type->target;
-                continue;
+                break;
             case ty_function:
             case ty_function_def:
-                at = put_word(at, type_kind_words[type->kind]);
-                type = type->target;
-                continue;
+                at = put_word(at, type_kind_words[kind]);
+                break;
             case ty_struct:
             case ty_union:
             case ty_enum:
-                at = put_word(at, type_kind_words[type->kind]);
+                at = put_word(at, type_kind_words[kind]);
                 if (type->tag_name == nullptr) return put_word(at, no_tag_word);
                 at = store_name(listing_file, at, type->tag_name, 2);
                 *at++ = ' ';
                 return at;
             default:
-                return put_word(at, type_kind_words[type->kind]);
+                return put_word(at, type_kind_words[kind]);
         }
+        type = type->target;
+        at = room_at(listing_file, at, word_room);
     }
     return at;
 }
@@ -115,7 +116,7 @@ void print_storage_class(int16_t storage) {
 }
 
 void print_type(const type_desc* type) {
-    end_cursor(listing_file, put_type(listing_file.buffer + listing_file.used, type));
+    end_cursor(listing_file, put_type(begin_cursor(listing_file, word_room), type));
 }
 
 namespace {
@@ -142,12 +143,10 @@ constexpr std::array<char, 512> hex_pairs = [] {
 // the type: blanks to column ten, " =", eight digits, a blank, two words.
 constexpr size_t columns_room = 10 + 2 + 8 + 1 + 2 * word_room;
 
-// The name left-aligned in ten columns, then "=" and the value in at least six
-// hexadecimal digits and a blank. The blanks come from a row of ten and the digits
-// a byte at a time.
-char* put_name_and_value(char* at, const char* name, unsigned value) {
-    size_t length;
-    at = store_name(listing_file, at, name, columns_room, &length);
+// After a name of `length` characters: blanks up to column ten, then "=" and the
+// value in at least six hexadecimal digits and a blank. The blanks come from a row
+// of ten and the digits a byte at a time.
+char* put_value_column(char* at, size_t length, unsigned value) {
     std::memcpy(at, "          ", 10);
     at += length < 10 ? 10 - length : 0;
     *at++ = ' ';
@@ -164,40 +163,71 @@ char* put_name_and_value(char* at, const char* name, unsigned value) {
     return at;
 }
 
-// The `global` line of a global or external name, in the assembly file.
-void write_global_line(const char* name) {
-    char* at = begin_cursor(asm_file, 8);
+// The `global` line of a global or external name, in the assembly file. `listed` is
+// where the name has just been put in the listing's buffer, `length` its length.
+void write_global_line(const char* name, const char* listed, size_t length) {
+    char* at = begin_cursor(asm_file, 8 + 8 + 1);
     std::memcpy(at, "\tglobal\t", 8);
-    at = store_name(asm_file, at + 8, name, 1);
+    at += 8;
+    if (length < 8) {
+        // store_name copied a name this short after its first room check and made
+        // none after it, so the name is still in the listing's buffer, with room
+        // after it: copied from there in one move of eight bytes, it needs no search
+        // for its end. The bytes after it are written over or lie past the line.
+        std::memcpy(at, listed, 8);
+        at += length;
+    } else {
+        at = store_name(asm_file, at, name, 1);
+    }
     *at++ = '\n';
     end_cursor(asm_file, at);
 }
 
 }  // namespace
 
-void print_symbol(const symbol* s, int16_t depth) {
+namespace {
+
+// The line of a symbol (and its `global` line); returns the members to list below
+// it, those of a structure or union tag, or null. Always inline: the loop of
+// print_symbol_list then keeps the listing's cursor and tables at hand from one
+// line to the next.
+[[gnu::always_inline]] inline const symbol_list* put_symbol_line(const symbol* s, int16_t depth) {
+    // Read before the line is written: a store of a character could change any
+    // field, as far as the compiler knows, and it would be read again.
+    const type_desc* const type = s->type;
+    const bool lists_members = type != nullptr && (type->kind == ty_struct || type->kind == ty_union) &&
+                               s->storage == storage_type;
     char* at = listing_file.buffer + listing_file.used;
     for (int16_t i = 0; i < depth; ++i) {
         at = room_at(listing_file, at, 4);
         std::memcpy(at, "    ", 4);
         at += 4;
     }
-    // The name's own room checks leave room for the columns after it.
-    at = put_name_and_value(at, s->name, listed_value(s));
-    if (s->storage == storage_external || s->storage == storage_global) write_global_line(s->name);
+    // The name's own room checks leave room for the columns after it, the storage
+    // class and the first word of the type.
+    size_t length;
+    at = store_name(listing_file, at, s->name, columns_room, &length);
+    if (s->storage == storage_external || s->storage == storage_global)
+        write_global_line(s->name, at - length, length);
+    at = put_value_column(at, length, listed_value(s));
     at = put_storage_class(at, s->storage);
-    at = put_type(at, s->type);
-    // Every piece leaves room for the line's end: the room after the name covers
-    // the storage class, and put_type makes room for each word with one more.
+    // Every word of the type leaves room for the line's end.
+    at = put_type(at, type);
     *at++ = '\n';
     end_cursor(listing_file, at);
-    if (s->type != nullptr && (s->type->kind == ty_struct || s->type->kind == ty_union) &&
-        s->storage == storage_type) {
-        print_symbol_list(s->type->members, static_cast<int16_t>(depth + 1));
-    }
+    return lists_members ? &type->members : nullptr;
+}
+
+}  // namespace
+
+void print_symbol(const symbol* s, int16_t depth) {
+    if (const symbol_list* members = put_symbol_line(s, depth))
+        print_symbol_list(*members, static_cast<int16_t>(depth + 1));
 }
 
 void print_symbol_list(const symbol_list& list, int16_t depth) {
-    for (const symbol* s = list.head; s != nullptr; s = s->next)
-        print_symbol(s, depth);
+    for (const symbol* s = list.head; s != nullptr; s = s->next) {
+        if (const symbol_list* members = put_symbol_line(s, depth))
+            print_symbol_list(*members, static_cast<int16_t>(depth + 1));
+    }
 }
