@@ -211,6 +211,13 @@ TEST_F(WriterTest, InstructionLines) {
         {15, 0, d0, nullptr, "\t%d0\n", illegal_opcode},
         {opc_label, 0, nullptr, nullptr, "\n", illegal_opcode},
         {opc_move, 3, d0, d1, "\tmov\t%d0,%d1\n", illegal_length},
+        // Opcodes and lengths just past the legal ones, and negative ones.
+        {opc_move, 8, d0, d1, "\tmov\t%d0,%d1\n", illegal_length},
+        {opc_cmp, 5, five, d0, "\tcmp\t%d0,&5\n", illegal_length},
+        {opc_move, -1, d0, d1, "\tmov\t%d0,%d1\n", illegal_length},
+        {48, 0, d0, d1, "\t%d0,%d1\n", illegal_opcode},
+        {64, 4, d0, d1, ".l\t%d0,%d1\n", illegal_opcode},
+        {-1, 2, d0, nullptr, ".w\t%d0\n", illegal_opcode},
         {13, 3, nullptr, nullptr, "\n", "DIAG - illegal opcode.\nDIAG - illegal length field.\n"},
         {opc_move, 4, bad, d1, "\tmov.l\t,%d1\n", illegal_mode},
         {opc_cmp, 4, five, bad, "\tcmp.l\t,&5\n", illegal_mode},
@@ -246,13 +253,14 @@ TEST_F(WriterTest, RegisterOperandsOfInstructionLines) {
     }
 }
 
-// Numbers at the edges of each way of writing them: one digit, pairs of digits with
-// either sign, and the longer ones.
+// Numbers at the edges of each way of writing them: below a thousand, in two groups
+// of up to three digits (the last with its zeros) with either sign, and the longer
+// ones.
 TEST_F(WriterTest, NumbersOfEveryLength) {
-    for (int32_t value : {0, 9, 10, 99, 100, 101, 999, 1000, 1009, 9999, 10000, 10001, 65535,
-                          99999, 100000, 100099, 999999, 1000000, -1, -9, -10, -99, -100, -1000,
-                          -9999, -10000, -100000, -999999, -1000000, 2147483647,
-                          -2147483647 - 1}) {
+    for (int32_t value : {0, 9, 10, 99, 100, 101, 999, 1000, 1001, 1009, 9999, 10000, 10001, 65535,
+                          99999, 100000, 100010, 100099, 123456, 999999, 1000000, -1, -9, -10,
+                          -99, -100, -999, -1000, -1001, -9999, -10000, -100000, -123456, -999999,
+                          -1000000, 2147483647, -2147483647 - 1}) {
         write_numbered_label(value);
         EXPECT_EQ(take_asm(), "L%" + std::to_string(value) + ":\n");
     }
@@ -625,6 +633,18 @@ TEST_F(InstructionListTest, FlushWritesLabelLinesBetweenInstructions) {
     EXPECT_EQ(console_of([] { flush_instructions(); }), "");
     EXPECT_EQ(take_asm(), "\tmov.l\t%d0,%d1\nL%12:\n\trts\n");
     EXPECT_EQ(instruction_list.head, nullptr);
+}
+
+// In a list, an entry the writer cannot write is reported as it is on its own and
+// the lines after it follow; a label entry is a label line whatever its length.
+TEST_F(InstructionListTest, FaultyEntriesOfAListAreReportedAndPassed) {
+    emit_instruction(opc_move, 4, make_data_reg(0), make_data_reg(1));
+    emit_instruction(13, 4, make_data_reg(2), nullptr);
+    emit_label(7)->length = 9;
+    emit_instruction(opc_move, 9, make_data_reg(3), make_data_reg(4));
+    emit_instruction(opc_rts, 0, nullptr, nullptr);
+    EXPECT_EQ(console_of([] { flush_instructions(); }), std::string(illegal_opcode) + illegal_length);
+    EXPECT_EQ(take_asm(), "\tmov.l\t%d0,%d1\n.l\t%d2\nL%7:\n\tmov\t%d3,%d4\n\trts\n");
 }
 
 TEST_F(InstructionListTest, FlushingAnEmptyListWritesNothing) {
