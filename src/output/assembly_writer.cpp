@@ -109,10 +109,11 @@ char* put_small_number(char* at, uint32_t value) {
 // bytes, frame offsets, labels) are written from the tables, three digits at a
 // time; the longer ones through store_decimal.
 char* put_number(char* at, int32_t value) {
-    if (static_cast<uint32_t>(value) < 1000) return put_small_number(at, static_cast<uint32_t>(value));
-    if (value <= -1000000 || value >= 1000000) return store_decimal(at, value);
     uint32_t magnitude = static_cast<uint32_t>(value);
-    if (value < 0) {
+    if (magnitude < 1000) return put_small_number(at, magnitude);
+    // Taken as unsigned, a negative number is at least a million too.
+    if (magnitude >= 1000000) {
+        if (value <= -1000000 || value >= 1000000) return store_decimal(at, value);
         *at++ = '-';
         magnitude = 0u - magnitude;
         if (magnitude < 1000) return put_small_number(at, magnitude);
@@ -199,7 +200,7 @@ char* put_opcode(char* at, int16_t opc, int16_t length) {
 // The tab is counted in `operands_at` only: a line without operands ends there.
 struct opcode_text {
     char text[14];
-    uint8_t swaps;        // the operands are written in the reverse order (see put_instruction)
+    uint8_t swaps;        // the operands are written in the reverse order (see put_operands)
     uint8_t operands_at;  // 0 for an opcode and length that put_opcode handles
 };
 
