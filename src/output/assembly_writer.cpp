@@ -349,22 +349,14 @@ char* put_operand(char* at, const operand* op) {
 
 // The text of every operand that is a register alone, (%a2), (%a7)+ or -(%a7), for
 // the modes up to mode_pre_decrement and registers 0 to 7: the most frequent
-// operands, copied as one piece of fixed size instead of put together. The table
-// is indexed by the register and the mode as unsigned bytes, the register first,
-// so that one comparison (of the index with 8 * 256) bounds both; the other modes
-// have no text (length 0).
+// operands, copied as one piece of fixed size instead of put together.
 struct register_text {
     char text[7];
     uint8_t length;
 };
 
 constexpr int register_modes = mode_pre_decrement + 1;
-constexpr size_t register_text_count = 8 * 256;
-using register_text_table = std::array<register_text, register_text_count>;
-
-inline size_t register_text_index(const operand* op) {
-    return static_cast<size_t>(static_cast<uint8_t>(op->reg)) << 8 | static_cast<uint8_t>(op->mode);
-}
+using register_text_table = std::array<std::array<register_text, 8>, register_modes>;
 
 register_text_table make_register_texts() {
     register_text_table table{};
@@ -373,7 +365,7 @@ register_text_table make_register_texts() {
             operand op{};
             op.mode = mode;
             op.reg = reg;
-            register_text& entry = table[register_text_index(&op)];
+            register_text& entry = table[static_cast<size_t>(mode)][static_cast<size_t>(reg)];
             entry.length = static_cast<uint8_t>(put_operand(entry.text, &op) - entry.text);
         }
     }
@@ -385,9 +377,10 @@ const register_text_table register_texts = make_register_texts();
 // An operand of an instruction line: a register alone from the table, any other
 // through put_operand.
 inline char* put_instruction_operand(char* at, const operand* op) {
-    const size_t index = register_text_index(op);
-    if (index < register_text_count && register_texts[index].length != 0) {
-        const register_text& entry = register_texts[index];
+    const int8_t mode = op->mode;
+    const int8_t reg = op->reg;
+    if (static_cast<uint8_t>(mode) < register_modes && static_cast<uint8_t>(reg) < 8) {
+        const register_text& entry = register_texts[static_cast<size_t>(mode)][static_cast<size_t>(reg)];
         // The whole entry is copied, one move of 8 bytes; its last byte is written
         // over or lies past the end of the line.
         static_assert(sizeof entry == 8);
@@ -400,7 +393,6 @@ inline char* put_instruction_operand(char* at, const operand* op) {
     // store of a character could change it, as far as the compiler knows, and it
     // would be read again.
     const expr_node* const value = op->value;
-    const auto mode = static_cast<int8_t>(index & 0xFF);  // the mode is in the index already
     if (is_leaf_constant(value) &&
         (mode == mode_immediate || mode == mode_absolute || mode == mode_displacement)) {
         const bool label = value->kind == node_label_addr;
@@ -408,7 +400,7 @@ inline char* put_instruction_operand(char* at, const operand* op) {
         if (mode == mode_immediate) *at++ = '&';
         if (label) at = put_literal(at, "L%");
         at = put_number(at, number);
-        if (mode == mode_displacement) at = put_literal(put_register(at, "(%a", op->reg), ")");
+        if (mode == mode_displacement) at = put_literal(put_register(at, "(%a", reg), ")");
         return at;
     }
     return put_operand(at, op);
