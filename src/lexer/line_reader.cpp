@@ -81,11 +81,13 @@ int directive_nesting = 0;
 constexpr int32_t first_include_line = INT32_MIN;
 
 // The number column of the last listed line: the number, its text right-aligned in
-// six columns (more once a number needs them), and the text's length. The two
-// always agree, so the column needs no resetting between files.
+// six columns (more once a number needs them) and followed by the tab that
+// separates it from the line, and the length of the number's text. The two always
+// agree, so the column needs no resetting between files; they start as the column
+// of line 0, so that line 1 is counted up from it.
 int32_t listed_number = 0;
-char listed_number_text[decimal_room];
-size_t listed_number_length = 0;
+char listed_number_text[decimal_room] = {' ', ' ', ' ', ' ', ' ', '0', '\t'};
+size_t listed_number_length = 6;
 
 // A line is looked through for its newline a word at a time, and copied sixteen
 // bytes at a time: lines are short, and a few word moves cost less than calls of
@@ -114,26 +116,34 @@ bool count_up_digits(char* text, size_t length) {
     return false;
 }
 
-// The number column of a number that is not the last one plus one, or that needs a
-// column more: written out anew. Out of line, as it is rare.
-[[gnu::noinline]] void put_new_listed_number(char* at, int32_t number) {
-    listed_number_length =
-        static_cast<size_t>(store_decimal(listed_number_text, number, 6) - listed_number_text);
+// The number column of a number that is not the last one plus one, or whose last
+// digit is a 9: written out anew, or counted up. Out of line, as it is rare.
+[[gnu::noinline]] void put_other_listed_number(char* at, int32_t number) {
+    if (number - 1 == listed_number && count_up_digits(listed_number_text, listed_number_length)) {
+        count_up_digits(at, listed_number_length);
+        return;
+    }
+    char* end = store_decimal(listed_number_text, number, 6);
+    *end = '\t';
+    listed_number_length = static_cast<size_t>(end - listed_number_text);
     std::memcpy(at, listed_number_text, decimal_room);
 }
 
-// Writes the number column of `number` at `at` (decimal_room characters) and keeps
-// it as the last listed one. Lines are listed one after another, so the number is
-// nearly always the last one plus one: the last column is copied and its digits
-// are counted up, in the copy and in the kept text alike. Counting up the kept text
-// before copying it would read bytes just written one by one as a whole, which
-// stalls the processor on every line.
+// Writes the number column of `number` and its tab at `at` (decimal_room
+// characters) and keeps it as the last listed one. Lines are listed one after
+// another, so the number is nearly always the last one plus one, and only its last
+// digit changes: the last column is copied and that digit is counted up, in the
+// kept text and in the copy. Counting up the kept text before copying it would
+// read bytes just written one by one as a whole, which stalls the processor on
+// every line.
 void put_listed_number(char* at, int32_t number) {
     std::memcpy(at, listed_number_text, decimal_room);
-    if (number - 1 == listed_number && count_up_digits(listed_number_text, listed_number_length)) {
-        count_up_digits(at, listed_number_length);
+    char& last_digit = listed_number_text[listed_number_length - 1];
+    if (number - 1 == listed_number && last_digit != '9') {
+        ++last_digit;
+        at[listed_number_length - 1] = last_digit;
     } else {
-        put_new_listed_number(at, number);
+        put_other_listed_number(at, number);
     }
     listed_number = number;
 }
@@ -148,13 +158,12 @@ void put_listed_number(char* at, int32_t number) {
 
 // Writes the line in the buffer to the listing, then the errors reported since
 // the last listed line, the latest first.
-void list_current_line() {
+[[gnu::noinline]] void list_current_line() {
     if (line_number <= 0) return;
     const auto length = static_cast<size_t>(line_length);
     char* at = begin_cursor(listing_file, decimal_room + 1 + length + copy_size);
     put_listed_number(at, line_number);
-    at += listed_number_length;
-    *at++ = '\t';
+    at += listed_number_length + 1;
     copy_in_blocks(at, line_buffer, length);
     end_cursor(listing_file, at + length);
     if (line_error_count != 0) list_line_errors();

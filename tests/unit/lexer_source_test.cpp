@@ -2,6 +2,8 @@
 // list under each line, and the limits of the error list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "lexer/lexer.h"
@@ -44,6 +46,24 @@ const listing_case listing_cases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Reader, ListingTable, testing::ValuesIn(listing_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LineReader, NumbersCountOnAcrossTheirColumns) {
+    // The number column is counted up from line to line: across a 9, across a
+    // column the number grows into, and past the six columns of the format.
+    const int32_t lines = 1000001;
+    const lexed_text result = scan_text(std::string(static_cast<size_t>(lines), '\n'));
+    std::string expected;
+    char column[16];
+    for (int32_t number = 1; number <= lines; ++number) {
+        std::snprintf(column, sizeof column, "%6d\t\n", number);
+        expected += column;
+    }
+    ASSERT_EQ(result.listing.size(), expected.size());
+    const auto differ = std::mismatch(expected.begin(), expected.end(), result.listing.begin());
+    EXPECT_TRUE(differ.first == expected.end())
+        << "listing differs at byte " << (differ.first - expected.begin()) << ": "
+        << result.listing.substr(static_cast<size_t>(differ.second - result.listing.begin()), 20);
+}
 
 TEST(LineReader, ErrorListHoldsEighty) {
     // Every error is counted; the first 80 of a line are listed, the latest first.

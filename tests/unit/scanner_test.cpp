@@ -71,6 +71,10 @@ const scan_case operator_cases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Operators, ScannerTable, testing::ValuesIn(operator_cases), case_name);
 
+// A number that the end of a 130-character piece of line cuts in two.
+const std::string number_across_pieces = std::string(127, 'n') + " 12345;\n";
+const std::string number_across_pieces_tokens = "id:" + std::string(19, 'n') + " #12345 ;";
+
 const scan_case integer_cases[] = {
     {"HexOctalAndDecimal", "0x1F 0X1f 017 0 7\n", "#31 #31 #15 #0 #7", ""},
     // A digit that is not below the base ends the number and starts the next token.
@@ -84,6 +88,10 @@ const scan_case integer_cases[] = {
      ""},
     // No suffixes.
     {"NoSuffixes", "10L 10u\n", "#10 id:L #10 id:u", ""},
+    // A number that ends the input, or that the end of a piece of line cuts in two.
+    {"AtTheEndOfInput", "x 123", "id:x #123", ""},
+    {"AcrossTwoPiecesOfALine", number_across_pieces.c_str(), number_across_pieces_tokens.c_str(),
+     ""},
 };
 INSTANTIATE_TEST_SUITE_P(Integers, ScannerTable, testing::ValuesIn(integer_cases), case_name);
 
@@ -128,7 +136,25 @@ const std::string a121_tokens = "\"" + a120 + "\" #1 \"\"";
 const std::string a118_escape = "\"" + std::string(118, 'a') + "\\nbc\"\n";
 const std::string a118_escape_tokens = "\"" + std::string(118, 'a') + "\\x0ab\" id:c \"\"";
 
+// Plain strings of lengths around the last eight-byte word that string_text has
+// room for (ExactlyTheLimit below is one longer), each on a line of its own.
+const std::string a111(111, 'a'), a112(112, 'a'), a113(113, 'a'), a119(119, 'a');
+const std::string plain_lengths =
+    "\"" + a111 + "\"\n\"" + a112 + "\"\n\"" + a113 + "\"\n\"" + a119 + "\"\n";
+const std::string plain_lengths_tokens =
+    "\"" + a111 + "\" \"" + a112 + "\" \"" + a113 + "\" \"" + a119 + "\"";
+// A string that the end of a 130-character piece of line cuts in two.
+const std::string name120(120, 'n');
+const std::string across_pieces = name120 + " \"0123456789abcdefghij\"\n";
+const std::string across_pieces_tokens = "id:" + std::string(19, 'n') + " \"0123456789abcdefghij\"";
+
 const scan_case string_cases[] = {
+    {"PlainLengthsAroundTheWords", plain_lengths.c_str(), plain_lengths_tokens.c_str(), ""},
+    {"AcrossTwoPiecesOfALine", across_pieces.c_str(), across_pieces_tokens.c_str(), ""},
+    // A control character other than the newline stands for itself.
+    {"TabAmongPlainCharacters", "\"ab\tcd\001e\"\n", "\"ab\\x09cd\\x01e\"", ""},
+    // The closing quote is the last character of the input.
+    {"ClosedAtTheEndOfInput", "\"ab\"", "\"ab\"", ""},
     // Escapes and quotes a word or more into the plain characters.
     {"EscapeAmongPlainCharacters", "\"0123456789abcdefghij\\nk\"\n",
      "\"0123456789abcdefghij\\x0ak\"", ""},
@@ -170,6 +196,13 @@ const scan_case identifier_cases[] = {
      ""},
     // Names that begin like keywords.
     {"NamesThatBeginLikeKeywords", "integer do_it ifx\n", "id:integer id:do_it id:ifx", ""},
+    // A keyword or a name after a longer name, whose characters token_name still
+    // holds after its end; names one shorter or longer than keywords of eight.
+    {"KeywordsAfterLongerNames",
+     "integers int in doubled do d unsignedx unsigned continu continue registe registex\n",
+     "id:integers int id:in id:doubled do id:d id:unsignedx unsigned id:continu continue "
+     "id:registe id:registex",
+     ""},
     // Names that end with the input, with no line end after them.
     {"NamesAtTheEndOfInput", "a bc", "id:a id:bc", ""},
     {"LongNameAtTheEndOfInput", "x abcdefghijklmnopqrstuvwxy", "id:x id:abcdefghijklmnopqrs", ""},
