@@ -43,10 +43,11 @@ foreach(target kc68lib kc68)
   # no counters.
   target_compile_options(${target} PRIVATE -fprofile-use -fprofile-partial-training
                                            --param=profile-func-internal-id=1
-                                           -Wno-missing-profile)
+                                           -Wno-missing-profile -fno-pie)
   set_property(TARGET ${target} PROPERTY INTERPROCEDURAL_OPTIMIZATION ON)
 endforeach()
 
-# The C++ library linked in: resolving its symbols at every start costs more than
-# compiling a small file.
-target_link_options(kc68 PRIVATE -static)
+# Linked statically, at a fixed address: resolving the symbols of shared libraries
+# at every start costs more than compiling a small file, and code that may be
+# loaded anywhere spends instructions and registers on finding its own data.
+target_link_options(kc68 PRIVATE -static -no-pie)
