@@ -56,11 +56,13 @@ void index_symbol(symbol_index* index, symbol* s) {
     index->slots[i] = s;
 }
 
-// Builds a fresh index of twice the needed size from the list's entries. It lives
+// Builds a fresh index from the list's entries, under half full: the capacity
+// doubles each time the list outgrows half of it, so that the indexes a long list
+// leaves behind in the pool add up to about as much as its last one. It lives
 // beside the newest entry, which was made a moment ago and is found at once.
 void rebuild_index(symbol_list& list) {
     uint32_t capacity = 16;
-    while (capacity < list.count * 4)
+    while (capacity <= list.count * 2)
         capacity *= 2;
     auto* index = static_cast<symbol_index*>(pool_reserve_beside(list.tail, sizeof(symbol_index)));
     index->capacity = capacity;
