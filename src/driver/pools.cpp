@@ -25,6 +25,7 @@ struct alignas(std::max_align_t) arena_chunk {
 
 memory_pool global_pool = {0, 0, nullptr, nullptr, nullptr, " not enough memory.\n", 0};
 memory_pool local_pool = {0, 0, nullptr, nullptr, nullptr, " not enough local memory.\n", 0};
+memory_pool* level_pool = &global_pool;
 
 namespace {
 
@@ -334,6 +335,7 @@ void reset_pools() {
     free_pool(local_pool, false);
     free_pool(global_pool, false);
     global_alloc_level = 1;
+    level_pool = &global_pool;
     empty_local_symbols();
     empty_global_lists();
 }
