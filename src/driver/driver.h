@@ -295,8 +295,8 @@ void empty_arena(storage_arena& arena);
 // A copy of the text with its terminating zero, in the selected pool.
 char* save_string(std::string_view text);
 
-// Frees the local pool, empties `local_symbols` (which lives in it) and reports the
-// bytes on the console.
+// Frees the local pool, empties `local_symbols` (which lives in it) and the names
+// its expression nodes refer to (node_names), and reports the bytes on the console.
 void release_local_pool();
 
 // Frees the global pool, empties the lists that live in it (global_symbols,
@@ -333,6 +333,7 @@ struct symbol {
     type_desc* type;   // null for labels and macros
     const char* text;  // a macro's replacement text
     uint32_t hash = 0;  // name_hash of the name, set by add_symbol
+    int32_t name_index = -1;  // its place in node_names (expr.h) when a node last referred to it
     static constexpr int16_t design_size = 12;
 };
 

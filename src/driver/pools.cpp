@@ -306,8 +306,13 @@ void report_release(int32_t blocks, std::string_view tables) {
 
 namespace {
 
-// The lists whose entries live in the global pool, each emptied by the routine of
-// the file that owns it.
+// The lists that refer to records of the local pool, and those whose entries live
+// in the global pool, each emptied by the routine of the file that owns it.
+void empty_local_lists() {
+    empty_local_symbols();
+    empty_node_names();
+}
+
 void empty_global_lists() {
     empty_file_symbols();
     empty_tag_table();
@@ -320,7 +325,7 @@ void release_local_pool() {
     // The local pool is emptied after every function: its first chunk is kept
     // rather than given back and taken again for the next one.
     int32_t blocks = free_pool(local_pool, true);
-    empty_local_symbols();
+    empty_local_lists();
     report_release(blocks, "local");
 }
 
@@ -334,6 +339,6 @@ void reset_pools() {
     free_pool(local_pool, false);
     free_pool(global_pool, false);
     global_alloc_level = 1;
-    empty_local_symbols();
+    empty_local_lists();
     empty_global_lists();
 }

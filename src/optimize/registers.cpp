@@ -178,8 +178,9 @@ int32_t leaf_word(const expr_node* leaf) {
 
 candidate_key leaf_key(int16_t kind, int16_t address_kind, const expr_node* leaf) {
     if (leaf->kind == node_name_addr) {
+        const char* name = node_name(leaf);
         return {key_kinds(kind, address_kind), 0,
-                leaf->name != nullptr ? std::string_view{leaf->name} : std::string_view{}};
+                name != nullptr ? std::string_view{name} : std::string_view{}};
     }
     return {key_kinds(kind, address_kind), leaf_word(leaf), {}};
 }
@@ -267,7 +268,6 @@ void make_register_node(expr_node* node, int16_t reg) {
     node->kind = node_register;
     node->left = nullptr;
     node->right = nullptr;
-    node->name = nullptr;
     node->value = reg;
 }
 
@@ -758,8 +758,11 @@ void substitute_registers() {
 bool same_expression(const expr_node* a, const expr_node* b) {
     if (a == nullptr || b == nullptr || a->kind != b->kind) return false;
     if (a->kind == node_name_addr) {
-        return a->name == b->name ||
-               (a->name != nullptr && b->name != nullptr && std::strcmp(a->name, b->name) == 0);
+        if (a->value == b->value) return true;
+        const char* a_name = node_name(a);
+        const char* b_name = node_name(b);
+        return a_name == b_name ||
+               (a_name != nullptr && b_name != nullptr && std::strcmp(a_name, b_name) == 0);
     }
     if (is_value_leaf(a->kind)) return leaf_word(a) == leaf_word(b);
     if (is_load(a)) return same_expression(a->left, b->left);
