@@ -312,6 +312,7 @@ void gen_function_code(stmt_node* body) {
 }
 
 void call_runtime_routine(const char* name) {
-    if (lookup_symbol(name) == nullptr) declare_external_function(name, name_as_given);
-    emit_instruction(opc_jsr, 0, make_name_operand(name), nullptr);
+    symbol* routine = lookup_symbol(name);
+    if (routine == nullptr) routine = declare_external_function(name, name_as_given);
+    emit_instruction(opc_jsr, 0, make_absolute(new_name_node(routine)), nullptr);
 }

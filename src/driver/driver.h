@@ -278,6 +278,10 @@ void charge_selected_pool(int16_t charged);
 // records it serves.
 void* pool_reserve_beside(const void* resident, size_t real);
 
+// Real storage of the local pool, not cleared and charged to nothing, for working
+// records of a pass over the function being compiled; it goes with the pool.
+void* local_pool_storage(size_t real);
+
 // A storage arena: real storage charged to no pool, which its owner empties in one
 // stroke when every record in it is done with. The instruction records of a function
 // and their operand copies live in one from the moment they are emitted until they
@@ -306,8 +310,8 @@ void empty_arena(storage_arena& arena);
 // A copy of the text with its terminating zero, in the selected pool.
 char* save_string(std::string_view text);
 
-// Frees the local pool, empties `local_symbols` (which lives in it) and reports the
-// bytes on the console.
+// Frees the local pool, empties `local_symbols` (which lives in it) and the names
+// its expression nodes refer to (node_names), and reports the bytes on the console.
 void release_local_pool();
 
 // Frees the global pool, empties the lists that live in it (global_symbols,
@@ -344,6 +348,7 @@ struct symbol {
     type_desc* type;   // null for labels and macros
     const char* text;  // a macro's replacement text
     uint32_t hash = 0;  // name_hash of the name, set by add_symbol
+    int32_t name_index = -1;  // its place in node_names (expr.h) when a node last referred to it
     static constexpr int16_t design_size = 12;
 };
 

@@ -232,6 +232,10 @@ void* pool_reserve_beside(const void* resident, size_t real) {
     return cleared(arena_alloc(*home, real), real);
 }
 
+void* local_pool_storage(size_t real) {
+    return arena_alloc(local_pool, real);
+}
+
 void* arena_storage_in_new_chunk(storage_arena& arena, size_t real) {
     const size_t capacity = real > arena_chunk_size ? real : arena_chunk_size;
     auto* chunk = static_cast<arena_chunk*>(std::malloc(sizeof(arena_chunk) + capacity));
@@ -307,8 +311,13 @@ void report_release(int32_t blocks, std::string_view tables) {
 
 namespace {
 
-// The lists whose entries live in the global pool, each emptied by the routine of
-// the file that owns it.
+// The lists that refer to records of the local pool, and those whose entries live
+// in the global pool, each emptied by the routine of the file that owns it.
+void empty_local_lists() {
+    empty_local_symbols();
+    empty_node_names();
+}
+
 void empty_global_lists() {
     empty_file_symbols();
     empty_tag_table();
@@ -321,7 +330,7 @@ void release_local_pool() {
     // The local pool is emptied after every function: its first chunk is kept
     // rather than given back and taken again for the next one.
     int32_t blocks = free_pool(local_pool, true);
-    empty_local_symbols();
+    empty_local_lists();
     report_release(blocks, "local");
 }
 
@@ -336,6 +345,6 @@ void reset_pools() {
     free_pool(global_pool, false);
     global_alloc_level = 1;
     level_pool = &global_pool;
-    empty_local_symbols();
+    empty_local_lists();
     empty_global_lists();
 }

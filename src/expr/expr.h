@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "decl/decl.h"
 #include "driver/driver.h"
@@ -66,8 +67,9 @@ enum node_kind : int16_t {
 
 // One node of an expression tree. Operator nodes use `left` and `right`. Leaves
 // keep their value in `value`: the constant (node_const), the label number
-// (node_label_addr), the frame offset (node_auto_addr) or the register number
-// (node_register); node_name_addr refers to the symbol's name text in `name`.
+// (node_label_addr), the frame offset (node_auto_addr), the register number
+// (node_register), or for node_name_addr the place of the name in the function's
+// table of node names (see node_name below), which no other leaf needs.
 // Postfix steps (node_post_inc, node_post_dec) keep the step count in `value`.
 // Only the low 16 bits of a constant take part in code generation, unless the
 // constant is `wide`: a byte count the compiler made itself (an element size, a
@@ -78,20 +80,21 @@ enum node_kind : int16_t {
 // a leaf), up to max_node_height; the parser keeps every tree it hands on within
 // max_expression_height, so that the routines that walk trees recursively need a
 // bounded stack.
-// The pointers come first and the small fields share one word, so that a node
-// takes 32 bytes: a function of many statements holds hundreds of thousands of
-// nodes until its code is written, and every byte of them is a byte the memory
-// and the processor's caches have to carry.
+// The pointers come first and the small fields share one word, and a name is a
+// 32-bit index rather than a pointer, so that a node takes 24 bytes: a function of
+// many statements holds hundreds of thousands of nodes until its code is written,
+// and every byte of them is a byte the memory and the processor's caches have to
+// carry.
 struct expr_node {
     expr_node* left;
     expr_node* right;
-    const char* name;
     int32_t value;
     int16_t kind;
     uint16_t height : 15;
     uint16_t wide : 1;  // a node_const that counts bytes in 32 bits (see above)
     static constexpr int16_t design_size = 6;
 };
+static_assert(sizeof(expr_node) == 24);
 
 constexpr int32_t max_expression_height = 2000;
 // The largest height a node records; a taller tree records this, which is still
@@ -108,25 +111,55 @@ inline expr_node* new_node(int16_t kind, expr_node* left, expr_node* right) {
     if (left != nullptr) below = left->height;
     if (right != nullptr && right->height > below) below = right->height;
     const auto height = static_cast<uint16_t>(below < max_node_height ? below + 1 : below);
-    return new (pool_space<expr_node>()) expr_node{left, right, nullptr, 0, kind, height, 0};
+    return new (pool_space<expr_node>()) expr_node{left, right, 0, kind, height, 0};
 }
 
 // A new leaf holding a value: a constant, a label number, a frame offset, a register
 // number, or the step of a postfix increment.
 inline expr_node* new_value_node(int16_t kind, int32_t value) {
-    return new (pool_space<expr_node>()) expr_node{nullptr, nullptr, nullptr, value, kind, 1, 0};
+    return new (pool_space<expr_node>()) expr_node{nullptr, nullptr, value, kind, 1, 0};
 }
 
-// A new address leaf for a global or external name. The node refers to the given
-// text; the caller keeps it alive (it is normally the symbol's own pool copy).
+// The names that the node_name_addr nodes of the function being compiled refer to;
+// a node holds the index of its name here. Expressions are read only in function
+// bodies, and their trees live in the local pool until the function's code is
+// written: the table is emptied with that pool, so that it holds no more than the
+// names of one function. A name is entered once for each symbol (the symbol keeps
+// its index).
+extern std::vector<const char*> node_names;
+
+// The index of a new entry for the given text; the caller keeps the text alive.
+int32_t enter_node_name(const char* name);
+
+// The index of the symbol's name, entered at the symbol's first reference in the
+// function.
+int32_t symbol_name_index(symbol* s);
+
+// Empties node_names; the release of the local pool does it with the trees.
+void empty_node_names();
+
+// The name text of a node_name_addr node.
+inline const char* node_name(const expr_node* node) {
+    return node_names[static_cast<size_t>(node->value)];
+}
+
+// A new address leaf for a global or external name, referring to the given text,
+// which gets an entry of its own; the caller keeps the text alive.
 inline expr_node* new_name_node(const char* name) {
-    return new (pool_space<expr_node>()) expr_node{nullptr, nullptr, name, 0, node_name_addr, 1, 0};
+    const int32_t index = enter_node_name(name);
+    return new (pool_space<expr_node>()) expr_node{nullptr, nullptr, index, node_name_addr, 1, 0};
+}
+
+// A new address leaf for the name of a global or external symbol.
+inline expr_node* new_name_node(symbol* s) {
+    const int32_t index = symbol_name_index(s);
+    return new (pool_space<expr_node>()) expr_node{nullptr, nullptr, index, node_name_addr, 1, 0};
 }
 
 // A byte count made by the compiler (an element size, a member offset, a pointer
 // step): a wide constant, exact in 32 bits.
 inline expr_node* new_offset_node(int32_t bytes) {
-    return new (pool_space<expr_node>()) expr_node{nullptr, nullptr, nullptr, bytes, node_const, 1, 1};
+    return new (pool_space<expr_node>()) expr_node{nullptr, nullptr, bytes, node_const, 1, 1};
 }
 
 // The low 16 bits of a leaf's value, as a signed number.

@@ -27,8 +27,8 @@ int32_t target_size(const type_desc* type) {
 // The address (or value) leaf of a declared name. Functions are addressed by their
 // name whatever their storage class: a static function's code is labelled with its
 // name, and a function declared among the locals is no object in the frame.
-expr_node* name_leaf(const symbol* s) {
-    if (is_function_type(s->type)) return new_name_node(s->name);
+expr_node* name_leaf(symbol* s) {
+    if (is_function_type(s->type)) return new_name_node(s);
     switch (s->storage) {
         case storage_static:
             return new_value_node(node_label_addr, s->value);
@@ -37,7 +37,7 @@ expr_node* name_leaf(const symbol* s) {
         case storage_auto:
             return new_value_node(node_auto_addr, s->value);
         default:
-            return new_name_node(s->name);
+            return new_name_node(s);
     }
 }
 
@@ -51,8 +51,8 @@ type_desc* parse_name(expr_node*& result) {
             next_char();
         if (current_char == '(') {
             // A called name that nobody declared is an external function.
-            const symbol* function = declare_external_function(token_name, name_copied);
-            result = new_name_node(function->name);
+            symbol* function = declare_external_function(token_name, name_copied);
+            result = new_name_node(function);
             next_token();
             return &implicit_function_type;
         }

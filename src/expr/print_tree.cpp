@@ -104,7 +104,7 @@ void append_expr(std::string& out, const expr_node* node) {
             out += "L%" + std::to_string(node->value);
             return;
         case node_name_addr:
-            out += node->name != nullptr ? node->name : "?";
+            out += node_name(node) != nullptr ? node_name(node) : "?";
             return;
         case node_auto_addr:
             out += "auto(" + std::to_string(node->value) + ")";

@@ -41,7 +41,6 @@ void make_constant(expr_node* node, int32_t value, bool wide = false) {
     node->wide = wide ? 1 : 0;
     node->left = nullptr;
     node->right = nullptr;
-    node->name = nullptr;
     node->value = value;
 }
 

@@ -53,10 +53,10 @@ void charge_pending() {
 
 // The counts that replace_constant puts in place: 1 to 8, the quick forms' range.
 expr_node quick_counts[8] = {
-    {nullptr, nullptr, nullptr, 1, node_const, 1, 0}, {nullptr, nullptr, nullptr, 2, node_const, 1, 0},
-    {nullptr, nullptr, nullptr, 3, node_const, 1, 0}, {nullptr, nullptr, nullptr, 4, node_const, 1, 0},
-    {nullptr, nullptr, nullptr, 5, node_const, 1, 0}, {nullptr, nullptr, nullptr, 6, node_const, 1, 0},
-    {nullptr, nullptr, nullptr, 7, node_const, 1, 0}, {nullptr, nullptr, nullptr, 8, node_const, 1, 0},
+    {nullptr, nullptr, 1, node_const, 1, 0}, {nullptr, nullptr, 2, node_const, 1, 0},
+    {nullptr, nullptr, 3, node_const, 1, 0}, {nullptr, nullptr, 4, node_const, 1, 0},
+    {nullptr, nullptr, 5, node_const, 1, 0}, {nullptr, nullptr, 6, node_const, 1, 0},
+    {nullptr, nullptr, 7, node_const, 1, 0}, {nullptr, nullptr, 8, node_const, 1, 0},
 };
 
 // Constant nodes may be shared with the expression tree and with other

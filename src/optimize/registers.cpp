@@ -178,8 +178,9 @@ int32_t leaf_word(const expr_node* leaf) {
 
 candidate_key leaf_key(int16_t kind, int16_t address_kind, const expr_node* leaf) {
     if (leaf->kind == node_name_addr) {
+        const char* name = node_name(leaf);
         return {key_kinds(kind, address_kind), 0,
-                leaf->name != nullptr ? std::string_view{leaf->name} : std::string_view{}};
+                name != nullptr ? std::string_view{name} : std::string_view{}};
     }
     return {key_kinds(kind, address_kind), leaf_word(leaf), {}};
 }
@@ -267,7 +268,6 @@ void make_register_node(expr_node* node, int16_t reg) {
     node->kind = node_register;
     node->left = nullptr;
     node->right = nullptr;
-    node->name = nullptr;
     node->value = reg;
 }
 
@@ -335,31 +335,31 @@ struct occurrence {
     use_entry* entry;
 };
 
-// The places of the function, in blocks that are kept from function to function: a
-// function of many statements records a hundred thousand of them, and a vector
-// would copy them at every doubling into pages that are new each time.
-constexpr size_t occurrence_block_size = 4096;
+// The places of the function, in blocks of the local pool's storage (charged to
+// nothing, as the pool's accounting knows no such records, and released with the
+// pool): a function of many statements records a hundred thousand of them, and
+// storage of its own would cost fresh pages where the pool's large chunks have room.
+constexpr size_t occurrence_block_size = 255;
 struct occurrence_block {
     occurrence places[occurrence_block_size];
 };
-std::vector<std::unique_ptr<occurrence_block>> occurrence_blocks;
-size_t occurrence_blocks_used = 0;  // by the function being compiled
+std::vector<occurrence_block*> occurrence_blocks;  // of the function being compiled
 occurrence* next_occurrence = nullptr;
 occurrence* occurrence_block_end = nullptr;
 
-// Empties the record for a new function; its blocks stay for reuse.
+// Empties the record for a new function.
 void forget_occurrences() {
-    occurrence_blocks_used = 0;
+    occurrence_blocks.clear();
     next_occurrence = nullptr;
     occurrence_block_end = nullptr;
 }
 
-// The next block is filled from now on: one kept from an earlier function, or a new
-// one. Out of line, as it is needed once for thousands of places.
+// The next block is filled from now on. Out of line, as it is needed once for
+// hundreds of places.
 [[gnu::noinline]] void start_occurrence_block() {
-    if (occurrence_blocks_used == occurrence_blocks.size())
-        occurrence_blocks.push_back(std::make_unique_for_overwrite<occurrence_block>());
-    next_occurrence = occurrence_blocks[occurrence_blocks_used++]->places;
+    occurrence_blocks.push_back(
+        static_cast<occurrence_block*>(local_pool_storage(sizeof(occurrence_block))));
+    next_occurrence = occurrence_blocks.back()->places;
     occurrence_block_end = next_occurrence + occurrence_block_size;
 }
 
@@ -746,10 +746,11 @@ void assign_registers() {
 // alone, and the address of a load is looked at only when the load itself keeps no
 // register, as in a walk of the tree.
 void substitute_registers() {
-    for (size_t block = 0; block < occurrence_blocks_used; ++block) {
+    for (size_t block = 0; block < occurrence_blocks.size(); ++block) {
         const occurrence* found = occurrence_blocks[block]->places;
-        const occurrence* end =
-            block + 1 == occurrence_blocks_used ? next_occurrence : found + occurrence_block_size;
+        const occurrence* end = block + 1 == occurrence_blocks.size()
+                                    ? next_occurrence
+                                    : found + occurrence_block_size;
         for (; found != end; ++found)
             substitute_occurrence(*found);
     }
@@ -758,8 +759,11 @@ void substitute_registers() {
 bool same_expression(const expr_node* a, const expr_node* b) {
     if (a == nullptr || b == nullptr || a->kind != b->kind) return false;
     if (a->kind == node_name_addr) {
-        return a->name == b->name ||
-               (a->name != nullptr && b->name != nullptr && std::strcmp(a->name, b->name) == 0);
+        if (a->value == b->value) return true;
+        const char* a_name = node_name(a);
+        const char* b_name = node_name(b);
+        return a_name == b_name ||
+               (a_name != nullptr && b_name != nullptr && std::strcmp(a_name, b_name) == 0);
     }
     if (is_value_leaf(a->kind)) return leaf_word(a) == leaf_word(b);
     if (is_load(a)) return same_expression(a->left, b->left);

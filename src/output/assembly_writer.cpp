@@ -254,7 +254,7 @@ char* put_constant(char* at, const expr_node* node);
     }
     switch (node->kind) {
         case node_name_addr:
-            return put_name(at, node->name);
+            return put_name(at, node_name(node));
         case node_add:
             at = put_constant(room_for(at, node_room), node->left);
             *at++ = '+';

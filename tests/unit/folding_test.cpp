@@ -254,7 +254,9 @@ struct evaluator {
                 return node_value16(node);
             case node_load_long:
                 if (node->left->kind != node_name_addr) break;
-                return node->left->name[0] == 'x' ? x : node->left->name[0] == 'y' ? y : z;
+                return node_name(node->left)[0] == 'x'   ? x
+                       : node_name(node->left)[0] == 'y' ? y
+                                                         : z;
             case node_add:
                 return (*this)(node->left) + (*this)(node->right);
             case node_sub:

@@ -22,7 +22,6 @@ TEST_F(OperandTest, NodeConstructorsSetOnlyTheirFields) {
     EXPECT_EQ(sum->left, a);
     EXPECT_EQ(sum->right, b);
     EXPECT_EQ(sum->value, 0);
-    EXPECT_EQ(sum->name, nullptr);
 
     // A frame offset of -4 is one 32-bit value: low word 65532, high word 65535.
     expr_node* frame = new_value_node(node_auto_addr, -4);
@@ -35,8 +34,9 @@ TEST_F(OperandTest, NodeConstructorsSetOnlyTheirFields) {
     const char* text = "counter";
     expr_node* name = new_name_node(text);
     EXPECT_EQ(name->kind, node_name_addr);
-    EXPECT_EQ(name->name, text);  // refers to the text, no copy
-    EXPECT_EQ(name->value, 0);
+    EXPECT_EQ(node_name(name), text);  // refers to the text, no copy
+    EXPECT_EQ(name->left, nullptr);
+    EXPECT_EQ(name->right, nullptr);
 }
 
 TEST_F(OperandTest, NodeValue16IsTheLowWordSigned) {
@@ -104,7 +104,7 @@ TEST_F(OperandTest, ConstructorsBuildTheirConstantNodes) {
     const char* text = "buffer";
     operand* name = make_name_operand(text);
     EXPECT_EQ(name->value->kind, node_name_addr);
-    EXPECT_EQ(name->value->name, text);
+    EXPECT_EQ(node_name(name->value), text);
 
     expr_node* target = new_name_node("main");
     EXPECT_EQ(make_absolute(target)->value, target);

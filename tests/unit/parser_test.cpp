@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "decl/decl.h"
 #include "driver/driver.h"
@@ -312,6 +313,38 @@ TEST(ExpressionTest, StaticFunctionsAreAddressedByName) {
     });
     EXPECT_EQ(run.result, "seq(call(sf,seq(1,-)),sf) : ptr>fn>long");
     EXPECT_EQ(run.errors, "");
+}
+
+// A name leaf holds the place of its name in the table of the function's names.
+// Each symbol is entered once however often it is named; the table is emptied with
+// the local pool, and a symbol named again in the next function enters its name
+// anew, also when the place it kept now holds another name (g's place 0 holds gp's).
+TEST(ExpressionTest, EachNameIsEnteredOncePerFunction) {
+    std::vector<std::string> first_names;
+    size_t emptied_size = 1;
+    std::vector<std::string> second_names;
+    body_run run = run_in_function(globals + locals + "g = gf(g, later(gp), g);\ngp, g;\n}\n", [&] {
+        expr_node* tree = nullptr;
+        parse_expression(tree);
+        std::string printed = format_expr(tree);
+        first_names.assign(node_names.begin(), node_names.end());
+        quiet_console = true;
+        release_local_pool();
+        quiet_console = false;
+        emptied_size = node_names.size();
+        next_token();
+        parse_expression(tree);
+        second_names.assign(node_names.begin(), node_names.end());
+        return printed + " / " + format_expr(tree);
+    });
+    EXPECT_EQ(run.result,
+              "assign(load_long(g),call(gf,seq(load_long(g),seq(call(later,seq(load_long(gp),-)),"
+              "seq(load_long(g),-))))) / seq(load_long(gp),load_long(g))");
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(first_names, (std::vector<std::string>{"g", "gf", "later", "gp"}));
+    EXPECT_EQ(emptied_size, 0u);
+    EXPECT_EQ(second_names, (std::vector<std::string>{"gp", "g"}));
+    EXPECT_TRUE(node_names.empty());  // reset_pools empties it too
 }
 
 TEST(ExpressionTest, CastsAndSizeof) {
