@@ -384,11 +384,12 @@ use_entry* count_frame_address(expr_node* address, int16_t address_flag) {
     return entry;
 }
 
-// A use of a local variable or parameter as a value.
-void count_variable(expr_node* load, int16_t address_flag) {
+// A use of a local variable or parameter as a value, in the general case: the
+// variable's first use, a variable that stays in memory, or a full block of places.
+[[gnu::noinline]] void count_variable_in_full(expr_node* load, indexed_entry* place,
+                                              int16_t address_flag) {
     const use_entry* newest = use_list;
-    use_entry* entry = add_direct_use(
-        frame_row(load->left->value) + frame_column(load->kind), load, address_flag);
+    use_entry* entry = add_direct_use(place, load, address_flag);
     record_occurrence(load, entry);
     // Only a variable seen for the first time needs to look for sharers: a sharer
     // that appears later (its frame address, a load of another width) excludes the
@@ -397,6 +398,18 @@ void count_variable(expr_node* load, int16_t address_flag) {
     // A variable that stays in memory is reached through its frame address, which
     // may itself be worth an address register (the occurrence above covers it).
     if (entry->excluded != 0) count_frame_address(load->left, 1);
+}
+
+// A use of a local variable or parameter as a value. Most uses are of a variable
+// counted before that may get a register; they are counted here with no call, and
+// every other use is passed on whole, so that the common path saves no registers.
+void count_variable(expr_node* load, int16_t address_flag) {
+    indexed_entry* place = frame_row(load->left->value) + frame_column(load->kind);
+    use_entry* entry = place->entry;
+    if (entry == nullptr || entry->excluded != 0 || next_occurrence == occurrence_block_end)
+        return count_variable_in_full(load, place, address_flag);
+    count_again(entry, address_flag);
+    *next_occurrence++ = {load, entry};
 }
 
 
@@ -415,20 +428,38 @@ bool is_frame_variable(const expr_node* node) {
     return is_load(node) && node->left != nullptr && node->left->kind == node_auto_addr;
 }
 
+void count_node(expr_node* node, int16_t address_flag);
+
+// A constant in the table of 16-bit values, in the general case: its first use,
+// or a full block of places.
+[[gnu::noinline]] void count_constant_in_full(expr_node* node, indexed_entry* place,
+                                              int16_t address_flag) {
+    use_entry* entry = add_direct_use(place, node, address_flag);
+    if (!is_quick_constant(node)) record_occurrence(node, entry);
+}
+
+// A constant used again is counted with no call, as a variable is.
+void count_constant(expr_node* node, int16_t address_flag) {
+    indexed_entry* place = constant_table + low16(node->value);
+    use_entry* entry = place->entry;
+    if (entry == nullptr || next_occurrence == occurrence_block_end)
+        return count_constant_in_full(node, place, address_flag);
+    count_again(entry, address_flag);
+    if (!is_quick_constant(node)) *next_occurrence++ = {node, entry};
+}
+
 // Constants and variables are most of the operands: they are counted here without
 // a call of the whole walk, as count_uses would count them.
-void count_operand(expr_node* node, int16_t address_flag) {
+inline void count_operand(expr_node* node, int16_t address_flag) {
     if (node == nullptr) return;
-    // A byte count beyond 16 bits (an offset into a large object) is no candidate:
-    // the table of constants is indexed by 16-bit values.
-    if (is_long_constant(node)) return;
     if (node->kind == node_const) {
-        use_entry* entry = add_direct_use(constant_table + low16(node->value), node, address_flag);
-        if (!is_quick_constant(node)) record_occurrence(node, entry);
+        // A byte count beyond 16 bits (an offset into a large object) is no
+        // candidate: the table of constants is indexed by 16-bit values.
+        if (!is_long_constant(node)) count_constant(node, address_flag);
     } else if (is_frame_variable(node)) {
         count_variable(node, address_flag);
     } else {
-        count_uses(node, address_flag);
+        count_node(node, address_flag);
     }
 }
 
@@ -606,6 +637,13 @@ void scan_statements(stmt_node* first) {
 void count_uses(expr_node* node, int16_t address_flag) {
     if (node == nullptr) return;
     sync_index();
+    count_node(node, address_flag);
+}
+
+namespace {
+
+// count_uses of a node, with the index known to describe the use list.
+void count_node(expr_node* node, int16_t address_flag) {
     switch (node->kind) {
         case node_const:
             count_operand(node, address_flag);
@@ -686,6 +724,8 @@ void count_uses(expr_node* node, int16_t address_flag) {
             break;
     }
 }
+
+}  // namespace
 
 use_entry* add_use(expr_node* node, int16_t address_flag) {
     sync_index();
