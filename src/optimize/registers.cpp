@@ -199,9 +199,15 @@ bool make_key(const expr_node* node, candidate_key& key) {
     return false;
 }
 
-// The index describes the use list; an empty list means a new function.
+void forget_occurrences();
+
+// The index describes the use list; an empty list means a new function, for which
+// the places recorded for the last one (whose storage may be gone) are forgotten too.
 void sync_index() {
-    if (use_list == nullptr && (!taken_slots.empty() || !taken_direct.empty())) clear_index();
+    if (use_list == nullptr && (!taken_slots.empty() || !taken_direct.empty())) {
+        clear_index();
+        forget_occurrences();
+    }
 }
 
 const indexed_entry* find_hashed(const candidate_key& key) {
