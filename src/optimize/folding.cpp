@@ -88,6 +88,16 @@ void fold_operand(expr_node*& link) {
     fold_constants(link);
 }
 
+// Folds the operands of a node that hoisting does not look into (a comparison, the
+// choice, a postfix step, a shift assignment): the constants left there are not
+// noted, as hoisting would find nothing to gather in them.
+void fold_unhoisted(expr_node*& left, expr_node** right) {
+    const bool seen = constant_seen;
+    fold_operand(left);
+    if (right != nullptr) fold_operand(*right);
+    constant_seen = seen;
+}
+
 bool shift_count_in_range(int32_t count) {
     return count >= 0 && count <= 15;
 }
@@ -216,10 +226,20 @@ void fold_additive(expr_node*& link) {
 
 // Products by 0 and 1 disappear, products by a power of two become shifts with
 // the constant as the count on the right.
+//
+// A constant factor that stays (as the factor or as the count of the shift it
+// becomes) is not noted: hoisting takes it as a factor and never changes it. The
+// constants of the other operand are noted as they are folded.
 void fold_product(expr_node*& link) {
     expr_node* node = link;
+    const bool seen = constant_seen;
+    constant_seen = false;
     fold_operand(node->left);
+    const bool left_seen = constant_seen;
+    constant_seen = false;
     fold_operand(node->right);
+    const bool right_seen = constant_seen;
+    constant_seen = seen || left_seen || right_seen;
     expr_node* left = node->left;
     expr_node* right = node->right;
     if (is_constant(left) && is_constant(right)) {
@@ -233,11 +253,14 @@ void fold_product(expr_node*& link) {
             link = left;
         } else if (factor == 1) {
             link = right;
-        } else if (power != -1) {
-            node->left = right;
-            node->right = left;
-            set_constant_value(left, power);
-            node->kind = node_shl;
+        } else {
+            constant_seen = seen || right_seen;
+            if (power != -1) {
+                node->left = right;
+                node->right = left;
+                set_constant_value(left, power);
+                node->kind = node_shl;
+            }
         }
     } else if (is_constant(right)) {
         const int32_t factor = constant_value(right);
@@ -246,9 +269,12 @@ void fold_product(expr_node*& link) {
             link = right;
         } else if (factor == 1) {
             link = left;
-        } else if (power != -1) {
-            set_constant_value(right, power);
-            node->kind = node_shl;
+        } else {
+            constant_seen = seen || left_seen;
+            if (power != -1) {
+                set_constant_value(right, power);
+                node->kind = node_shl;
+            }
         }
     }
 }
@@ -517,12 +543,19 @@ void fold_constants(expr_node*& link) {
         case node_load_long:
         case node_not:
         case node_compl:
+            fold_operand(node->left);
+            break;
         case node_post_inc:
         case node_post_dec:
-            fold_operand(node->left);
+            fold_unhoisted(node->left, nullptr);
             break;
         case node_seq:
         case node_call:
+        case node_log_and:
+        case node_log_or:
+            fold_operand(node->left);
+            fold_operand(node->right);
+            break;
         case node_cond:
         case node_eq:
         case node_ne:
@@ -530,10 +563,7 @@ void fold_constants(expr_node*& link) {
         case node_le:
         case node_gt:
         case node_ge:
-        case node_log_and:
-        case node_log_or:
-            fold_operand(node->left);
-            fold_operand(node->right);
+            fold_unhoisted(node->left, &node->right);
             break;
         case node_add:
         case node_sub:
@@ -549,6 +579,13 @@ void fold_constants(expr_node*& link) {
             fold_remainder(node);
             break;
         case node_shl:
+            fold_operand(node->left);
+            // A constant count that stays is a factor of the terms below it, which
+            // hoisting never changes, so it is not noted.
+            if (is_constant(node->right) && !is_constant(node->left)) break;
+            fold_operand(node->right);
+            if (is_constant(node->left) && is_constant(node->right)) fold_pair(node);
+            break;
         case node_shr:
         case node_and:
         case node_or:
@@ -566,7 +603,9 @@ void fold_constants(expr_node*& link) {
             }
             break;
         default:
-            if (is_assignment_kind(node->kind)) {
+            if (node->kind == node_shl_assign || node->kind == node_shr_assign) {
+                fold_unhoisted(node->left, &node->right);
+            } else if (is_assignment_kind(node->kind)) {
                 fold_operand(node->left);
                 fold_operand(node->right);
             } else if (node->kind == node_const) {

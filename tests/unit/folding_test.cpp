@@ -83,6 +83,14 @@ TEST_F(FoldingTest, FoldExpressionTable) {
         // An element of an array of longs at a frame offset: base + (i + 1) * 4.
         {"load_long(add(mul(4,add(load_long(auto(-4)),1)),auto(-40)))",
          "load_long(add(4,add(shl(load_long(auto(-4)),2),auto(-40))))"},
+        // Constant factors and shift counts, and constants inside a comparison, are
+        // nothing to gather; the terms beside them, before or after, still are.
+        {"mul(add(load_long(x),3),5)", "add(15,mul(load_long(x),5))"},
+        {"shl(add(load_long(x),1),2)", "add(4,shl(load_long(x),2))"},
+        {"add(add(load_long(y),2),mul(load_long(x),3))",
+         "add(2,add(load_long(y),mul(load_long(x),3)))"},
+        {"seq(add(add(load_long(y),1),2),lt(load_long(x),3))",
+         "seq(add(load_long(y),3),lt(load_long(x),3))"},
         // Terms whose sum wraps inside but fits at the end are gathered.
         {"add(add(add(load_long(x),30000),30000),-30000)", "add(load_long(x),30000)"},
         // Left alone: the count of a shift, the inside of a comparison (only folding
