@@ -163,22 +163,11 @@ char* put_value_column(char* at, size_t length, unsigned value) {
     return at;
 }
 
-// The `global` line of a global or external name, in the assembly file. `listed` is
-// where the name has just been put in the listing's buffer, `length` its length.
-void write_global_line(const char* name, const char* listed, size_t length) {
-    char* at = begin_cursor(asm_file, 8 + 8 + 1);
+// The `global` line of a global or external name, in the assembly file.
+void write_global_line(const char* name) {
+    char* at = begin_cursor(asm_file, 8 + 1);
     std::memcpy(at, "\tglobal\t", 8);
-    at += 8;
-    if (length < 8) {
-        // store_name copied a name this short after its first room check and made
-        // none after it, so the name is still in the listing's buffer, with room
-        // after it: copied from there in one move of eight bytes, it needs no search
-        // for its end. The bytes after it are written over or lie past the line.
-        std::memcpy(at, listed, 8);
-        at += length;
-    } else {
-        at = store_name(asm_file, at, name, 1);
-    }
+    at = store_name(asm_file, at + 8, name, 1);
     *at++ = '\n';
     end_cursor(asm_file, at);
 }
@@ -208,7 +197,7 @@ namespace {
     size_t length;
     at = store_name(listing_file, at, s->name, columns_room, &length);
     if (s->storage == storage_external || s->storage == storage_global)
-        write_global_line(s->name, at - length, length);
+        write_global_line(s->name);
     at = put_value_column(at, length, listed_value(s));
     at = put_storage_class(at, s->storage);
     // Every word of the type leaves room for the line's end.

@@ -179,10 +179,14 @@ constexpr size_t pool_room = (sizeof(T) + pool_record_alignment - 1) & ~(pool_re
 template <class T>
 constexpr bool pool_takes = (pool_room<T> <= pool_room_per_charged_byte * pool_charge<T>);
 
-// The pool that global_alloc_level selects, kept beside it by pool_scope: nearly
-// every record is taken from it, and a pointer is one load where the level is a
-// load, a test and a choice.
+// The pool that global_alloc_level selects, kept beside it wherever the level is
+// set (pool_scope, reset_pools): nearly every record is taken from it, and a
+// pointer is one load where the level is a load, a test and a choice.
 extern memory_pool* level_pool;
+
+inline memory_pool* pool_of_level(int16_t level) {
+    return level > 0 ? &global_pool : &local_pool;
+}
 
 // The pool that allocations come from.
 inline memory_pool& selected_pool() {
@@ -195,20 +199,18 @@ inline memory_pool& selected_pool() {
 // function definition is read under pool_scope in_function(local_pool). Nothing
 // else changes global_alloc_level.
 struct [[nodiscard]] pool_scope {
-    explicit pool_scope(memory_pool& pool)
-        : saved_level(global_alloc_level), saved_pool(level_pool) {
+    explicit pool_scope(const memory_pool& pool) : saved_level(global_alloc_level) {
         global_alloc_level = &pool == &global_pool ? 1 : 0;
-        level_pool = &pool == &global_pool ? &global_pool : &local_pool;
+        level_pool = pool_of_level(global_alloc_level);
     }
     ~pool_scope() {
         global_alloc_level = saved_level;
-        level_pool = saved_pool;
+        level_pool = pool_of_level(saved_level);
     }
     pool_scope(const pool_scope&) = delete;
     pool_scope& operator=(const pool_scope&) = delete;
 
     int16_t saved_level;
-    memory_pool* saved_pool;
 };
 
 // Records that fit the current block of the pool, charged and carved from its

@@ -344,7 +344,7 @@ void reset_pools() {
     free_pool(local_pool, false);
     free_pool(global_pool, false);
     global_alloc_level = 1;
-    level_pool = &global_pool;
+    level_pool = pool_of_level(global_alloc_level);
     empty_local_lists();
     empty_global_lists();
 }
