@@ -57,9 +57,6 @@ generate() { # shape size file
 median() { # label, from timeit output
   awk -v l="$1" '$1 == l { print $2 }'
 }
-peak() {
-  awk -v l="$1" '$1 == l { print $5 }'
-}
 cpu() {
   awk -v l="$1" '$1 == l { print $6 }'
 }
