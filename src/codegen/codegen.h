@@ -120,14 +120,22 @@ inline bool occupies_addr_temp(const operand* op) {
            op->mode != mode_immediate && op->reg >= 0 && op->reg < addr_temp_count;
 }
 
-// Gives back the temporary the operand occupies, if any.
+// Gives back the temporary the operand occupies, if any (as occupies_data_temp and
+// occupies_addr_temp tell, the mode looked at once).
 inline void free_temp(const operand* op) {
     // Nearly every operand passes through here, so the test is made inline.
-    if (op == nullptr || op->mode == mode_absolute || op->mode == mode_immediate) return;
-    if (occupies_data_temp(op)) {
-        --data_temp_depth;
-    } else if (occupies_addr_temp(op)) {
-        --addr_temp_depth;
+    if (op == nullptr) return;
+    const auto reg = static_cast<uint8_t>(op->reg);
+    switch (op->mode) {
+        case mode_data_reg:
+            if (reg < data_temp_count) --data_temp_depth;
+            return;
+        case mode_absolute:
+        case mode_immediate:
+            return;
+        default:
+            if (reg < addr_temp_count) --addr_temp_depth;
+            return;
     }
 }
 

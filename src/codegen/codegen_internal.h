@@ -3,6 +3,7 @@
 // conditional code, and the lazily taken break and continue labels. Nothing outside
 // src/codegen includes this header.
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "output/output.h"
@@ -21,7 +22,7 @@ inline bool is_immediate(const operand* op) {
 }
 
 // The memory modes that stand for a value in memory.
-inline bool is_memory_mode(int16_t mode) {
+constexpr bool is_memory_mode(int16_t mode) {
     switch (mode) {
         case mode_addr_indirect:
         case mode_displacement:
@@ -68,13 +69,24 @@ inline bool reads_register(const operand* op, const operand* reg) {
     }
 }
 
+// The bit of the acceptable sets that takes an operand of each mode as it is: none
+// for the modes no set takes (the stack modes, a register mask).
+constexpr int16_t accept_mode_count = 16;
+constexpr std::array<int16_t, accept_mode_count> accept_bit_of_mode = [] {
+    std::array<int16_t, accept_mode_count> bits{};
+    for (int16_t mode = 0; mode < accept_mode_count; ++mode) {
+        if (mode == mode_data_reg) bits[mode] = accept_dreg;
+        else if (mode == mode_addr_reg) bits[mode] = accept_areg;
+        else if (mode == mode_immediate) bits[mode] = accept_immediate;
+        else if (is_memory_mode(mode)) bits[mode] = accept_memory;
+    }
+    return bits;
+}();
+
 // Whether an operand of the mode is one the set accepts as it is.
 inline bool mode_acceptable(int16_t mode, int16_t set) {
-    if (mode == mode_data_reg) return (set & accept_dreg) != 0;
-    if (mode == mode_addr_reg) return (set & accept_areg) != 0;
-    if (mode == mode_immediate) return (set & accept_immediate) != 0;
-    if (is_memory_mode(mode)) return (set & accept_memory) != 0;
-    return false;
+    return static_cast<uint16_t>(mode) < accept_mode_count &&
+           (set & accept_bit_of_mode[static_cast<size_t>(mode)]) != 0;
 }
 
 // ---- operands.cpp -------------------------------------------------------------------

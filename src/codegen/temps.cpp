@@ -52,6 +52,10 @@ struct open_construct {
 };
 std::vector<open_construct> open_constructs;
 
+// Whether any of the three logs above may hold something: most statements push
+// nothing and open no construct, and leave them empty.
+bool logs_in_use = false;
+
 }  // namespace
 
 void reset_temps() {
@@ -59,9 +63,11 @@ void reset_temps() {
     addr_temp_depth = 0;
     data_window_top = data_temp_count - 1;
     addr_window_top = addr_temp_count - 1;
+    if (!logs_in_use) return;
     push_log.clear();
     machine_stack.clear();
     open_constructs.clear();
+    logs_in_use = false;
 }
 
 namespace {
@@ -136,6 +142,7 @@ void bring_back(bool data, int16_t depth, operand* reg) {
 // Pushes the value of the shallower depth that still sits in the register of the
 // new temporary. Kept out of line: most temporaries need no push.
 [[gnu::noinline]] void push_register(const operand* temp, int16_t count) {
+    logs_in_use = true;
     const bool data = temp->mode == mode_data_reg;
     instruction* push = emit_instruction(opc_move, 4, temp, &push_operand);
     push_log.push_back(push_record{push, temp->temp_depth, data});
@@ -177,6 +184,7 @@ void bring_back_addr_temp(const operand* op) {
 }
 
 temp_mark mark_temps() {
+    logs_in_use = true;
     open_constructs.push_back(
         open_construct{data_temp_depth, addr_temp_depth, machine_stack.size()});
     return temp_mark{instruction_list.tail != nullptr && instruction_list.head != nullptr

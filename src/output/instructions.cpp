@@ -126,10 +126,10 @@ instruction* link_at_end(instruction* entry) {
     return entry;
 }
 
-// The last entry of the list, or none when the list is empty (whatever the tail
-// still holds from the previous function).
+// The last entry of the list, or none when the list is empty (every list that is
+// emptied is emptied whole, its tail with its head).
 instruction* list_end() {
-    return instruction_list.head != nullptr ? instruction_list.tail : nullptr;
+    return instruction_list.tail;
 }
 
 }  // namespace
@@ -235,12 +235,11 @@ void write_finished_instructions() {
 }
 
 // Improves the rest of the function's instructions and writes every entry not yet
-// written, emptying the list and its storage. The tail is left as it is; the next
-// append ignores it.
+// written, emptying the list and its storage.
 void flush_instructions() {
     improve_instructions(improve_from != nullptr ? improve_from : instruction_list.head, true);
     write_instruction_list(instruction_list.head);
-    instruction_list.head = nullptr;
+    instruction_list = instruction_chain{nullptr, nullptr};
     improve_from = nullptr;
     entries_since_written = 0;
     empty_arena(instruction_storage);

@@ -653,14 +653,16 @@ TEST_F(InstructionListTest, FlushingAnEmptyListWritesNothing) {
     EXPECT_EQ(instruction_list.head, nullptr);
 }
 
-TEST_F(InstructionListTest, SecondFunctionStartsAFreshListDespiteTheStaleTail) {
+TEST_F(InstructionListTest, SecondFunctionStartsAFreshList) {
     // The first function's entries live in the local pool and are gone after it;
-    // the tail still points at them, and appending must not touch it.
+    // the list is emptied whole, its tail with its head, so that appending never
+    // reaches them.
     const pool_scope in_function(local_pool);
     emit_instruction(opc_unlk, 0, make_addr_reg(6), nullptr);
     emit_instruction(opc_rts, 0, nullptr, nullptr);
     flush_instructions();
-    EXPECT_NE(instruction_list.tail, nullptr);
+    EXPECT_EQ(instruction_list.head, nullptr);
+    EXPECT_EQ(instruction_list.tail, nullptr);
     console_of([] { release_local_pool(); });
 
     instruction* first = emit_label(5);
