@@ -24,6 +24,29 @@ int32_t target_size(const type_desc* type) {
     return type->target != nullptr ? type->target->size : 0;
 }
 
+// The load that reads an object of the type: node_load_char, node_load_short or
+// node_load_long; node_seq for a type that cannot be loaded.
+int16_t load_kind(const type_desc* type) {
+    switch (type->kind) {
+        case ty_char:
+            return node_load_char;
+        case ty_short:
+        case ty_enum:
+            return node_load_short;
+        case ty_long:
+        case ty_pointer:
+        case ty_unsigned:
+            return node_load_long;
+        default:
+            return node_seq;
+    }
+}
+
+// The type of the value a load gives: a char or a short is read as an int.
+type_desc* loaded_type(int16_t load, type_desc* type) {
+    return load == node_load_long ? type : &int_type;
+}
+
 // The address (or value) leaf of a declared name. Functions are addressed by their
 // name whatever their storage class: a static function's code is labelled with its
 // name, and a function declared among the locals is no object in the frame.
@@ -64,9 +87,18 @@ type_desc* parse_name(expr_node*& result) {
         report_error(err_undeclared_name, "a label used as a value", token_name_text());
         return nullptr;
     }
-    expr_node* tree = name_leaf(s);
     type_desc* type = s->type;
-    if (!type->no_load) type = load_value(tree, type);
+    expr_node* tree = nullptr;
+    int16_t load = node_seq;
+    if (!type->no_load) load = load_kind(type);
+    if (s->storage == storage_auto && load != node_seq) {
+        // A variable of the frame, the commonest operand: its address and its load.
+        tree = new_loaded_leaf(node_auto_addr, s->value, load);
+        type = loaded_type(load, type);
+    } else {
+        tree = name_leaf(s);
+        if (!type->no_load) type = load_value(tree, type);
+    }
     next_token();
     result = tree;
     return type;
@@ -376,23 +408,13 @@ bool is_lvalue(const expr_node* node) {
 }
 
 type_desc* load_value(expr_node*& address, type_desc* type) {
-    switch (type->kind) {
-        case ty_char:
-            address = new_node(node_load_char, address, nullptr);
-            return &int_type;
-        case ty_short:
-        case ty_enum:
-            address = new_node(node_load_short, address, nullptr);
-            return &int_type;
-        case ty_long:
-        case ty_pointer:
-        case ty_unsigned:
-            address = new_node(node_load_long, address, nullptr);
-            return type;
-        default:
-            report_error(err_cannot_load, "a value of a type that cannot be loaded");
-            return type;
+    const int16_t load = load_kind(type);
+    if (load == node_seq) {
+        report_error(err_cannot_load, "a value of a type that cannot be loaded");
+        return type;
     }
+    address = new_node(load, address, nullptr);
+    return loaded_type(load, type);
 }
 
 type_desc* parse_primary(expr_node*& result) {
