@@ -223,10 +223,33 @@ inline void append_symbol(symbol* s, symbol_list& list) {
 
 }  // namespace
 
+bool add_hashed_symbol(symbol* s, symbol_list& list) {
+    if (&list == &local_symbols) return add_local_symbol(s);
+    if (list.index == nullptr) {
+        if (find_listed(list.head, s->name, s->hash) != nullptr) return refuse_duplicate(s);
+        append_symbol(s, list);
+        return true;
+    }
+    // One probe of the index tells whether the name is there and, when it is not,
+    // where it goes: the slot stays right unless the append rebuilds the index.
+    symbol_index* const index = list.index;
+    const uint32_t hash = slot_hash(s->hash);
+    const uint32_t i = index_slot(index, s->name, hash);
+    if (index->hashes[i] != 0) return refuse_duplicate(s);
+    s->next = nullptr;
+    list.tail->next = s;
+    list.tail = s;
+    ++list.count;
+    if (list.count * 2 <= index->capacity) {
+        index->hashes[i] = hash;
+        index->slots[i] = s;
+    } else {
+        rebuild_index(list);
+    }
+    return true;
+}
+
 bool add_symbol(symbol* s, symbol_list& list) {
     s->hash = name_hash(s->name);
-    if (&list == &local_symbols) return add_local_symbol(s);
-    if (find_in_list(s->name, s->hash, list) != nullptr) return refuse_duplicate(s);
-    append_symbol(s, list);
-    return true;
+    return add_hashed_symbol(s, list);
 }
