@@ -72,6 +72,7 @@ enum decl_context : int16_t {
 
 extern type_desc* current_type;
 extern const char* declarator_name;
+extern uint32_t declarator_hash;  // the name_hash of declarator_name
 extern int16_t data_offset;  // global and static data written so far in this file
 extern int32_t frame_size;   // automatic variables of the function being compiled
 

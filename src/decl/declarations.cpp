@@ -14,6 +14,7 @@
 
 type_desc* current_type;
 const char* declarator_name;
+uint32_t declarator_hash;
 int16_t data_offset;
 int32_t frame_size;
 
@@ -284,6 +285,7 @@ void read_declarator() {
     }
     if (current_token == tok_ident) {
         declarator_name = save_string(token_name_text());
+        declarator_hash = token_name_hash;
         next_token();
         read_suffixes();
         return;
@@ -355,14 +357,14 @@ int32_t symbol_value(const symbol* s, int32_t offset, int32_t count, int16_t agg
 // declared earlier, or called before any declaration, keeps its symbol, which now
 // describes the definition.
 void define_function(symbol* s, symbol_list& list) {
-    symbol* earlier = find_symbol(s->name, list);
+    symbol* earlier = find_symbol_hashed(s->name, s->hash, list);
     if (earlier != nullptr && earlier->type != nullptr && earlier->type->kind == ty_function) {
         earlier->type = s->type;
         earlier->storage = s->storage;
         earlier->value = s->value;
         s = earlier;
     } else {
-        add_symbol(s, list);
+        add_hashed_symbol(s, list);
     }
     const bool was_defining = defining_function;
     defining_function = true;
@@ -493,6 +495,7 @@ int32_t parse_declaration(symbol_list& list, int16_t storage, int32_t offset,
             }
             symbol* s = pool_new<symbol>();
             s->name = declarator_name;
+            s->hash = declarator_hash;
             s->type = type;
             s->storage = declared_storage(type, storage);
 
@@ -512,7 +515,7 @@ int32_t parse_declaration(symbol_list& list, int16_t storage, int32_t offset,
             }
             // A duplicate is reported and left out of the list, but its storage is
             // still written, so that the data offsets stay true.
-            add_symbol(s, list);
+            add_hashed_symbol(s, list);
 
             if ((s->storage == storage_global || s->storage == storage_static) &&
                 type->kind != ty_function) {

@@ -395,6 +395,9 @@ symbol* lookup_symbol_hashed(const char* name, uint32_t hash);
 // list unchanged. Returns true when the symbol was appended.
 bool add_symbol(symbol* s, symbol_list& list);
 
+// The same for a symbol whose `hash` is set already to the name_hash of its name.
+bool add_hashed_symbol(symbol* s, symbol_list& list);
+
 // Empty the tables whose symbols go with the local pool (local_symbols) and with
 // the global pool (global_symbols and macro_table); the pools call them when they
 // are released.

@@ -2,7 +2,12 @@
 // duplicate check. Lists keep declaration order; a list that has grown past a few
 // entries also keeps an open-addressing hash index by name beside it, so that a
 // look-up costs the same in a table of ten names as in one of a hundred thousand.
+// The local list is also kept in a small table of slots by hash, which answers most
+// look-ups of a function body without a walk.
 #include "driver/driver.h"
+
+#include <algorithm>
+#include <iterator>
 
 #include "lexer/lexer.h"
 
@@ -87,7 +92,7 @@ uint32_t name_hash(const char* name) {
 namespace {
 
 // The symbol of the name in an indexed list, or null. Kept out of line: most
-// look-ups are in the short local list, whose walk is then a small routine.
+// look-ups end at a local slot, whose test is then a small routine.
 [[gnu::noinline]] symbol* find_indexed(const symbol_index* index, const char* name, uint32_t hash) {
     uint32_t i = index_slot(index, name, slot_hash(hash));
     return index->hashes[i] != 0 ? index->slots[i] : nullptr;
@@ -102,11 +107,45 @@ inline symbol* find_listed(symbol* head, const char* name, uint32_t hash) {
     return nullptr;
 }
 
+// The search of any list, by its index or by its walk.
+symbol* find_in_list(const char* name, uint32_t hash, const symbol_list& list) {
+    if (list.index != nullptr) return find_indexed(list.index, name, hash);
+    return find_listed(list.head, name, hash);
+}
+
+// The local names by the low bits of their hashes: a slot holds the one local symbol
+// whose hash ends in its number, or crowded_slot where two or more do, or null where
+// none does. Nearly every name in a function body is looked up here first, and the
+// locals of a function are few: one load and one comparison find a local or tell
+// that the name is none, where the walk of the list chased a pointer per local and
+// took a branch on every name. Only a crowded slot sends the search to the list.
+constexpr uint32_t local_slot_count = 64;
+symbol* local_slots[local_slot_count];
+symbol crowded_slot{};
+
+symbol*& local_slot(uint32_t hash) {
+    return local_slots[hash & (local_slot_count - 1)];
+}
+
+// The local symbol of the name, or null.
+symbol* find_local(const char* name, uint32_t hash) {
+    symbol* s = local_slot(hash);
+    if (s == nullptr) return nullptr;
+    if (s == &crowded_slot) return find_in_list(name, hash, local_symbols);
+    return s->hash == hash && same_name(s->name, name) ? s : nullptr;
+}
+
+// Enters a symbol just appended to local_symbols in its slot.
+void enter_local_slot(symbol* s) {
+    symbol*& slot = local_slot(s->hash);
+    slot = slot == nullptr ? s : &crowded_slot;
+}
+
 }  // namespace
 
 symbol* find_symbol_hashed(const char* name, uint32_t hash, const symbol_list& list) {
-    if (list.index != nullptr) return find_indexed(list.index, name, hash);
-    return find_listed(list.head, name, hash);
+    if (&list == &local_symbols) return find_local(name, hash);
+    return find_in_list(name, hash, list);
 }
 
 symbol* find_symbol(const char* name, const symbol_list& list) {
@@ -115,20 +154,21 @@ symbol* find_symbol(const char* name, const symbol_list& list) {
 
 namespace {
 
-// lookup_symbol_hashed when the local list has an index of its own.
-[[gnu::noinline]] symbol* lookup_indexed_locals(const char* name, uint32_t hash) {
-    symbol* s = find_indexed(local_symbols.index, name, hash);
-    return s != nullptr ? s : find_symbol_hashed(name, hash, global_symbols);
+// lookup_symbol_hashed when the name's local slot is crowded.
+[[gnu::noinline]] symbol* lookup_crowded(const char* name, uint32_t hash) {
+    symbol* s = find_in_list(name, hash, local_symbols);
+    return s != nullptr ? s : find_in_list(name, hash, global_symbols);
 }
 
 }  // namespace
 
 symbol* lookup_symbol_hashed(const char* name, uint32_t hash) {
-    // Most look-ups end in the short local list: its walk is done here, and the
-    // rest goes on in routines of its own, so that the walk saves no registers.
-    if (local_symbols.index != nullptr) return lookup_indexed_locals(name, hash);
-    symbol* s = find_listed(local_symbols.head, name, hash);
-    return s != nullptr ? s : find_symbol_hashed(name, hash, global_symbols);
+    // Most look-ups end at the local slot of the name: the rest goes on in routines
+    // of its own, so that this path saves no registers.
+    symbol* s = local_slot(hash);
+    if (s == &crowded_slot) return lookup_crowded(name, hash);
+    if (s != nullptr && s->hash == hash && same_name(s->name, name)) return s;
+    return find_in_list(name, hash, global_symbols);
 }
 
 symbol* lookup_symbol(const char* name) {
@@ -137,6 +177,7 @@ symbol* lookup_symbol(const char* name) {
 
 void empty_local_symbols() {
     local_symbols = symbol_list{};
+    std::fill(std::begin(local_slots), std::end(local_slots), nullptr);
 }
 
 void empty_file_symbols() {
@@ -144,12 +185,16 @@ void empty_file_symbols() {
     macro_table = symbol_list{};
 }
 
-bool add_symbol(symbol* s, symbol_list& list) {
-    s->hash = name_hash(s->name);
-    if (find_symbol_hashed(s->name, s->hash, list) != nullptr) {
-        report_error(err_duplicate_name, {}, s->name);
-        return false;
-    }
+namespace {
+
+// Error 5 for a name the list holds already; the symbol is not appended.
+bool refuse_duplicate(const symbol* s) {
+    report_error(err_duplicate_name, {}, s->name);
+    return false;
+}
+
+// Appends a symbol whose name the list does not hold yet.
+inline void append_symbol(symbol* s, symbol_list& list) {
     s->next = nullptr;
     if (list.head == nullptr) {
         list.head = s;
@@ -165,5 +210,46 @@ bool add_symbol(symbol* s, symbol_list& list) {
     } else if (list.count > linear_search_limit) {
         rebuild_index(list);
     }
+}
+
+// add_symbol for local_symbols, whose symbols also go into their slots. Out of
+// line, so that the appends to the other lists stay short.
+[[gnu::noinline]] bool add_local_symbol(symbol* s) {
+    if (find_local(s->name, s->hash) != nullptr) return refuse_duplicate(s);
+    append_symbol(s, local_symbols);
+    enter_local_slot(s);
     return true;
+}
+
+}  // namespace
+
+bool add_hashed_symbol(symbol* s, symbol_list& list) {
+    if (&list == &local_symbols) return add_local_symbol(s);
+    if (list.index == nullptr) {
+        if (find_listed(list.head, s->name, s->hash) != nullptr) return refuse_duplicate(s);
+        append_symbol(s, list);
+        return true;
+    }
+    // One probe of the index tells whether the name is there and, when it is not,
+    // where it goes: the slot stays right unless the append rebuilds the index.
+    symbol_index* const index = list.index;
+    const uint32_t hash = slot_hash(s->hash);
+    const uint32_t i = index_slot(index, s->name, hash);
+    if (index->hashes[i] != 0) return refuse_duplicate(s);
+    s->next = nullptr;
+    list.tail->next = s;
+    list.tail = s;
+    ++list.count;
+    if (list.count * 2 <= index->capacity) {
+        index->hashes[i] = hash;
+        index->slots[i] = s;
+    } else {
+        rebuild_index(list);
+    }
+    return true;
+}
+
+bool add_symbol(symbol* s, symbol_list& list) {
+    s->hash = name_hash(s->name);
+    return add_hashed_symbol(s, list);
 }

@@ -216,14 +216,11 @@ type_desc* parse_right_operand(level_parser level, expr_node*& result) {
 
 type_desc* parse_conditional(expr_node*& result);
 
-// "c ? a : b": the two values are read at the conditional level and paired in a
-// node_seq. When a value is missing the condition alone is the result. `first` and
-// `first_type` are the condition's first operand, already read by parse_unary.
-type_desc* parse_conditional_after(expr_node*& result, expr_node* first, type_desc* first_type) {
-    expr_node* condition = nullptr;
-    type_desc* type = parse_binary_after(condition, level_log_or, first, first_type);
+// "? a : b" after a condition already read, at the "?": the two values are read at
+// the conditional level and paired in a node_seq. When a value is missing the
+// condition alone is the result.
+type_desc* parse_choice(expr_node*& result, expr_node* condition, type_desc* type) {
     result = condition;
-    if (current_token != tok_question) return type;
     next_token();
     expr_node* if_true = nullptr;
     type_desc* true_type = parse_right_operand(parse_conditional, if_true);
@@ -241,6 +238,16 @@ type_desc* parse_conditional_after(expr_node*& result, expr_node* first, type_de
     type = combine_types(true_type, false_type);
     result = new_node(node_cond, condition, new_node(node_seq, if_true, if_false));
     return type;
+}
+
+// "c ? a : b" or a condition alone. `first` and `first_type` are the condition's
+// first operand, already read by parse_unary.
+type_desc* parse_conditional_after(expr_node*& result, expr_node* first, type_desc* first_type) {
+    expr_node* condition = nullptr;
+    type_desc* type = parse_binary_after(condition, level_log_or, first, first_type);
+    result = condition;
+    if (current_token != tok_question) return type;
+    return parse_choice(result, condition, type);
 }
 
 type_desc* parse_conditional(expr_node*& result) {
@@ -261,8 +268,9 @@ type_desc* parse_assignment(expr_node*& result) {
     expr_node* left = nullptr;
     type_desc* type = parse_unary(left);
     if (type == nullptr) return nullptr;
-    if (binary_operators[current_token].level != level_none || current_token == tok_question)
-        type = parse_conditional_after(left, left, type);
+    if (binary_operators[current_token].level != level_none)
+        type = parse_binary_after(left, level_log_or, left, type);
+    if (current_token == tok_question) type = parse_choice(left, left, type);
     while (assignment_kinds[current_token] != no_assignment) {
         int16_t kind = assignment_kinds[current_token];
         next_token();

@@ -24,6 +24,29 @@ int32_t target_size(const type_desc* type) {
     return type->target != nullptr ? type->target->size : 0;
 }
 
+// The load that reads an object of the type: node_load_char, node_load_short or
+// node_load_long; node_seq for a type that cannot be loaded.
+int16_t load_kind(const type_desc* type) {
+    switch (type->kind) {
+        case ty_char:
+            return node_load_char;
+        case ty_short:
+        case ty_enum:
+            return node_load_short;
+        case ty_long:
+        case ty_pointer:
+        case ty_unsigned:
+            return node_load_long;
+        default:
+            return node_seq;
+    }
+}
+
+// The type of the value a load gives: a char or a short is read as an int.
+type_desc* loaded_type(int16_t load, type_desc* type) {
+    return load == node_load_long ? type : &int_type;
+}
+
 // The address (or value) leaf of a declared name. Functions are addressed by their
 // name whatever their storage class: a static function's code is labelled with its
 // name, and a function declared among the locals is no object in the frame.
@@ -64,9 +87,18 @@ type_desc* parse_name(expr_node*& result) {
         report_error(err_undeclared_name, "a label used as a value", token_name_text());
         return nullptr;
     }
-    expr_node* tree = name_leaf(s);
     type_desc* type = s->type;
-    if (!type->no_load) type = load_value(tree, type);
+    expr_node* tree = nullptr;
+    int16_t load = node_seq;
+    if (!type->no_load) load = load_kind(type);
+    if (s->storage == storage_auto && load != node_seq) {
+        // A variable of the frame, the commonest operand: its address and its load.
+        tree = new_loaded_leaf(node_auto_addr, s->value, load);
+        type = loaded_type(load, type);
+    } else {
+        tree = name_leaf(s);
+        if (!type->no_load) type = load_value(tree, type);
+    }
     next_token();
     result = tree;
     return type;
@@ -283,12 +315,36 @@ type_desc* parse_sizeof(expr_node*& result) {
     return &int_type;
 }
 
-// A primary with at most one postfix "++" or "--", whose step is the element size
-// for a pointer.
-type_desc* parse_postfix_step(expr_node*& result) {
-    expr_node* tree = nullptr;
-    type_desc* type = parse_primary(tree);
-    if (type == nullptr) return nullptr;
+// A number: a constant leaf of type int.
+type_desc* parse_number(expr_node*& tree) {
+    tree = new_value_node(node_const, int_value);
+    next_token();
+    return &int_type;
+}
+
+// Subscripts, calls and members after a primary, as many as follow.
+type_desc* parse_postfix_operators(expr_node*& tree, type_desc* type) {
+    for (;;) {
+        switch (current_token) {
+            case tok_open_bracket:
+                type = parse_subscript(tree, type);
+                break;
+            case tok_open_paren:
+                type = parse_call(tree, type);
+                break;
+            case tok_arrow:
+            case tok_dot:
+                type = parse_member(tree, type);
+                break;
+            default:
+                return type;
+        }
+    }
+}
+
+// At most one postfix "++" or "--" after a primary, whose step is the element size
+// for a pointer; the result is the primary's tree with it.
+type_desc* parse_step_after(expr_node*& result, expr_node* tree, type_desc* type) {
     if (current_token == tok_increment || current_token == tok_decrement) {
         int16_t kind = current_token == tok_increment ? node_post_inc : node_post_dec;
         int32_t step = type->kind == ty_pointer ? target_size(type) : 1;
@@ -304,6 +360,46 @@ type_desc* parse_postfix_step(expr_node*& result) {
     return type;
 }
 
+// A primary with at most one postfix "++" or "--".
+type_desc* parse_postfix_step(expr_node*& result) {
+    expr_node* tree = nullptr;
+    type_desc* type = parse_primary(tree);
+    if (type == nullptr) return nullptr;
+    return parse_step_after(result, tree, type);
+}
+
+// Whether the token extends the operand before it: a subscript, a call, a member or
+// a postfix step.
+bool extends_operand(int16_t token) {
+    switch (token) {
+        case tok_open_bracket:
+        case tok_open_paren:
+        case tok_arrow:
+        case tok_dot:
+        case tok_increment:
+        case tok_decrement:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The postfix operators after a name or a number, which parse_unary read already.
+[[gnu::noinline]] type_desc* parse_postfix_after(expr_node*& result, expr_node* tree,
+                                                 type_desc* type) {
+    type = parse_postfix_operators(tree, type);
+    if (type == nullptr) return nullptr;
+    return parse_step_after(result, tree, type);
+}
+
+// parse_unary for an operand that may hold nested ones.
+[[gnu::noinline]] type_desc* parse_nested_unary(expr_node*& result) {
+    ++unary_nesting;
+    type_desc* type = parse_unary_operator(result);
+    --unary_nesting;
+    return type;
+}
+
 }  // namespace
 
 // Only a load is an object: it can be assigned, stepped, or have its address taken.
@@ -312,23 +408,13 @@ bool is_lvalue(const expr_node* node) {
 }
 
 type_desc* load_value(expr_node*& address, type_desc* type) {
-    switch (type->kind) {
-        case ty_char:
-            address = new_node(node_load_char, address, nullptr);
-            return &int_type;
-        case ty_short:
-        case ty_enum:
-            address = new_node(node_load_short, address, nullptr);
-            return &int_type;
-        case ty_long:
-        case ty_pointer:
-        case ty_unsigned:
-            address = new_node(node_load_long, address, nullptr);
-            return type;
-        default:
-            report_error(err_cannot_load, "a value of a type that cannot be loaded");
-            return type;
+    const int16_t load = load_kind(type);
+    if (load == node_seq) {
+        report_error(err_cannot_load, "a value of a type that cannot be loaded");
+        return type;
     }
+    address = new_node(load, address, nullptr);
+    return loaded_type(load, type);
 }
 
 type_desc* parse_primary(expr_node*& result) {
@@ -339,9 +425,7 @@ type_desc* parse_primary(expr_node*& result) {
             type = parse_name(tree);
             break;
         case tok_int_const:
-            tree = new_value_node(node_const, int_value);
-            type = &int_type;
-            next_token();
+            type = parse_number(tree);
             break;
         case tok_string_const:
             tree = new_value_node(node_label_addr, new_literal(string_text));
@@ -366,23 +450,9 @@ type_desc* parse_primary(expr_node*& result) {
             break;
     }
     if (type == nullptr) return nullptr;
-    for (;;) {
-        switch (current_token) {
-            case tok_open_bracket:
-                type = parse_subscript(tree, type);
-                break;
-            case tok_open_paren:
-                type = parse_call(tree, type);
-                break;
-            case tok_arrow:
-            case tok_dot:
-                type = parse_member(tree, type);
-                break;
-            default:
-                result = tree;
-                return type;
-        }
-    }
+    type = parse_postfix_operators(tree, type);
+    result = tree;
+    return type;
 }
 
 type_desc* parse_unary(expr_node*& result) {
@@ -393,8 +463,19 @@ type_desc* parse_unary(expr_node*& result) {
         report_error(err_missing_operand, "operands nested too deep");
         return nullptr;
     }
+    // Most operands are a name or a number with no postfix operator after it, which
+    // holds no nested operand: it is read on this short path, which counts no nesting.
+    if (current_token != tok_ident && current_token != tok_int_const)
+        return parse_nested_unary(result);
+    expr_node* tree = nullptr;
+    type_desc* type = current_token == tok_ident ? parse_name(tree) : parse_number(tree);
+    if (type == nullptr) return nullptr;
+    if (!extends_operand(current_token)) {
+        result = tree;
+        return type;
+    }
     ++unary_nesting;
-    type_desc* type = parse_unary_operator(result);
+    type = parse_postfix_after(result, tree, type);
     --unary_nesting;
     return type;
 }

@@ -165,6 +165,43 @@ TEST_F(PoolTest, InstructionsChargeTheirRecordsInOrder) {
     }
 }
 
+TEST_F(PoolTest, LoadedLeafChargesItsTwoNodesInOrder) {
+    // A leaf and its load are charged 6 bytes each, the leaf first, whether or not
+    // both fit the current block together. After a filler, the pair, and a last
+    // request, the blocks taken show where each node went.
+    struct Case {
+        int16_t filler;
+        int16_t last;
+        const char* report;
+    };
+    const Case cases[] = {
+        // 2036 + 12 fills the block exactly; the last 2 bytes need a second one.
+        {2036, 2, " releasing 4096 bytes global tables.\n"},
+        {2034, 2, " releasing 2048 bytes global tables.\n"},
+        // The leaf fits (2044), its load does not: the load starts the second block,
+        // beside which 2042 more still fit.
+        {2038, 2042, " releasing 4096 bytes global tables.\n"},
+        {2038, 2044, " releasing 6144 bytes global tables.\n"},
+        // Neither fits: both start the second block.
+        {2044, 2036, " releasing 4096 bytes global tables.\n"},
+        {2044, 2038, " releasing 6144 bytes global tables.\n"},
+    };
+    for (const Case& c : cases) {
+        pool_alloc(c.filler);
+        const expr_node* load = new_loaded_leaf(node_auto_addr, -4, node_load_short);
+        EXPECT_EQ(load->kind, node_load_short);
+        EXPECT_EQ(load->height, 2);
+        EXPECT_EQ(load->right, nullptr);
+        ASSERT_NE(load->left, nullptr);
+        EXPECT_EQ(load->left->kind, node_auto_addr);
+        EXPECT_EQ(load->left->value, -4);
+        EXPECT_EQ(load->left->height, 1);
+        EXPECT_EQ(load->left->left, nullptr);
+        pool_alloc(c.last);
+        EXPECT_EQ(release_report(false), c.report) << c.filler << " " << c.last;
+    }
+}
+
 TEST_F(PoolTest, RecordsOfEveryRatioKeepTheirOwnStorage) {
     // Symbol lists take eight real bytes for each one charged, the most of any
     // record; with storage beside them and odd requests between, over several

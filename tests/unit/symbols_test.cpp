@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -94,6 +96,43 @@ TEST_F(SymbolTest, ReleasedLocalTableStartsAfresh) {
     EXPECT_EQ(lookup_symbol("v5"), nullptr);
     EXPECT_TRUE(add_symbol(make("v5", 55), local_symbols));
     EXPECT_EQ(lookup_symbol("v5")->value, 55);
+}
+
+TEST_F(SymbolTest, NamesWhoseHashesEndAlikeStayApart) {
+    // Three names whose hashes agree in their low 16 bits, where a table of names by
+    // the low bits of their hashes puts them together: two locals and a global.
+    std::unordered_map<uint32_t, std::vector<std::string>> by_low_bits;
+    std::vector<std::string> alike;
+    for (int i = 0; alike.empty(); ++i) {
+        std::string name = "n" + std::to_string(i);
+        auto& names = by_low_bits[name_hash(name.c_str()) & 0xFFFF];
+        names.push_back(name);
+        if (names.size() == 3) alike = names;
+    }
+    add_symbol(make(alike[0].c_str(), 1), global_symbols);
+    add_symbol(make(alike[2].c_str(), 3), global_symbols);
+    {
+        const pool_scope in_function(local_pool);
+        EXPECT_TRUE(add_symbol(make(alike[0].c_str(), 10), local_symbols));
+        // One local in the slot: the global sharing it is still found.
+        EXPECT_EQ(lookup_symbol(alike[0].c_str())->value, 10);
+        EXPECT_EQ(lookup_symbol(alike[2].c_str())->value, 3);
+        EXPECT_EQ(lookup_symbol(alike[1].c_str()), nullptr);
+        EXPECT_EQ(find_symbol(alike[1].c_str(), local_symbols), nullptr);
+        // Two locals in it: each is found, the global still is, duplicates are refused.
+        EXPECT_TRUE(add_symbol(make(alike[1].c_str(), 20), local_symbols));
+        EXPECT_EQ(lookup_symbol(alike[0].c_str())->value, 10);
+        EXPECT_EQ(lookup_symbol(alike[1].c_str())->value, 20);
+        EXPECT_EQ(lookup_symbol(alike[2].c_str())->value, 3);
+        EXPECT_EQ(find_symbol(alike[2].c_str(), local_symbols), nullptr);
+        EXPECT_FALSE(add_symbol(make(alike[0].c_str(), -1), local_symbols));
+        EXPECT_FALSE(add_symbol(make(alike[1].c_str(), -1), local_symbols));
+        EXPECT_EQ(local_symbols.count, 2u);
+    }
+    // The next function starts with none of them.
+    release_local_pool();
+    EXPECT_EQ(lookup_symbol(alike[0].c_str())->value, 1);
+    EXPECT_EQ(lookup_symbol(alike[1].c_str()), nullptr);
 }
 
 }  // namespace
