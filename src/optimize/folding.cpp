@@ -522,6 +522,28 @@ void set_gathered_value(expr_node* constant, int64_t total, bool wide) {
     set_constant_value(constant, wide ? wrap32(total) : wrap16(total));
 }
 
+// Hoisting on a constant by itself (a root, or the operand of a node that no term
+// passes through): it is its own constant term. Gathered, it would become the sum
+// of a new constant of its value and itself emptied to 0, which the second folding
+// turns back into a constant of that value; the sum is made (its two nodes are
+// taken from the pool all the same) and folded here at once, so that the tree needs
+// no second folding for it. A constant whose value is 0 has nothing to gather.
+void gather_lone_constant(expr_node*& link) {
+    expr_node* node = link;
+    const int32_t value = constant_value(node);
+    if (value == 0) {
+        // Bits of a constant of the source beyond its 16 are emptied as well.
+        if (node->value != 0) hoisting_changed = true;
+        set_constant_value(node, 0);
+        return;
+    }
+    set_constant_value(node, 0);
+    expr_node* constant =
+        node->wide != 0 ? new_offset_node(value) : new_value_node(node_const, value);
+    link = new_node(node_add, constant, node);
+    fold_pair(link);
+}
+
 }  // namespace
 
 void fold_expression(expr_node*& link) {
@@ -624,6 +646,7 @@ void hoist_constant_terms(expr_node*& link) {
     // node is 0, so nothing is gathered at its top and only its operands are hoisted,
     // as extract_constant_term would hoist them.
     if (hoist_below_boundary(node)) return;
+    if (node->kind == node_const) return gather_lone_constant(link);
     if (node->kind == node_add || node->kind == node_sub) {
         const bool adding = node->kind == node_add;
         expr_node* left = node->left;

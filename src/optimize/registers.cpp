@@ -406,14 +406,36 @@ use_entry* count_frame_address(expr_node* address, int16_t address_flag) {
     if (entry->excluded != 0) count_frame_address(load->left, 1);
 }
 
+// A use of a variable that stays in memory, counted before: one more use of the
+// variable and one more use of its frame address, as count_variable_in_full and
+// count_frame_address would count them once the address has its entry and no load
+// at the offset may still get a register (a char variable that is stored into, a
+// variable whose address is taken). Every other case goes the general way.
+[[gnu::noinline]] void count_variable_in_memory(expr_node* load, indexed_entry* row,
+                                                use_entry* entry, int16_t address_flag) {
+    use_entry* address = row[frame_column(node_auto_addr)].entry;
+    bool loads_excluded = true;
+    for (int16_t kind : load_kinds) {
+        const use_entry* other = row[frame_column(kind)].entry;
+        if (other != nullptr && other->excluded == 0) loads_excluded = false;
+    }
+    if (address == nullptr || !loads_excluded)
+        return count_variable_in_full(load, row + frame_column(load->kind), address_flag);
+    count_again(entry, address_flag);
+    *next_occurrence++ = {load, entry};
+    count_again(address, 1);
+}
+
 // A use of a local variable or parameter as a value. Most uses are of a variable
 // counted before that may get a register; they are counted here with no call, and
 // every other use is passed on whole, so that the common path saves no registers.
 void count_variable(expr_node* load, int16_t address_flag) {
-    indexed_entry* place = frame_row(load->left->value) + frame_column(load->kind);
+    indexed_entry* row = frame_row(load->left->value);
+    indexed_entry* place = row + frame_column(load->kind);
     use_entry* entry = place->entry;
-    if (entry == nullptr || entry->excluded != 0 || next_occurrence == occurrence_block_end)
+    if (entry == nullptr || next_occurrence == occurrence_block_end)
         return count_variable_in_full(load, place, address_flag);
+    if (entry->excluded != 0) return count_variable_in_memory(load, row, entry, address_flag);
     count_again(entry, address_flag);
     *next_occurrence++ = {load, entry};
 }
