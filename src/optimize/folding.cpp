@@ -658,6 +658,12 @@ void hoist_constant_terms(expr_node*& link) {
             expr_node* constant = is_constant(left) ? left : right;
             expr_node* other = constant == left ? right : left;
             const bool same_sign = adding;
+            if (holds_no_term(other)) {
+                // A variable or an address (x + 1, the commonest sum) has no term to
+                // give: the constant keeps its value, written as a gathered total.
+                set_gathered_value(constant, constant_value(constant), constant->wide != 0);
+                return;
+            }
             const exact_term term = exact_constant_term(other);
             if (!term.known) return;
             const int64_t total = same_sign ? constant_value(constant) + term.value
