@@ -526,8 +526,8 @@ void set_gathered_value(expr_node* constant, int64_t total, bool wide) {
 // passes through): it is its own constant term. Gathered, it would become the sum
 // of a new constant of its value and itself emptied to 0, which the second folding
 // turns back into a constant of that value; the sum is made (its two nodes are
-// taken from the pool all the same) and folded here at once, so that the tree needs
-// no second folding for it. A constant whose value is 0 has nothing to gather.
+// taken from the pool all the same) and made that constant here at once, so that
+// the tree needs no second folding for it. A constant whose value is 0 has nothing to gather.
 void gather_lone_constant(expr_node*& link) {
     expr_node* node = link;
     const int32_t value = constant_value(node);
@@ -541,7 +541,7 @@ void gather_lone_constant(expr_node*& link) {
     expr_node* constant =
         node->wide != 0 ? new_offset_node(value) : new_value_node(node_const, value);
     link = new_node(node_add, constant, node);
-    fold_pair(link);
+    make_constant(link, value, node->wide != 0);
 }
 
 }  // namespace
