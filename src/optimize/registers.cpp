@@ -503,17 +503,18 @@ void fold_and_count(expr_node*& link) {
 
 constexpr size_t small_list = 32;
 
-// The entries with their weights in the order of the sorted use list, which
-// assign_registers goes through. Kept from function to function, so that ranking
-// allocates nothing in the end.
+// The entries that may get a register, with their weights, in the order of the
+// sorted use list, which assign_registers goes through. Kept from function to
+// function, so that ranking allocates nothing in the end.
 std::vector<std::pair<int16_t, use_entry*>> ranked;
 
 // Most entries weigh 0, 1 or 2 (small constants, excluded variables, values used
-// once); they are gathered by weight in list order, which is their order in the
-// sorted list, and only the others are sorted. No weight is negative (see
-// entry_weight), so the light entries simply follow the sorted ones.
+// once) and get no register; they are chained by weight in list order, which is
+// their order in the sorted list, and only the others are ranked and sorted. No
+// weight is negative (see entry_weight), so the light entries simply follow the
+// sorted ones.
 constexpr int16_t light_weights = 3;
-std::vector<use_entry*> light[light_weights];
+static_assert(light_weights <= register_weight_threshold);
 
 void sort_by_weight() {
     // Equal weights keep their order, as exchanging adjacent entries only when the
@@ -535,21 +536,29 @@ void sort_by_weight() {
 
 void sort_use_list() {
     ranked.clear();
-    for (std::vector<use_entry*>& bucket : light)
-        bucket.clear();
+    // The chains of light entries are made in place of the list, each through the
+    // next field of its last entry, which the walk has passed already.
+    use_entry* light_head[light_weights] = {};
+    use_entry** light_tail[light_weights];
+    for (int16_t weight = 0; weight < light_weights; ++weight)
+        light_tail[weight] = &light_head[weight];
     for (use_entry* entry = use_list; entry != nullptr; entry = entry->next) {
         const int16_t weight = entry_weight(entry);
-        if (weight >= 0 && weight < light_weights)
-            light[weight].push_back(entry);
-        else
+        if (weight >= 0 && weight < light_weights) {
+            entry->reg = -1;
+            *light_tail[weight] = entry;
+            light_tail[weight] = &entry->next;
+        } else {
             ranked.emplace_back(weight, entry);
+        }
     }
     sort_by_weight();
-    for (int16_t weight = light_weights - 1; weight >= 0; --weight) {
-        for (use_entry* entry : light[weight])
-            ranked.emplace_back(weight, entry);
-    }
+    // The heaviest light entries first; a chain without entries passes on the next one.
     use_list = nullptr;
+    for (int16_t weight = 0; weight < light_weights; ++weight) {
+        *light_tail[weight] = use_list;
+        use_list = light_head[weight];
+    }
     for (auto it = ranked.rbegin(); it != ranked.rend(); ++it) {
         it->second->next = use_list;
         use_list = it->second;
@@ -796,7 +805,8 @@ void assign_registers() {
         emit_instruction(opc_movem, 4, make_register_mask(reversed_mask), &push_operand);
     saved_register_mask = save_mask;
 
-    for (use_entry* entry = use_list; entry != nullptr; entry = entry->next) {
+    // The entries with registers are among the ranked ones, in list order.
+    for (const auto& [weight, entry] : ranked) {
         if (entry->reg < 0 || !needs_initial_load(entry)) continue;
         reset_temps();
         if (emit_direct_load(entry->node, entry->reg)) continue;
