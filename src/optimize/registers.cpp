@@ -131,8 +131,9 @@ indexed_entry* direct_place(const expr_node* node) {
 }
 
 void clear_index() {
+    // A slot without an entry is empty whatever its key holds.
     for (uint32_t i : taken_slots)
-        index_slots[i] = index_slot{};
+        index_slots[i].value.entry = nullptr;
     taken_slots.clear();
     for (indexed_entry* place : taken_direct)
         *place = indexed_entry{};
@@ -152,13 +153,16 @@ void grow_index() {
     }
 }
 
-// A hashed key is one that direct_place does not cover.
-void index_hashed(const candidate_key& key, use_entry* entry) {
-    if ((taken_slots.size() + 1) * 2 > index_slots.size()) grow_index();
-    index_slot& slot = slot_of(key);
-    slot.key = key;
-    slot.value = {entry, ++entries_made};
-    taken_slots.push_back(static_cast<uint32_t>(&slot - index_slots.data()));
+// A hashed key is one that direct_place does not cover. The slot is the empty one
+// where a search for the key ended, unless the index has to grow first.
+void index_hashed(index_slot* slot, const candidate_key& key, use_entry* entry) {
+    if ((taken_slots.size() + 1) * 2 > index_slots.size()) {
+        grow_index();
+        slot = &slot_of(key);
+    }
+    slot->key = key;
+    slot->value = {entry, ++entries_made};
+    taken_slots.push_back(static_cast<uint32_t>(slot - index_slots.data()));
 }
 
 // The value leaves are the constants and the three kinds of address.
@@ -323,10 +327,10 @@ use_entry* add_direct_use(indexed_entry* place, const expr_node* node, int16_t a
 use_entry* add_hashed_use(const expr_node* node, int16_t address_flag) {
     candidate_key key;
     if (!make_key(node, key)) return nullptr;
-    if (const indexed_entry* found = find_hashed(key))
-        return count_again(found->entry, address_flag);
+    index_slot& slot = slot_of(key);
+    if (slot.value.entry != nullptr) return count_again(slot.value.entry, address_flag);
     use_entry* entry = new_entry(node, address_flag);
-    index_hashed(key, entry);
+    index_hashed(&slot, key, entry);
     return entry;
 }
 
