@@ -62,20 +62,18 @@ int16_t power_of_factor(int32_t value) {
     return fits16(value) ? exact_log2(static_cast<int16_t>(value)) : long_power_of_two(value);
 }
 
-// Whether a node is a leaf, noting a constant as fold_constants would note it.
+// The kinds of leaf: a constant, an address or a register.
+constexpr uint64_t leaf_kinds = uint64_t{1} << node_const | uint64_t{1} << node_label_addr |
+                                uint64_t{1} << node_name_addr | uint64_t{1} << node_auto_addr |
+                                uint64_t{1} << node_register;
+
+// Whether a node is a leaf, noting a constant as fold_constants would note it. A
+// test of one bit, as it is made for every operand.
 bool is_leaf_noted(const expr_node* node) {
-    switch (node->kind) {
-        case node_const:
-            constant_seen = true;
-            return true;
-        case node_label_addr:
-        case node_name_addr:
-        case node_auto_addr:
-        case node_register:
-            return true;
-        default:
-            return false;
-    }
+    const auto kind = static_cast<uint16_t>(node->kind);
+    if (kind >= 64 || (leaf_kinds >> kind & 1) == 0) return false;
+    if (kind == node_const) constant_seen = true;
+    return true;
 }
 
 // Leaves hold nothing to fold, and half the operands are leaves: they are passed
