@@ -154,7 +154,11 @@ void fold_wide_pair(expr_node* node) {
 // arithmetic. A quotient that the 68000 cannot form (a divisor 0, -32768 / -1) and
 // a shift whose count lies outside 0 to 15 are left as they are, as is every kind
 // without a rule (the remainder in particular). Byte counts fold in 32 bits.
-void fold_pair(expr_node* node) {
+//
+// This and the folding of products, quotients and remainders below stay out of
+// line: fold_constants runs for every operator node, and these rarer rewrites
+// would cost each of its calls the registers they need.
+[[gnu::noinline]] void fold_pair(expr_node* node) {
     if (node->left->wide != 0 || node->right->wide != 0) {
         fold_wide_pair(node);
         return;
@@ -228,7 +232,7 @@ void fold_additive(expr_node*& link) {
 // A constant factor that stays (as the factor or as the count of the shift it
 // becomes) is not noted: hoisting takes it as a factor and never changes it. The
 // constants of the other operand are noted as they are folded.
-void fold_product(expr_node*& link) {
+[[gnu::noinline]] void fold_product(expr_node*& link) {
     expr_node* node = link;
     const bool seen = constant_seen;
     constant_seen = false;
@@ -278,7 +282,7 @@ void fold_product(expr_node*& link) {
 }
 
 // 0 / x becomes 0, x / 1 becomes x, x / 2^k becomes an arithmetic shift.
-void fold_quotient(expr_node*& link) {
+[[gnu::noinline]] void fold_quotient(expr_node*& link) {
     expr_node* node = link;
     fold_operand(node->left);
     fold_operand(node->right);
@@ -301,7 +305,7 @@ void fold_quotient(expr_node*& link) {
 }
 
 // x % 2^k becomes x & (2^k - 1). Remainders of two constants are not folded.
-void fold_remainder(expr_node* node) {
+[[gnu::noinline]] void fold_remainder(expr_node* node) {
     fold_operand(node->left);
     fold_operand(node->right);
     if (!is_constant(node->right) || is_constant(node->left)) return;
