@@ -62,20 +62,18 @@ int16_t power_of_factor(int32_t value) {
     return fits16(value) ? exact_log2(static_cast<int16_t>(value)) : long_power_of_two(value);
 }
 
-// Whether a node is a leaf, noting a constant as fold_constants would note it.
+// The kinds of leaf: a constant, an address or a register.
+constexpr uint64_t leaf_kinds = uint64_t{1} << node_const | uint64_t{1} << node_label_addr |
+                                uint64_t{1} << node_name_addr | uint64_t{1} << node_auto_addr |
+                                uint64_t{1} << node_register;
+
+// Whether a node is a leaf, noting a constant as fold_constants would note it. A
+// test of one bit, as it is made for every operand.
 bool is_leaf_noted(const expr_node* node) {
-    switch (node->kind) {
-        case node_const:
-            constant_seen = true;
-            return true;
-        case node_label_addr:
-        case node_name_addr:
-        case node_auto_addr:
-        case node_register:
-            return true;
-        default:
-            return false;
-    }
+    const auto kind = static_cast<uint16_t>(node->kind);
+    if (kind >= 64 || (leaf_kinds >> kind & 1) == 0) return false;
+    if (kind == node_const) constant_seen = true;
+    return true;
 }
 
 // Leaves hold nothing to fold, and half the operands are leaves: they are passed
@@ -156,7 +154,11 @@ void fold_wide_pair(expr_node* node) {
 // arithmetic. A quotient that the 68000 cannot form (a divisor 0, -32768 / -1) and
 // a shift whose count lies outside 0 to 15 are left as they are, as is every kind
 // without a rule (the remainder in particular). Byte counts fold in 32 bits.
-void fold_pair(expr_node* node) {
+//
+// This and the folding of products, quotients and remainders below stay out of
+// line: fold_constants runs for every operator node, and these rarer rewrites
+// would cost each of its calls the registers they need.
+[[gnu::noinline]] void fold_pair(expr_node* node) {
     if (node->left->wide != 0 || node->right->wide != 0) {
         fold_wide_pair(node);
         return;
@@ -230,7 +232,7 @@ void fold_additive(expr_node*& link) {
 // A constant factor that stays (as the factor or as the count of the shift it
 // becomes) is not noted: hoisting takes it as a factor and never changes it. The
 // constants of the other operand are noted as they are folded.
-void fold_product(expr_node*& link) {
+[[gnu::noinline]] void fold_product(expr_node*& link) {
     expr_node* node = link;
     const bool seen = constant_seen;
     constant_seen = false;
@@ -280,7 +282,7 @@ void fold_product(expr_node*& link) {
 }
 
 // 0 / x becomes 0, x / 1 becomes x, x / 2^k becomes an arithmetic shift.
-void fold_quotient(expr_node*& link) {
+[[gnu::noinline]] void fold_quotient(expr_node*& link) {
     expr_node* node = link;
     fold_operand(node->left);
     fold_operand(node->right);
@@ -303,7 +305,7 @@ void fold_quotient(expr_node*& link) {
 }
 
 // x % 2^k becomes x & (2^k - 1). Remainders of two constants are not folded.
-void fold_remainder(expr_node* node) {
+[[gnu::noinline]] void fold_remainder(expr_node* node) {
     fold_operand(node->left);
     fold_operand(node->right);
     if (!is_constant(node->right) || is_constant(node->left)) return;
@@ -522,6 +524,28 @@ void set_gathered_value(expr_node* constant, int64_t total, bool wide) {
     set_constant_value(constant, wide ? wrap32(total) : wrap16(total));
 }
 
+// Hoisting on a constant by itself (a root, or the operand of a node that no term
+// passes through): it is its own constant term. Gathered, it would become the sum
+// of a new constant of its value and itself emptied to 0, which the second folding
+// turns back into a constant of that value; the sum is made (its two nodes are
+// taken from the pool all the same) and made that constant here at once, so that
+// the tree needs no second folding for it. A constant whose value is 0 has nothing to gather.
+void gather_lone_constant(expr_node*& link) {
+    expr_node* node = link;
+    const int32_t value = constant_value(node);
+    if (value == 0) {
+        // Bits of a constant of the source beyond its 16 are emptied as well.
+        if (node->value != 0) hoisting_changed = true;
+        set_constant_value(node, 0);
+        return;
+    }
+    set_constant_value(node, 0);
+    expr_node* constant =
+        node->wide != 0 ? new_offset_node(value) : new_value_node(node_const, value);
+    link = new_node(node_add, constant, node);
+    make_constant(link, value, node->wide != 0);
+}
+
 }  // namespace
 
 void fold_expression(expr_node*& link) {
@@ -624,6 +648,7 @@ void hoist_constant_terms(expr_node*& link) {
     // node is 0, so nothing is gathered at its top and only its operands are hoisted,
     // as extract_constant_term would hoist them.
     if (hoist_below_boundary(node)) return;
+    if (node->kind == node_const) return gather_lone_constant(link);
     if (node->kind == node_add || node->kind == node_sub) {
         const bool adding = node->kind == node_add;
         expr_node* left = node->left;
@@ -635,6 +660,12 @@ void hoist_constant_terms(expr_node*& link) {
             expr_node* constant = is_constant(left) ? left : right;
             expr_node* other = constant == left ? right : left;
             const bool same_sign = adding;
+            if (holds_no_term(other)) {
+                // A variable or an address (x + 1, the commonest sum) has no term to
+                // give: the constant keeps its value, written as a gathered total.
+                set_gathered_value(constant, constant_value(constant), constant->wide != 0);
+                return;
+            }
             const exact_term term = exact_constant_term(other);
             if (!term.known) return;
             const int64_t total = same_sign ? constant_value(constant) + term.value

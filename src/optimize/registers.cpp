@@ -131,8 +131,9 @@ indexed_entry* direct_place(const expr_node* node) {
 }
 
 void clear_index() {
+    // A slot without an entry is empty whatever its key holds.
     for (uint32_t i : taken_slots)
-        index_slots[i] = index_slot{};
+        index_slots[i].value.entry = nullptr;
     taken_slots.clear();
     for (indexed_entry* place : taken_direct)
         *place = indexed_entry{};
@@ -152,13 +153,16 @@ void grow_index() {
     }
 }
 
-// A hashed key is one that direct_place does not cover.
-void index_hashed(const candidate_key& key, use_entry* entry) {
-    if ((taken_slots.size() + 1) * 2 > index_slots.size()) grow_index();
-    index_slot& slot = slot_of(key);
-    slot.key = key;
-    slot.value = {entry, ++entries_made};
-    taken_slots.push_back(static_cast<uint32_t>(&slot - index_slots.data()));
+// A hashed key is one that direct_place does not cover. The slot is the empty one
+// where a search for the key ended, unless the index has to grow first.
+void index_hashed(index_slot* slot, const candidate_key& key, use_entry* entry) {
+    if ((taken_slots.size() + 1) * 2 > index_slots.size()) {
+        grow_index();
+        slot = &slot_of(key);
+    }
+    slot->key = key;
+    slot->value = {entry, ++entries_made};
+    taken_slots.push_back(static_cast<uint32_t>(slot - index_slots.data()));
 }
 
 // The value leaves are the constants and the three kinds of address.
@@ -323,10 +327,10 @@ use_entry* add_direct_use(indexed_entry* place, const expr_node* node, int16_t a
 use_entry* add_hashed_use(const expr_node* node, int16_t address_flag) {
     candidate_key key;
     if (!make_key(node, key)) return nullptr;
-    if (const indexed_entry* found = find_hashed(key))
-        return count_again(found->entry, address_flag);
+    index_slot& slot = slot_of(key);
+    if (slot.value.entry != nullptr) return count_again(slot.value.entry, address_flag);
     use_entry* entry = new_entry(node, address_flag);
-    index_hashed(key, entry);
+    index_hashed(&slot, key, entry);
     return entry;
 }
 
@@ -406,14 +410,36 @@ use_entry* count_frame_address(expr_node* address, int16_t address_flag) {
     if (entry->excluded != 0) count_frame_address(load->left, 1);
 }
 
+// A use of a variable that stays in memory, counted before: one more use of the
+// variable and one more use of its frame address, as count_variable_in_full and
+// count_frame_address would count them once the address has its entry and no load
+// at the offset may still get a register (a char variable that is stored into, a
+// variable whose address is taken). Every other case goes the general way.
+[[gnu::noinline]] void count_variable_in_memory(expr_node* load, indexed_entry* row,
+                                                use_entry* entry, int16_t address_flag) {
+    use_entry* address = row[frame_column(node_auto_addr)].entry;
+    bool loads_excluded = true;
+    for (int16_t kind : load_kinds) {
+        const use_entry* other = row[frame_column(kind)].entry;
+        if (other != nullptr && other->excluded == 0) loads_excluded = false;
+    }
+    if (address == nullptr || !loads_excluded)
+        return count_variable_in_full(load, row + frame_column(load->kind), address_flag);
+    count_again(entry, address_flag);
+    *next_occurrence++ = {load, entry};
+    count_again(address, 1);
+}
+
 // A use of a local variable or parameter as a value. Most uses are of a variable
 // counted before that may get a register; they are counted here with no call, and
 // every other use is passed on whole, so that the common path saves no registers.
 void count_variable(expr_node* load, int16_t address_flag) {
-    indexed_entry* place = frame_row(load->left->value) + frame_column(load->kind);
+    indexed_entry* row = frame_row(load->left->value);
+    indexed_entry* place = row + frame_column(load->kind);
     use_entry* entry = place->entry;
-    if (entry == nullptr || entry->excluded != 0 || next_occurrence == occurrence_block_end)
+    if (entry == nullptr || next_occurrence == occurrence_block_end)
         return count_variable_in_full(load, place, address_flag);
+    if (entry->excluded != 0) return count_variable_in_memory(load, row, entry, address_flag);
     count_again(entry, address_flag);
     *next_occurrence++ = {load, entry};
 }
@@ -481,17 +507,18 @@ void fold_and_count(expr_node*& link) {
 
 constexpr size_t small_list = 32;
 
-// The entries with their weights in the order of the sorted use list, which
-// assign_registers goes through. Kept from function to function, so that ranking
-// allocates nothing in the end.
+// The entries that may get a register, with their weights, in the order of the
+// sorted use list, which assign_registers goes through. Kept from function to
+// function, so that ranking allocates nothing in the end.
 std::vector<std::pair<int16_t, use_entry*>> ranked;
 
 // Most entries weigh 0, 1 or 2 (small constants, excluded variables, values used
-// once); they are gathered by weight in list order, which is their order in the
-// sorted list, and only the others are sorted. No weight is negative (see
-// entry_weight), so the light entries simply follow the sorted ones.
+// once) and get no register; they are chained by weight in list order, which is
+// their order in the sorted list, and only the others are ranked and sorted. No
+// weight is negative (see entry_weight), so the light entries simply follow the
+// sorted ones.
 constexpr int16_t light_weights = 3;
-std::vector<use_entry*> light[light_weights];
+static_assert(light_weights <= register_weight_threshold);
 
 void sort_by_weight() {
     // Equal weights keep their order, as exchanging adjacent entries only when the
@@ -513,21 +540,29 @@ void sort_by_weight() {
 
 void sort_use_list() {
     ranked.clear();
-    for (std::vector<use_entry*>& bucket : light)
-        bucket.clear();
+    // The chains of light entries are made in place of the list, each through the
+    // next field of its last entry, which the walk has passed already.
+    use_entry* light_head[light_weights] = {};
+    use_entry** light_tail[light_weights];
+    for (int16_t weight = 0; weight < light_weights; ++weight)
+        light_tail[weight] = &light_head[weight];
     for (use_entry* entry = use_list; entry != nullptr; entry = entry->next) {
         const int16_t weight = entry_weight(entry);
-        if (weight >= 0 && weight < light_weights)
-            light[weight].push_back(entry);
-        else
+        if (weight >= 0 && weight < light_weights) {
+            entry->reg = -1;
+            *light_tail[weight] = entry;
+            light_tail[weight] = &entry->next;
+        } else {
             ranked.emplace_back(weight, entry);
+        }
     }
     sort_by_weight();
-    for (int16_t weight = light_weights - 1; weight >= 0; --weight) {
-        for (use_entry* entry : light[weight])
-            ranked.emplace_back(weight, entry);
-    }
+    // The heaviest light entries first; a chain without entries passes on the next one.
     use_list = nullptr;
+    for (int16_t weight = 0; weight < light_weights; ++weight) {
+        *light_tail[weight] = use_list;
+        use_list = light_head[weight];
+    }
     for (auto it = ranked.rbegin(); it != ranked.rend(); ++it) {
         it->second->next = use_list;
         use_list = it->second;
@@ -774,7 +809,8 @@ void assign_registers() {
         emit_instruction(opc_movem, 4, make_register_mask(reversed_mask), &push_operand);
     saved_register_mask = save_mask;
 
-    for (use_entry* entry = use_list; entry != nullptr; entry = entry->next) {
+    // The entries with registers are among the ranked ones, in list order.
+    for (const auto& [weight, entry] : ranked) {
         if (entry->reg < 0 || !needs_initial_load(entry)) continue;
         reset_temps();
         if (emit_direct_load(entry->node, entry->reg)) continue;

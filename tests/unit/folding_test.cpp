@@ -190,7 +190,8 @@ TEST_F(FoldingTest, FoldConstantsRewritesTheLink) {
 }
 
 // The hoisting pass alone leaves the emptied constants as zeros for the second
-// folding to remove; a sum without a constant operand gets one new node on top.
+// folding to remove; a sum without a constant operand gets one new node on top. A
+// constant by itself is its own term: the sum it would become is folded at once.
 TEST_F(FoldingTest, HoistingLeavesZerosBehind) {
     const fold_case cases[] = {
         {"add(add(load_long(x),1),add(load_long(y),2))",
@@ -198,7 +199,10 @@ TEST_F(FoldingTest, HoistingLeavesZerosBehind) {
         {"sub(add(load_long(x),3),1)", "sub(add(load_long(x),0),-2)"},
         {"sub(5,add(load_long(x),2))", "sub(3,add(load_long(x),0))"},
         {"add(load_long(x),load_long(y))", "add(load_long(x),load_long(y))"},
-        {"7", "add(7,0)"},
+        {"7", "7"},
+        {"and(load_long(x),6)", "and(load_long(x),6)"},
+        {"and(load_long(x),0)", "and(load_long(x),0)"},
+        {"and(load_long(x),bytes(70000))", "and(load_long(x),70000)"},
         // Each argument of a call is a sum of its own.
         {"call(f,seq(add(load_long(x),sub(load_long(y),4)),-))",
          "call(f,seq(add(-4,add(load_long(x),sub(load_long(y),0))),-))"},
