@@ -155,7 +155,10 @@ constexpr size_t pool_room_per_charged_byte = 8;
 // One pool: the charged accounting of its blocks and the chunks of real storage
 // its records live in, the newest first.
 struct memory_pool {
-    int16_t free_bytes;         // charged bytes still free in the current block
+    // Charged bytes still free in the current block (0 to pool_block_size). It is
+    // kept in 32 bits so that the fast paths subtract a charge and test the sign of
+    // what is left in one step, rather than compare first and subtract afterwards.
+    int32_t free_bytes;
     int32_t blocks;             // blocks taken since the pool was last released
     arena_chunk* chunks;        // newest first
     unsigned char* free_space;  // the unused space of the newest chunk
@@ -213,13 +216,19 @@ struct [[nodiscard]] pool_scope {
     int16_t saved_level;
 };
 
-// Records that fit the current block of the pool, charged and carved from its
-// newest chunk (see pool_take).
-inline void* pool_carve(memory_pool& p, int16_t charged, size_t real) {
-    p.free_bytes = static_cast<int16_t>(p.free_bytes - charged);
+// Records that fit the current block of the pool, `left` being the pool's free
+// bytes after their charge, carved from its newest chunk (see pool_take).
+inline void* pool_carve_leaving(memory_pool& p, int32_t left, size_t real) {
+    p.free_bytes = left;
     void* space = p.free_space;
     p.free_space += real;
     return space;
+}
+
+// Records that fit the current block of the pool, charged and carved from its
+// newest chunk (see pool_take).
+inline void* pool_carve(memory_pool& p, int16_t charged, size_t real) {
+    return pool_carve_leaving(p, p.free_bytes - charged, real);
 }
 
 // Space for records that fit the current block of the selected pool, charged and
@@ -230,8 +239,9 @@ inline void* pool_carve(memory_pool& p, int16_t charged, size_t real) {
 inline void* pool_take(int16_t charged, size_t real) {
     // Nearly every request fits, so this path is taken inline.
     memory_pool& p = selected_pool();
-    if (charged > p.free_bytes) return nullptr;
-    return pool_carve(p, charged, real);
+    const int32_t left = p.free_bytes - charged;
+    if (left < 0) return nullptr;
+    return pool_carve_leaving(p, left, real);
 }
 
 // Space for one record of type T, not yet initialized.
@@ -242,9 +252,10 @@ void* pool_space() {
     // The fit is tested here rather than through pool_take, so that the common
     // path does not test the space it got once more.
     memory_pool& p = selected_pool();
-    if (pool_charge<T> > p.free_bytes) [[unlikely]]
+    const int32_t left = p.free_bytes - pool_charge<T>;
+    if (left < 0) [[unlikely]]
         return pool_reserve_record(T::design_size, sizeof(T));
-    return pool_carve(p, pool_charge<T>, pool_room<T>);
+    return pool_carve_leaving(p, left, pool_room<T>);
 }
 
 // A new zero-filled record of type T from the selected pool (T{} sets every field
@@ -265,8 +276,9 @@ T* pool_copy(const T& original) {
 // false, with nothing charged, when they do not fit the block.
 inline bool charge_within_block(int16_t charged) {
     memory_pool& p = selected_pool();
-    if (charged > p.free_bytes) return false;
-    p.free_bytes = static_cast<int16_t>(p.free_bytes - charged);
+    const int32_t left = p.free_bytes - charged;
+    if (left < 0) return false;
+    p.free_bytes = left;
     return true;
 }
 

@@ -65,13 +65,16 @@ int16_t operand_count(const operand* source, const operand* destination) {
     return static_cast<int16_t>((source != nullptr) + (destination != nullptr));
 }
 
+// What an instruction and its operand copies are charged.
+int16_t instruction_charge(int16_t copies) {
+    return static_cast<int16_t>(pool_charge<instruction> + copies * pool_charge<operand>);
+}
+
 // Charges an instruction and its operand copies to the selected pool. They are
 // charged in one step when the pool's current block holds all of them, else one
 // after another, the record first; the charges are the same either way.
 void charge_instruction(int16_t copies) {
-    const auto charged =
-        static_cast<int16_t>(pool_charge<instruction> + copies * pool_charge<operand>);
-    if (charge_within_block(charged)) [[likely]]
+    if (charge_within_block(instruction_charge(copies))) [[likely]]
         return;
     charge_selected_pool(pool_charge<instruction>);
     for (int16_t i = 0; i < copies; ++i)
@@ -93,15 +96,14 @@ operand* place_operand_copy(unsigned char* space, const operand* op) {
     return std::launder(copy);
 }
 
-// A record with private copies of its `copies` operands, in `storage`, linked
-// after `last` (which is not told) and before nothing. The constant expression an
-// operand refers to is shared, not copied.
-instruction* place_instruction(storage_arena& storage, int16_t opc, int16_t length,
-                               const operand* source, const operand* destination,
-                               int16_t copies, instruction* last) {
+// A record with private copies of its operands, placed at `space` (room for the
+// record and its copies), linked after `last` (which is not told) and before
+// nothing. The constant expression an operand refers to is shared, not copied.
+instruction* place_instruction_at(unsigned char* space, int16_t opc, int16_t length,
+                                  const operand* source, const operand* destination,
+                                  instruction* last) {
     static_assert(pool_room<instruction> % pool_record_alignment == 0 &&
                   pool_room<operand> % pool_record_alignment == 0);
-    auto* space = static_cast<unsigned char*>(arena_storage(storage, instruction_room(copies)));
     // The copies first, then the record with every field at its final value: each
     // field is stored once.
     unsigned char* copy_space = space + pool_room<instruction>;
@@ -113,6 +115,14 @@ instruction* place_instruction(storage_arena& storage, int16_t opc, int16_t leng
     operand* second =
         destination != nullptr ? place_operand_copy(copy_space, destination) : nullptr;
     return new (space) instruction{nullptr, last, opc, length, 0, first, second};
+}
+
+// The same record with its `copies` operand copies, in `storage`.
+instruction* place_instruction(storage_arena& storage, int16_t opc, int16_t length,
+                               const operand* source, const operand* destination,
+                               int16_t copies, instruction* last) {
+    auto* space = static_cast<unsigned char*>(arena_storage(storage, instruction_room(copies)));
+    return place_instruction_at(space, opc, length, source, destination, last);
 }
 
 // Links a record made by place_instruction at the end of the list.
@@ -140,14 +150,38 @@ instruction* make_instruction(int16_t opc, int16_t length, const operand* source
                              operand_count(source, destination), nullptr);
 }
 
+namespace {
+
+// emit_instruction for an instruction that does not fit the current block of the
+// selected pool or the newest chunk of the instruction storage. Kept out of line,
+// so that the common path calls nothing and saves no registers.
+[[gnu::noinline]] instruction* emit_instruction_slowly(int16_t opc, int16_t length,
+                                                       const operand* source,
+                                                       const operand* destination) {
+    const int16_t copies = operand_count(source, destination);
+    charge_instruction(copies);
+    return link_at_end(
+        place_instruction(instruction_storage, opc, length, source, destination, copies, list_end()));
+}
+
+}  // namespace
+
 // Appends an instruction holding copies of its operands, so the caller may go on
 // changing its own operand records (make_legal rewrites them in place).
 instruction* emit_instruction(int16_t opc, int16_t length, const operand* source,
                               const operand* destination) {
     const int16_t copies = operand_count(source, destination);
-    charge_instruction(copies);
-    return link_at_end(
-        place_instruction(instruction_storage, opc, length, source, destination, copies, list_end()));
+    const size_t room = instruction_room(copies);
+    memory_pool& pool = selected_pool();
+    const int32_t left = pool.free_bytes - instruction_charge(copies);
+    storage_arena& storage = instruction_storage;
+    // Nothing is charged or taken before both are known to fit.
+    if (left < 0 || static_cast<size_t>(storage.space_end - storage.free_space) < room) [[unlikely]]
+        return emit_instruction_slowly(opc, length, source, destination);
+    pool.free_bytes = left;
+    unsigned char* space = storage.free_space;
+    storage.free_space += room;
+    return link_at_end(place_instruction_at(space, opc, length, source, destination, list_end()));
 }
 
 instruction* emit_label(int32_t label) {
