@@ -855,8 +855,9 @@ bool holds_constant(const expr_node* node) {
 // (which folding would wrongly pass over) prints as "WRONG".
 std::string marked_trees(const stmt_node* s) {
     std::string out;
-    const std::pair<const expr_node*, uint8_t> fields[] = {
-        {s->init, constant_free_init}, {s->expr, constant_free_expr}, {s->step, constant_free_step}};
+    const std::pair<const expr_node*, uint8_t> fields[] = {{s->init, constant_free_init},
+                                                           {s->expr, constant_free_expr},
+                                                           {s->step, constant_free_step}};
     for (const auto& [tree, mark] : fields) {
         if (tree == nullptr) continue;
         const bool marked = (s->constant_free & mark) != 0;
@@ -882,9 +883,12 @@ TEST(StatementTest, TreesWithoutConstantsAreMarked) {
          "sub(load_long(auto(-4)),call(gf,seq(load_char(auto(-5)),seq(load_long(auto(-4)),-)))) "
          "free"},
         {"p++;", "post_inc(load_long(auto(-56)),4) free"},
-        {"p = p + i;", "assign(load_long(auto(-56)),add(load_long(auto(-56)),mul(4,load_long(auto(-4)))))"},
-        {"i = p - q;", "assign(load_long(auto(-4)),div(sub(load_long(auto(-56)),load_long(auto(-60))),4))"},
-        {"i = a[c];", "assign(load_long(auto(-4)),load_long(add(mul(4,load_char(auto(-5))),auto(-52))))"},
+        {"p = p + i;",
+         "assign(load_long(auto(-56)),add(load_long(auto(-56)),mul(4,load_long(auto(-4)))))"},
+        {"i = p - q;",
+         "assign(load_long(auto(-4)),div(sub(load_long(auto(-56)),load_long(auto(-60))),4))"},
+        {"i = a[c];",
+         "assign(load_long(auto(-4)),load_long(add(mul(4,load_char(auto(-5))),auto(-52))))"},
         {"i = *p;", "assign(load_long(auto(-4)),load_long(load_long(auto(-56)))) free"},
         {"h = ps->b;", "assign(load_short(auto(-8)),load_short(add(load_long(auto(-76)),2)))"},
         {"i = col == green;", "assign(load_long(auto(-4)),eq(load_short(col),1))"},
@@ -909,9 +913,9 @@ TEST(StatementTest, TreesWithoutConstantsAreMarked) {
         EXPECT_EQ(run.errors, "") << "statement: " << c.source;
     }
     // A tree too tall for the later passes is replaced by the constant 0.
-    body_run run = run_in_function(
-        globals + locals + "i = c" + repeated_lines(" + c", 2000) + ";\n}\n",
-        [] { return marked_trees(parse_statement()); });
+    body_run run =
+        run_in_function(globals + locals + "i = c" + repeated_lines(" + c", 2000) + ";\n}\n",
+                        [] { return marked_trees(parse_statement()); });
     EXPECT_EQ(run.result, "0");
 }
 
