@@ -101,6 +101,12 @@ constexpr int32_t max_expression_height = 2000;
 // beyond max_expression_height.
 constexpr int32_t max_node_height = 0x7fff;
 
+// The constant nodes made so far (new_value_node of a node_const, new_offset_node),
+// counted as they are made: a tree read while the count stayed where it was holds
+// no constant, and folding, which only ever rewrites around a constant, would leave
+// it as it is.
+extern uint32_t constant_nodes_made;
+
 // A new operator node from the current pool (the local pool inside a function body,
 // so the tree goes with the function's other records).
 inline expr_node* new_node(int16_t kind, expr_node* left, expr_node* right) {
@@ -117,6 +123,7 @@ inline expr_node* new_node(int16_t kind, expr_node* left, expr_node* right) {
 // A new leaf holding a value: a constant, a label number, a frame offset, a register
 // number, or the step of a postfix increment.
 inline expr_node* new_value_node(int16_t kind, int32_t value) {
+    if (kind == node_const) ++constant_nodes_made;
     return new (pool_space<expr_node>()) expr_node{nullptr, nullptr, value, kind, 1, 0};
 }
 
@@ -170,6 +177,7 @@ inline expr_node* new_name_node(symbol* s) {
 // A byte count made by the compiler (an element size, a member offset, a pointer
 // step): a wide constant, exact in 32 bits.
 inline expr_node* new_offset_node(int32_t bytes) {
+    ++constant_nodes_made;
     return new (pool_space<expr_node>()) expr_node{nullptr, nullptr, bytes, node_const, 1, 1};
 }
 

@@ -11,6 +11,8 @@ int32_t constant_value32(const expr_node* node) {
     return node->wide != 0 ? node->value : node_value16(node);
 }
 
+uint32_t constant_nodes_made = 0;
+
 std::vector<const char*> node_names;
 
 int32_t enter_node_name(const char* name) {

@@ -500,8 +500,11 @@ void count_both(expr_node* node, int16_t left_flag, int16_t right_flag) {
     count_operand(node->right, right_flag);
 }
 
-void fold_and_count(expr_node*& link) {
-    fold_expression(link);
+// An expression of the statement, the field its mark in constant_free names. A tree
+// the parser made no constant for is left as it is by folding, which only rewrites
+// around constants, and is counted at once.
+void fold_and_count(expr_node*& link, const stmt_node* statement, uint8_t mark) {
+    if ((statement->constant_free & mark) == 0) fold_expression(link);
     count_operand(link, 0);
 }
 
@@ -647,22 +650,22 @@ void scan_statements(stmt_node* first) {
         switch (statement->kind) {
             case stmt_expr:
             case stmt_return:
-                fold_and_count(statement->expr);
+                fold_and_count(statement->expr, statement, constant_free_expr);
                 break;
             case stmt_while:
             case stmt_do:
             case stmt_switch:
-                fold_and_count(statement->expr);
+                fold_and_count(statement->expr, statement, constant_free_expr);
                 scan_statements(statement->body);
                 break;
             case stmt_for:
-                fold_and_count(statement->init);
-                fold_and_count(statement->expr);
+                fold_and_count(statement->init, statement, constant_free_init);
+                fold_and_count(statement->expr, statement, constant_free_expr);
                 scan_statements(statement->body);
-                fold_and_count(statement->step);
+                fold_and_count(statement->step, statement, constant_free_step);
                 break;
             case stmt_if:
-                fold_and_count(statement->expr);
+                fold_and_count(statement->expr, statement, constant_free_expr);
                 scan_statements(statement->body);
                 scan_statements(statement->alt);
                 break;

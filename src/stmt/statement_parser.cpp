@@ -67,9 +67,19 @@ void optional_semicolon() {
     if (current_token != tok_close_brace) expect_token(tok_semicolon);
 }
 
-// A condition or value that the statement cannot do without.
-void required_expression(expr_node*& field) {
-    if (parse_expression(field) == nullptr) report_error(err_incomplete_statement, "an expression expected");
+// Reads an expression into one of the statement's fields; the mark goes into its
+// constant_free when the parser made no constant for the tree.
+type_desc* parse_statement_expression(stmt_node* statement, expr_node*& field, uint8_t mark) {
+    const uint32_t constants_before = constant_nodes_made;
+    type_desc* type = parse_expression(field);
+    if (constant_nodes_made == constants_before) statement->constant_free |= mark;
+    return type;
+}
+
+// The condition or value (expr) that the statement cannot do without.
+void required_expression(stmt_node* statement) {
+    if (parse_statement_expression(statement, statement->expr, constant_free_expr) == nullptr)
+        report_error(err_incomplete_statement, "an expression expected");
 }
 
 // A list ends at its closing brace, or at the end of the input, where the missing
@@ -86,14 +96,14 @@ bool parse_condition(stmt_node* statement) {
         return false;
     }
     next_token();
-    required_expression(statement->expr);
+    required_expression(statement);
     expect_token(tok_close_paren);
     return true;
 }
 
 stmt_node* parse_expression_statement() {
     stmt_node* statement = new_statement(stmt_expr);
-    if (parse_expression(statement->expr) == nullptr) {
+    if (parse_statement_expression(statement, statement->expr, constant_free_expr) == nullptr) {
         report_error(err_incomplete_statement, "a statement expected");
         next_token();
     }
@@ -128,11 +138,11 @@ stmt_node* parse_for() {
     stmt_node* statement = new_statement(stmt_for);
     next_token();
     expect_token(tok_open_paren);
-    parse_expression(statement->init);
+    parse_statement_expression(statement, statement->init, constant_free_init);
     expect_token(tok_semicolon);
-    parse_expression(statement->expr);
+    parse_statement_expression(statement, statement->expr, constant_free_expr);
     expect_token(tok_semicolon);
-    parse_expression(statement->step);
+    parse_statement_expression(statement, statement->step, constant_free_step);
     expect_token(tok_close_paren);
     statement->body = parse_loop_body();
     return statement;
@@ -210,7 +220,7 @@ stmt_node* parse_switch() {
     stmt_node* statement = new_statement(stmt_switch);
     next_token();
     expect_token(tok_open_paren);
-    required_expression(statement->expr);
+    required_expression(statement);
     expect_token(tok_close_paren);
     expect_token(tok_open_brace);
     statement_chain clauses{};
@@ -233,7 +243,7 @@ stmt_node* parse_switch() {
 stmt_node* parse_return() {
     stmt_node* statement = new_statement(stmt_return);
     next_token();
-    parse_expression(statement->expr);
+    parse_statement_expression(statement, statement->expr, constant_free_expr);
     optional_semicolon();
     return statement;
 }

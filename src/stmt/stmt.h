@@ -35,6 +35,8 @@ enum stmt_kind : int16_t {
 //   stmt_goto     extra label number of the target
 //   stmt_label    extra label number
 //   stmt_return   expr (null if none)
+// `constant_free` marks the expressions (expr, init, step) that the parser read
+// without making a constant node: folding passes them over.
 // The pointers come first and the small fields after them, which saves the padding
 // after `kind` (56 bytes a statement rather than 64).
 struct stmt_node {
@@ -45,10 +47,18 @@ struct stmt_node {
     expr_node* init;
     expr_node* step;
     int16_t kind;
-    int16_t is_default;
+    uint8_t is_default;
+    uint8_t constant_free;  // constant_free_expr, constant_free_init, constant_free_step
     int32_t extra;
     static constexpr int16_t design_size = 12;
 };
+
+static_assert(sizeof(stmt_node) == 56);
+
+// The marks of constant_free.
+constexpr uint8_t constant_free_expr = 1;
+constexpr uint8_t constant_free_init = 2;
+constexpr uint8_t constant_free_step = 4;
 
 stmt_node* parse_statement();
 stmt_node* parse_statement_list();

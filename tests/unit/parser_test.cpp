@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "decl/decl.h"
@@ -841,6 +842,81 @@ TEST(StatementTest, NestingLimits) {
                          repeated_lines("}", 500) + "}\n");
     EXPECT_EQ(run.result, "");
     EXPECT_EQ(run.errors, "15:20 15:20");
+}
+
+// Whether a constant node is anywhere in the tree.
+bool holds_constant(const expr_node* node) {
+    if (node == nullptr) return false;
+    return node->kind == node_const || holds_constant(node->left) || holds_constant(node->right);
+}
+
+// The statement's trees and their constant_free marks: each tree printed with a
+// "free" after it when it is marked. A marked tree that holds a constant after all
+// (which folding would wrongly pass over) prints as "WRONG".
+std::string marked_trees(const stmt_node* s) {
+    std::string out;
+    const std::pair<const expr_node*, uint8_t> fields[] = {{s->init, constant_free_init},
+                                                           {s->expr, constant_free_expr},
+                                                           {s->step, constant_free_step}};
+    for (const auto& [tree, mark] : fields) {
+        if (tree == nullptr) continue;
+        const bool marked = (s->constant_free & mark) != 0;
+        if (!out.empty()) out += "; ";
+        out += format_expr(tree);
+        if (marked) out += holds_constant(tree) ? " WRONG" : " free";
+    }
+    return out;
+}
+
+// A tree is marked constant-free exactly when the parser made no constant for it,
+// including the constants it makes itself: element sizes, member offsets, pointer
+// distances, enumeration values, sizeof, the 0 that replaces a tree too tall.
+TEST(StatementTest, TreesWithoutConstantsAreMarked) {
+    struct mark_case {
+        const char* source;  // one statement, on line 5
+        const char* trees;   // marked_trees of the statement
+    };
+    const mark_case cases[] = {
+        {"i = c;", "assign(load_long(auto(-4)),load_char(auto(-5))) free"},
+        {"i = 1;", "assign(load_long(auto(-4)),1)"},
+        {"return i - gf(i, c);",
+         "sub(load_long(auto(-4)),call(gf,seq(load_char(auto(-5)),seq(load_long(auto(-4)),-)))) "
+         "free"},
+        {"p++;", "post_inc(load_long(auto(-56)),4) free"},
+        {"p = p + i;",
+         "assign(load_long(auto(-56)),add(load_long(auto(-56)),mul(4,load_long(auto(-4)))))"},
+        {"i = p - q;",
+         "assign(load_long(auto(-4)),div(sub(load_long(auto(-56)),load_long(auto(-60))),4))"},
+        {"i = a[c];",
+         "assign(load_long(auto(-4)),load_long(add(mul(4,load_char(auto(-5))),auto(-52))))"},
+        {"i = *p;", "assign(load_long(auto(-4)),load_long(load_long(auto(-56)))) free"},
+        {"h = ps->b;", "assign(load_short(auto(-8)),load_short(add(load_long(auto(-76)),2)))"},
+        {"i = col == green;", "assign(load_long(auto(-4)),eq(load_short(col),1))"},
+        {"i = sizeof(struct s);", "assign(load_long(auto(-4)),8)"},
+        {"cp = \"s\";", "assign(load_long(auto(-64)),L%102) free"},
+        {"i = -c;", "assign(load_long(auto(-4)),neg(load_char(auto(-5)))) free"},
+        {"if (i < c) ;", "lt(load_long(auto(-4)),load_char(auto(-5))) free"},
+        {"while (i < 10) ;", "lt(load_long(auto(-4)),10)"},
+        {"switch (c) { }", "load_char(auto(-5)) free"},
+        // Each of the three parts of a for has its own mark.
+        {"for (i = c; i < 10; p++) ;",
+         "assign(load_long(auto(-4)),load_char(auto(-5))) free; lt(load_long(auto(-4)),10); "
+         "post_inc(load_long(auto(-56)),4) free"},
+        {"for (i = 0; p; i += c) ;",
+         "assign(load_long(auto(-4)),0); load_long(auto(-56)) free; "
+         "add_assign(load_long(auto(-4)),load_char(auto(-5))) free"},
+    };
+    for (const mark_case& c : cases) {
+        body_run run = run_in_function(globals + locals + c.source + "\n}\n",
+                                       [] { return marked_trees(parse_statement()); });
+        EXPECT_EQ(run.result, c.trees) << "statement: " << c.source;
+        EXPECT_EQ(run.errors, "") << "statement: " << c.source;
+    }
+    // A tree too tall for the later passes is replaced by the constant 0.
+    body_run run =
+        run_in_function(globals + locals + "i = c" + repeated_lines(" + c", 2000) + ";\n}\n",
+                        [] { return marked_trees(parse_statement()); });
+    EXPECT_EQ(run.result, "0");
 }
 
 TEST(TreePrinterTest, LeavesAndOperands) {
