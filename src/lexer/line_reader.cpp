@@ -155,8 +155,9 @@ void put_listed_number(char* at, int32_t number) {
 }
 
 // Writes the line in the buffer to the listing, then the errors reported since
-// the last listed line, the latest first.
-[[gnu::noinline]] void list_current_line() {
+// the last listed line, the latest first. Inline, like read_line_piece: the step
+// from one line to the next then takes one call, not three.
+[[gnu::always_inline]] inline void list_current_line() {
     if (line_number <= 0) return;
     const auto length = static_cast<size_t>(line_length);
     char* at = begin_cursor(listing_file, decimal_room + 1 + length + text_block_size);
@@ -270,9 +271,8 @@ inline void set_piece(int length, int64_t offset, bool ends_line) {
 // newline is dropped, as a text-mode stream would. Returns false at the end of
 // the file. The common line, whose newline lies in the block read ahead within
 // the limit, in a block without carriage returns, is taken here: it is copied
-// block by block while its newline is looked for. Out of line, so that the reading
-// of a line keeps its constants in registers of its own.
-[[gnu::noinline]] bool read_line_piece() {
+// block by block while its newline is looked for.
+[[gnu::always_inline]] inline bool read_line_piece() {
     read_ahead& in = *current_input;
     if (!has_byte(in) || in.has_carriage_return) return read_line_in_pieces(in);
     const char* from = in.bytes + in.next;
