@@ -10,8 +10,9 @@
 // ---- line_reader.cpp: source input, the listing of lines and the error list ---------
 
 // A line is read with a limit of 130 characters; the buffer has room for the end
-// zero and for the sixteen-byte blocks that copy a line, whose last may go past it.
-constexpr int line_buffer_size = 144;
+// zero and for the sixteen-byte blocks that copy a line or look through it, whose
+// last may go past it: each begins at or before the end zero.
+constexpr int line_buffer_size = 160;
 constexpr int line_read_limit = 130;
 constexpr int max_line_errors = 80;
 constexpr int max_include_depth = 10;

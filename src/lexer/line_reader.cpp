@@ -89,15 +89,13 @@ int32_t listed_number = 0;
 char listed_number_text[decimal_room] = {' ', ' ', ' ', ' ', ' ', '0', '\t'};
 size_t listed_number_length = 6;
 
-// A line is looked through for its newline a word at a time, and copied sixteen
-// bytes at a time: lines are short, and a few word moves cost less than calls of
-// the library's search and copy. The last word may take bytes past the line's end;
-// the buffers read and written have room for them.
-constexpr size_t copy_size = 16;
-
+// A line is looked through for its newline, and copied, sixteen bytes at a time:
+// lines are short, and a few block moves cost less than calls of the library's
+// search and copy. The last block may take bytes past the line's end; the buffers
+// read and written have room for them.
 void copy_in_blocks(char* to, const char* from, size_t count) {
-    for (size_t i = 0; i < count; i += copy_size)
-        std::memcpy(to + i, from + i, copy_size);
+    for (size_t i = 0; i < count; i += text_block_size)
+        std::memcpy(to + i, from + i, text_block_size);
 }
 
 // Adds one to the right-aligned number in the first `length` characters of text;
@@ -157,11 +155,12 @@ void put_listed_number(char* at, int32_t number) {
 }
 
 // Writes the line in the buffer to the listing, then the errors reported since
-// the last listed line, the latest first.
-[[gnu::noinline]] void list_current_line() {
+// the last listed line, the latest first. Inline, like read_line_piece: the step
+// from one line to the next then takes one call, not three.
+[[gnu::always_inline]] inline void list_current_line() {
     if (line_number <= 0) return;
     const auto length = static_cast<size_t>(line_length);
-    char* at = begin_cursor(listing_file, decimal_room + 1 + length + copy_size);
+    char* at = begin_cursor(listing_file, decimal_room + 1 + length + text_block_size);
     put_listed_number(at, line_number);
     at += listed_number_length + 1;
     copy_in_blocks(at, line_buffer, length);
@@ -175,7 +174,7 @@ void put_listed_number(char* at, int32_t number) {
 constexpr size_t read_block_size = 16384;
 
 struct read_ahead {
-    char bytes[read_block_size + text_word_size];  // room for a word read past the end
+    char bytes[read_block_size + text_block_size];  // room for a block read past the end
     size_t next;                // first byte not yet taken
     size_t end;                 // one past the last byte read
     int64_t block_offset;       // the offset in the file of bytes[0]
@@ -272,20 +271,19 @@ inline void set_piece(int length, int64_t offset, bool ends_line) {
 // newline is dropped, as a text-mode stream would. Returns false at the end of
 // the file. The common line, whose newline lies in the block read ahead within
 // the limit, in a block without carriage returns, is taken here: it is copied
-// word by word while its newline is looked for. Out of line, so that the reading
-// of a line keeps its constants in registers of its own.
-[[gnu::noinline]] bool read_line_piece() {
+// block by block while its newline is looked for.
+[[gnu::always_inline]] inline bool read_line_piece() {
     read_ahead& in = *current_input;
     if (!has_byte(in) || in.has_carriage_return) return read_line_in_pieces(in);
     const char* from = in.bytes + in.next;
     size_t count = in.end - in.next;
     if (count > static_cast<size_t>(line_read_limit)) count = line_read_limit;
-    for (size_t i = 0; i < count; i += text_word_size) {
-        const uint64_t word = load_text_word(from + i);
-        std::memcpy(line_buffer + i, &word, text_word_size);
-        const uint64_t marks = byte_marks(word, '\n');
+    for (size_t i = 0; i < count; i += text_block_size) {
+        const text_block block = load_text_block(from + i);
+        store_text_block(line_buffer + i, block);
+        const uint32_t marks = block_byte_marks(block, '\n');
         if (marks != 0) {
-            const size_t at = i + first_marked(marks);
+            const size_t at = i + first_block_mark(marks);
             if (at >= count) break;
             const int64_t offset = in.block_offset + static_cast<int64_t>(in.next);
             in.next += at + 1;

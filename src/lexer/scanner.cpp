@@ -479,31 +479,32 @@ bool is_plain_string_byte(unsigned char c) {
     return (byte_classes(c) & class_string_stop) == 0;
 }
 
-// The bytes of a word that may end a run of plain string characters, marked: a
+// The bytes of a block that may end a run of plain string characters, marked: a
 // quote, an escape and every control character, the newline and the zero that
 // ends the text being read among them. The other control characters are plain:
 // the scanner takes them one at a time.
-uint64_t string_stop_marks(uint64_t word) {
-    return bytes_below_marks(word, ' ') | byte_marks(word, '"') | byte_marks(word, '\\');
+uint32_t string_stop_marks(text_block block) {
+    return block_bytes_below_marks(block, ' ') | block_byte_marks(block, '"') |
+           block_byte_marks(block, '\\');
 }
 
 // Whether the text at `at` lies in line_buffer, where it can be looked through a
-// word at a time: every word read starts at or before the zero that ends the
+// block at a time: every block read starts at or before the zero that ends the
 // line, and the buffer has room for the rest of it.
 bool in_line_text(const char* at) {
     return at >= line_buffer && at <= line_buffer + line_read_limit;
 }
 
 // The number of plain bytes of a string constant from run on, at most room. In the
-// line buffer they are looked through a word at a time; other texts (a macro's)
+// line buffer they are looked through a block at a time; other texts (a macro's)
 // byte by byte.
 size_t plain_run_length(const char* run, size_t room) {
     size_t length = 0;
     if (in_line_text(run)) {
-        for (; length < room; length += text_word_size) {
-            const uint64_t stops = string_stop_marks(load_text_word(run + length));
+        for (; length < room; length += text_block_size) {
+            const uint32_t stops = string_stop_marks(load_text_block(run + length));
             if (stops != 0) {
-                length += first_marked(stops);
+                length += first_block_mark(stops);
                 break;
             }
         }
@@ -515,19 +516,19 @@ size_t plain_run_length(const char* run, size_t room) {
 }
 
 // The common string constant, which lies in line_buffer with its closing quote,
-// holds no escape or control character and is shorter than the words of
-// string_text: read at once, its words copied to string_text while its closing
+// holds no escape or control character and is shorter than the blocks of
+// string_text: read at once, its blocks copied to string_text while its closing
 // quote is looked for. The cursor is after the opening quote. False for any
 // other, with nothing consumed (string_text may have been written).
 bool scan_plain_string_in_place() {
     const char* from = line_cursor;
     if (!in_line_text(from)) return false;
-    for (size_t i = 0; i + text_word_size <= sizeof(string_text); i += text_word_size) {
-        const uint64_t word = load_text_word(from + i);
-        std::memcpy(string_text + i, &word, text_word_size);
-        const uint64_t stops = string_stop_marks(word);
+    for (size_t i = 0; i + text_block_size <= sizeof(string_text); i += text_block_size) {
+        const text_block block = load_text_block(from + i);
+        store_text_block(string_text + i, block);
+        const uint32_t stops = string_stop_marks(block);
         if (stops == 0) continue;
-        const size_t length = i + first_marked(stops);
+        const size_t length = i + first_block_mark(stops);
         if (from[length] != '"') return false;
         string_text[length] = '\0';
         current_token = tok_string_const;

@@ -1,12 +1,18 @@
-// Texts are looked through eight bytes at a time: a word is read from them and the
-// bytes sought are marked by the top bit of their byte in it. The line reader looks
-// for newlines this way and the scanner for the end of a run of string characters;
-// the scanner also compares a name with a keyword as one word.
+// Texts are looked through many bytes at a time. A block of sixteen bytes is read
+// from them and the bytes sought are marked, one bit for each byte of the block,
+// the first in memory lowest: the line reader looks for newlines this way and the
+// scanner for the end of a run of string characters. Where the processor has the
+// instructions for it (SSE2), the sixteen bytes are compared at once. The scanner
+// also compares a name with a keyword as one word of eight bytes.
 #pragma once
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 constexpr size_t text_word_size = sizeof(uint64_t);
 
@@ -29,32 +35,66 @@ inline uint64_t first_bytes_mask(size_t count) {
     }
 }
 
-// The bytes of a word that are zero, marked. Exact: no carry passes from one byte
-// to the next, so that no other byte is marked.
-inline uint64_t zero_byte_marks(uint64_t word) {
-    constexpr uint64_t low_bits = 0x7F7F7F7F7F7F7F7Fu;
-    return ~(((word & low_bits) + low_bits) | word | low_bits);
+constexpr size_t text_block_size = 16;
+
+#if defined(__SSE2__)
+
+using text_block = __m128i;
+
+inline text_block load_text_block(const char* from) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
 }
 
-// The bytes of a word that are below `limit` (1 to 128), marked; exact as
-// zero_byte_marks.
-inline uint64_t bytes_below_marks(uint64_t word, unsigned char limit) {
-    constexpr uint64_t low_bits = 0x7F7F7F7F7F7F7F7Fu;
-    constexpr uint64_t ones = 0x0101010101010101u;
-    return ~(((word & low_bits) + ones * (0x80u - limit)) | word | low_bits);
+inline void store_text_block(char* to, text_block block) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), block);
 }
 
-// The bytes of a word that are the character c, marked.
-inline uint64_t byte_marks(uint64_t word, char c) {
-    constexpr uint64_t ones = 0x0101010101010101u;
-    return zero_byte_marks(word ^ (ones * static_cast<unsigned char>(c)));
+// The bytes of a block that are the character c, marked.
+inline uint32_t block_byte_marks(text_block block, char c) {
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(c))));
 }
 
-// The position in its word of the first marked byte (the one first in memory).
-inline size_t first_marked(uint64_t marks) {
-    if constexpr (std::endian::native == std::endian::little) {
-        return static_cast<size_t>(std::countr_zero(marks)) / 8;
-    } else {
-        return static_cast<size_t>(std::countl_zero(marks)) / 8;
-    }
+// The bytes of a block that are below `limit` (1 to 255), marked: a byte is below
+// it when it is its own minimum with limit - 1.
+inline uint32_t block_bytes_below_marks(text_block block, unsigned char limit) {
+    const __m128i highest = _mm_set1_epi8(static_cast<char>(limit - 1));
+    return static_cast<uint32_t>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(block, highest), block)));
+}
+
+#else
+
+struct text_block {
+    unsigned char bytes[text_block_size];
+};
+
+inline text_block load_text_block(const char* from) {
+    text_block block;
+    std::memcpy(block.bytes, from, text_block_size);
+    return block;
+}
+
+inline void store_text_block(char* to, const text_block& block) {
+    std::memcpy(to, block.bytes, text_block_size);
+}
+
+inline uint32_t block_byte_marks(const text_block& block, char c) {
+    uint32_t marks = 0;
+    for (size_t i = 0; i < text_block_size; ++i)
+        marks |= static_cast<uint32_t>(block.bytes[i] == static_cast<unsigned char>(c)) << i;
+    return marks;
+}
+
+inline uint32_t block_bytes_below_marks(const text_block& block, unsigned char limit) {
+    uint32_t marks = 0;
+    for (size_t i = 0; i < text_block_size; ++i)
+        marks |= static_cast<uint32_t>(block.bytes[i] < limit) << i;
+    return marks;
+}
+
+#endif
+
+// The position in its block of the first marked byte (the one first in memory).
+inline size_t first_block_mark(uint32_t marks) {
+    return static_cast<size_t>(std::countr_zero(marks));
 }

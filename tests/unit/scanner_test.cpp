@@ -136,8 +136,9 @@ const std::string a121_tokens = "\"" + a120 + "\" #1 \"\"";
 const std::string a118_escape = "\"" + std::string(118, 'a') + "\\nbc\"\n";
 const std::string a118_escape_tokens = "\"" + std::string(118, 'a') + "\\x0ab\" id:c \"\"";
 
-// Plain strings of lengths around the last eight-byte word that string_text has
-// room for (ExactlyTheLimit below is one longer), each on a line of its own.
+// Plain strings of lengths around the last sixteen-byte block that string_text has
+// room for, which ends after 112 bytes (ExactlyTheLimit below is one longer), each
+// on a line of its own.
 const std::string a111(111, 'a'), a112(112, 'a'), a113(113, 'a'), a119(119, 'a');
 const std::string plain_lengths =
     "\"" + a111 + "\"\n\"" + a112 + "\"\n\"" + a113 + "\"\n\"" + a119 + "\"\n";
