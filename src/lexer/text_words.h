@@ -37,6 +37,25 @@ inline uint64_t first_bytes_mask(size_t count) {
 
 constexpr size_t text_block_size = 16;
 
+// The bytes of the sixteen from `from` on that are the character c, marked, found
+// one by one: what processors without SSE2 use, and what the tests hold the block
+// comparisons to.
+inline uint32_t byte_marks_one_by_one(const char* from, char c) {
+    uint32_t marks = 0;
+    for (size_t i = 0; i < text_block_size; ++i)
+        marks |= static_cast<uint32_t>(from[i] == c) << i;
+    return marks;
+}
+
+// The bytes of the sixteen from `from` on that are below `limit`, taken as unsigned
+// bytes, marked one by one.
+inline uint32_t bytes_below_marks_one_by_one(const char* from, unsigned char limit) {
+    uint32_t marks = 0;
+    for (size_t i = 0; i < text_block_size; ++i)
+        marks |= static_cast<uint32_t>(static_cast<unsigned char>(from[i]) < limit) << i;
+    return marks;
+}
+
 #if defined(__SSE2__)
 
 using text_block = __m128i;
@@ -65,7 +84,7 @@ inline uint32_t block_bytes_below_marks(text_block block, unsigned char limit) {
 #else
 
 struct text_block {
-    unsigned char bytes[text_block_size];
+    char bytes[text_block_size];
 };
 
 inline text_block load_text_block(const char* from) {
@@ -79,17 +98,11 @@ inline void store_text_block(char* to, const text_block& block) {
 }
 
 inline uint32_t block_byte_marks(const text_block& block, char c) {
-    uint32_t marks = 0;
-    for (size_t i = 0; i < text_block_size; ++i)
-        marks |= static_cast<uint32_t>(block.bytes[i] == static_cast<unsigned char>(c)) << i;
-    return marks;
+    return byte_marks_one_by_one(block.bytes, c);
 }
 
 inline uint32_t block_bytes_below_marks(const text_block& block, unsigned char limit) {
-    uint32_t marks = 0;
-    for (size_t i = 0; i < text_block_size; ++i)
-        marks |= static_cast<uint32_t>(block.bytes[i] < limit) << i;
-    return marks;
+    return bytes_below_marks_one_by_one(block.bytes, limit);
 }
 
 #endif

@@ -4,6 +4,7 @@
 // constant at its top, where the code generator can use it as an immediate or as
 // an address displacement. Trees are rewritten in place; a link is the field that
 // holds the pointer to an expression, so that a node can be replaced.
+#include <bit>
 #include <cstdint>
 
 #include "driver/driver.h"
@@ -696,12 +697,11 @@ int16_t extract_constant_term(expr_node* node) {
 }
 
 int16_t exact_log2(int16_t value) {
-    // Doubling stops when the trial value is no longer positive (16384 * 2 wraps).
-    int16_t power = 1;
-    for (int16_t trial = 2; trial > 0; trial = wrap16(int32_t{trial} * 2), ++power) {
-        if (trial == value) return power;
-    }
-    return -1;
+    // The powers of two from 2 to 16384: 1, zero and the negative values (-32768's
+    // one bit included) are none.
+    const auto bits = static_cast<uint16_t>(value);
+    if (value < 2 || !std::has_single_bit(bits)) return -1;
+    return static_cast<int16_t>(std::countr_zero(bits));
 }
 
 int16_t low_bit_mask(int16_t bits) {

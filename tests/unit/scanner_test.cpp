@@ -3,11 +3,13 @@
 // their escapes, identifiers, comments and illegal characters.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <ostream>
 #include <string>
 
 #include "lexer/lexer.h"
+#include "lexer/text_words.h"
 #include "lexer_support.h"
 
 namespace {
@@ -315,6 +317,33 @@ TEST(Scanner, CharacterClasses) {
         EXPECT_EQ(is_ident_char(c.c), c.ident);
         EXPECT_EQ(digit_value(c.c), c.value);
     }
+}
+
+// The block searches (sixteen bytes compared at once where the processor can) mark
+// the same bytes as a search byte by byte, for every byte value at every place of
+// a block: bytes above 127 are the ones a signed comparison would get wrong.
+TEST(TextBlocks, MarksMatchTheByteByByteSearch) {
+    // Slid over this text, the block meets every byte value at each of its places.
+    char text[256 + text_block_size];
+    for (size_t i = 0; i < sizeof text; ++i)
+        text[i] = static_cast<char>(i * 7 + 3);
+    const char sought[] = {'\n', '"', '\\', '\0', '\x80', '\xff', '\x7f'};
+    const unsigned char limits[] = {1, 32, 127, 128, 129, 255};
+    for (size_t from = 0; from + text_block_size <= sizeof text; ++from) {
+        const text_block block = load_text_block(text + from);
+        for (char c : sought)
+            ASSERT_EQ(block_byte_marks(block, c), byte_marks_one_by_one(text + from, c))
+                << "from " << from << " byte " << static_cast<int>(c);
+        for (unsigned char limit : limits)
+            ASSERT_EQ(block_bytes_below_marks(block, limit),
+                      bytes_below_marks_one_by_one(text + from, limit))
+                << "from " << from << " limit " << static_cast<int>(limit);
+    }
+    // The byte-by-byte search itself, on a block worked out by hand.
+    const char hand[text_block_size + 1] = "a\nb\n\x01 \x80\xff\\\"zzzzzz";
+    EXPECT_EQ(byte_marks_one_by_one(hand, '\n'), 0b1010u);
+    EXPECT_EQ(bytes_below_marks_one_by_one(hand, 32), 0b11010u);
+    EXPECT_EQ(bytes_below_marks_one_by_one(hand, 128), 0xff3fu);  // all but \x80 and \xff
 }
 
 }  // namespace
