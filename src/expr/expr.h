@@ -131,11 +131,16 @@ inline expr_node* new_value_node(int16_t kind, int32_t value) {
 // node_load_long), taken together from the pool where both fit the current block
 // of the selected pool, which charges and places them exactly as one after the
 // other: the parser makes one for nearly every variable it reads.
+// The pair itself, in space taken for both from pool_take.
+inline expr_node* place_loaded_leaf(void* space, int16_t leaf_kind, int32_t value, int16_t load_kind) {
+    auto* leaf = new (space) expr_node{nullptr, nullptr, value, leaf_kind, 1, 0};
+    return new (leaf + 1) expr_node{leaf, nullptr, 0, load_kind, 2, 0};
+}
+
 inline expr_node* new_loaded_leaf(int16_t leaf_kind, int32_t value, int16_t load_kind) {
     void* space = pool_take(2 * pool_charge<expr_node>, 2 * pool_room<expr_node>);
     if (space == nullptr) return new_node(load_kind, new_value_node(leaf_kind, value), nullptr);
-    auto* leaf = new (space) expr_node{nullptr, nullptr, value, leaf_kind, 1, 0};
-    return new (leaf + 1) expr_node{leaf, nullptr, 0, load_kind, 2, 0};
+    return place_loaded_leaf(space, leaf_kind, value, load_kind);
 }
 
 // The names that the node_name_addr nodes of the function being compiled refer to;

@@ -64,11 +64,12 @@ expr_node* name_leaf(symbol* s) {
     }
 }
 
-// A name in an expression. The lookahead character decides whether an unknown name
-// is a call of an undeclared function: the blanks and line ends after the name are
-// skipped by hand, since the scanner has not read past them yet.
-type_desc* parse_name(expr_node*& result) {
-    symbol* s = lookup_symbol_hashed(token_name, token_name_hash);
+// A name in an expression other than a variable of the frame (see parse_name). The
+// lookahead character decides whether an unknown name is a call of an undeclared
+// function: the blanks and line ends after the name are skipped by hand, since the
+// scanner has not read past them yet. The name's token stays current, as in
+// parse_name, except after an undeclared name, which is passed over here.
+[[gnu::noinline]] type_desc* parse_other_name(expr_node*& result, symbol* s) {
     if (s == nullptr) {
         while (is_blank(current_char))
             next_char();
@@ -76,7 +77,6 @@ type_desc* parse_name(expr_node*& result) {
             // A called name that nobody declared is an external function.
             symbol* function = declare_external_function(token_name, name_copied);
             result = new_name_node(function);
-            next_token();
             return &implicit_function_type;
         }
         report_error(err_undeclared_name, "undeclared identifier", token_name_text());
@@ -92,16 +92,34 @@ type_desc* parse_name(expr_node*& result) {
     int16_t load = node_seq;
     if (!type->no_load) load = load_kind(type);
     if (s->storage == storage_auto && load != node_seq) {
-        // A variable of the frame, the commonest operand: its address and its load.
         tree = new_loaded_leaf(node_auto_addr, s->value, load);
         type = loaded_type(load, type);
     } else {
         tree = name_leaf(s);
         if (!type->no_load) type = load_value(tree, type);
     }
-    next_token();
     result = tree;
     return type;
+}
+
+// A name in an expression; the caller passes over its token when a type is
+// returned. A variable of the frame, the commonest operand, is read here with no
+// call (its address and its load come from the pool in one piece), so that this
+// path saves no registers; every other name goes to parse_other_name.
+type_desc* parse_name(expr_node*& result) {
+    symbol* s = lookup_symbol_hashed(token_name, token_name_hash);
+    if (s != nullptr && s->storage == storage_auto && s->type != nullptr && !s->type->no_load) {
+        type_desc* type = s->type;
+        const int16_t load = load_kind(type);
+        if (load != node_seq) {
+            void* space = pool_take(2 * pool_charge<expr_node>, 2 * pool_room<expr_node>);
+            if (space != nullptr) {
+                result = place_loaded_leaf(space, node_auto_addr, s->value, load);
+                return loaded_type(load, type);
+            }
+        }
+    }
+    return parse_other_name(result, s);
 }
 
 bool starts_type_name(int16_t token) {
@@ -315,10 +333,9 @@ type_desc* parse_sizeof(expr_node*& result) {
     return &int_type;
 }
 
-// A number: a constant leaf of type int.
+// A number: a constant leaf of type int; the caller passes over its token.
 type_desc* parse_number(expr_node*& tree) {
     tree = new_value_node(node_const, int_value);
-    next_token();
     return &int_type;
 }
 
@@ -423,9 +440,11 @@ type_desc* parse_primary(expr_node*& result) {
     switch (current_token) {
         case tok_ident:
             type = parse_name(tree);
+            if (type != nullptr) next_token();
             break;
         case tok_int_const:
             type = parse_number(tree);
+            next_token();
             break;
         case tok_string_const:
             tree = new_value_node(node_label_addr, new_literal(string_text));
@@ -470,6 +489,7 @@ type_desc* parse_unary(expr_node*& result) {
     expr_node* tree = nullptr;
     type_desc* type = current_token == tok_ident ? parse_name(tree) : parse_number(tree);
     if (type == nullptr) return nullptr;
+    next_token();
     if (!extends_operand(current_token)) {
         result = tree;
         return type;
