@@ -202,6 +202,44 @@ TEST(ExpressionTest, NamesAndConstants) {
     check_expressions(cases);
 }
 
+// A variable of the frame is read as an address leaf and its load, 6 charged bytes
+// each, taken together when both fit the local pool's current block. At the end
+// of a block they are charged as two records one after the other: the leaf where
+// it fits, the load in a new block when it does not.
+TEST(ExpressionTest, FrameVariableAtTheEndOfAPoolBlock) {
+    struct Case {
+        int16_t room;       // charged bytes left in the block before "i" is read
+        int32_t new_blocks;  // blocks taken while it is read
+        int32_t free_after;  // charged bytes left in the newest block afterwards
+    };
+    const Case cases[] = {
+        {14, 0, 2},
+        {12, 0, 0},      // both fill the block exactly
+        {10, 1, 2042},   // the leaf fits, the load starts a block
+        {6, 1, 2042},
+        {4, 1, 2036},    // neither fits: both go to the new block
+    };
+    for (const Case& c : cases) {
+        int32_t new_blocks = -1;
+        int32_t free_after = -1;
+        body_run run = run_in_function(globals + locals + "i;\n}\n", [&] {
+            // A full block, then one with `room` bytes left.
+            pool_alloc(pool_block_size);
+            pool_alloc(static_cast<int16_t>(pool_block_size - c.room));
+            const int32_t blocks_before = local_pool.blocks;
+            expr_node* tree = nullptr;
+            type_desc* type = parse_expression(tree);
+            new_blocks = local_pool.blocks - blocks_before;
+            free_after = local_pool.free_bytes;
+            return format_expr(tree) + " : " + describe(type);
+        });
+        EXPECT_EQ(run.result, "load_long(auto(-4)) : long") << "room " << c.room;
+        EXPECT_EQ(run.errors, "") << "room " << c.room;
+        EXPECT_EQ(new_blocks, c.new_blocks) << "room " << c.room;
+        EXPECT_EQ(free_after, c.free_after) << "room " << c.room;
+    }
+}
+
 TEST(ExpressionTest, SubscriptsAndMembers) {
     const expr_case cases[] = {
         {"a[i]", "load_long(add(mul(4,load_long(auto(-4))),auto(-52)))", "long", ""},
