@@ -456,6 +456,15 @@ void note_store(const expr_node* object) {
     if (entry != nullptr) entry->excluded = 1;
 }
 
+// An address used by itself. Out of line, as the few of them are not worth the
+// registers their keys would take in the walk of every node.
+[[gnu::noinline]] void count_address(expr_node* node, int16_t address_flag) {
+    if (node->kind == node_auto_addr)
+        record_occurrence(node, count_frame_address(node, address_flag));
+    else
+        record_occurrence(node, add_hashed_use(node, address_flag));
+}
+
 bool is_frame_variable(const expr_node* node) {
     return is_load(node) && node->left != nullptr && node->left->kind == node_auto_addr;
 }
@@ -617,11 +626,14 @@ bool emit_direct_load(expr_node* node, int16_t reg) {
     return true;
 }
 
-// Makes one recorded place a register, or its address when the load keeps none.
+// Makes one recorded place a register, or its address when the load keeps none. A
+// place recorded twice is recorded with the same entry both times, so doing it again
+// changes nothing: the second time the node is that register already, or its address
+// is.
 void substitute_occurrence(const occurrence& found) {
-    if (found.node->kind == node_register) return;
-    if (found.entry->reg > 0) {
-        make_register_node(found.node, found.entry->reg);
+    const int16_t reg = found.entry->reg;
+    if (reg > 0) {
+        make_register_node(found.node, reg);
         return;
     }
     if (!is_load(found.node)) return;
@@ -704,10 +716,8 @@ void count_node(expr_node* node, int16_t address_flag) {
             break;
         case node_label_addr:
         case node_name_addr:
-            record_occurrence(node, add_hashed_use(node, address_flag));
-            break;
         case node_auto_addr:
-            record_occurrence(node, count_frame_address(node, address_flag));
+            count_address(node, address_flag);
             break;
         case node_call:
             count_both(node, 1, 0);
@@ -827,9 +837,8 @@ void assign_registers() {
 // Every occurrence of a candidate that got a register becomes that register. The
 // occurrences are the ones count_uses recorded, so the trees are not walked again:
 // statement trees share no nodes, and nothing between counting and substitution
-// changes the nodes recorded. A node already made a register (met before) is left
-// alone, and the address of a load is looked at only when the load itself keeps no
-// register, as in a walk of the tree.
+// changes the nodes recorded. The address of a load is looked at only when the load
+// itself keeps no register, as in a walk of the tree.
 void substitute_registers() {
     for (size_t block = 0; block < occurrence_blocks.size(); ++block) {
         const occurrence* found = occurrence_blocks[block]->places;
