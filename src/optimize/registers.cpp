@@ -100,7 +100,10 @@ static_assert(node_load_char == node_auto_addr + 1 && node_load_short == node_au
 
 indexed_entry constant_table[word_count];
 indexed_entry frame_table[word_count * frame_columns];
-std::vector<indexed_entry*> taken_direct;
+// The places taken in the two tables, each at most once per function, so the list
+// never outgrows the tables and adding to it never allocates (nor calls).
+indexed_entry* taken_direct[word_count * (frame_columns + 1)];
+size_t taken_direct_count = 0;
 
 indexed_entry* frame_row(int32_t offset) {
     return frame_table + size_t{low16(offset)} * frame_columns;
@@ -135,9 +138,9 @@ void clear_index() {
     for (uint32_t i : taken_slots)
         index_slots[i].value.entry = nullptr;
     taken_slots.clear();
-    for (indexed_entry* place : taken_direct)
-        *place = indexed_entry{};
-    taken_direct.clear();
+    for (size_t i = 0; i < taken_direct_count; ++i)
+        *taken_direct[i] = indexed_entry{};
+    taken_direct_count = 0;
 }
 
 void grow_index() {
@@ -208,7 +211,7 @@ void forget_occurrences();
 // The index describes the use list; an empty list means a new function, for which
 // the places recorded for the last one (whose storage may be gone) are forgotten too.
 void sync_index() {
-    if (use_list == nullptr && (!taken_slots.empty() || !taken_direct.empty())) {
+    if (use_list == nullptr && (!taken_slots.empty() || taken_direct_count != 0)) {
         clear_index();
         forget_occurrences();
     }
@@ -281,28 +284,38 @@ void make_register_node(expr_node* node, int16_t reg) {
     node->value = reg;
 }
 
-// A new entry for a node met for the first time, at the head of the use list. The
-// copy of the node and the entry are taken in one step when the pool's current
-// block holds both, the entry right behind the copy; the charges are the same as
-// when they are taken one after another, the copy first.
-use_entry* new_entry(const expr_node* node, int16_t address_flag) {
-    constexpr auto charged = static_cast<int16_t>(pool_charge<expr_node> + pool_charge<use_entry>);
-    memory_pool& pool = selected_pool();
-    expr_node* copy;
-    void* entry_space;
-    if (charged > pool.free_bytes) [[unlikely]] {
-        copy = pool_copy(*node);
-        entry_space = pool_space<use_entry>();
-    } else {
-        auto* space = static_cast<unsigned char*>(
-            pool_carve(pool, charged, pool_room<expr_node> + pool_room<use_entry>));
-        copy = new (space) expr_node(*node);
-        entry_space = space + pool_room<expr_node>;
-    }
+constexpr auto entry_charge = static_cast<int16_t>(pool_charge<expr_node> + pool_charge<use_entry>);
+
+// The entry made in entry_space for the copy of a node, put at the head of the use list.
+use_entry* link_entry(void* entry_space, expr_node* copy, int16_t address_flag) {
     // children shared with the tree
     auto* entry = new (entry_space) use_entry{use_list, copy, 1, address_flag, 0, -1};
     use_list = entry;
     return entry;
+}
+
+// new_entry when the pool's current block holds both records: they are taken in
+// one step, the entry right behind the copy; the charges are the same as when they
+// are taken one after another, the copy first.
+use_entry* new_entry_in_block(const expr_node* node, int16_t address_flag) {
+    auto* space = static_cast<unsigned char*>(pool_carve(
+        selected_pool(), entry_charge, pool_room<expr_node> + pool_room<use_entry>));
+    expr_node* copy = new (space) expr_node(*node);
+    return link_entry(space + pool_room<expr_node>, copy, address_flag);
+}
+
+// A new entry for a node met for the first time, at the head of the use list, with
+// a copy of the node.
+use_entry* new_entry(const expr_node* node, int16_t address_flag) {
+    if (entry_charge <= selected_pool().free_bytes) [[likely]]
+        return new_entry_in_block(node, address_flag);
+    expr_node* copy = pool_copy(*node);
+    return link_entry(pool_space<use_entry>(), copy, address_flag);
+}
+
+void index_direct(indexed_entry* place, use_entry* entry) {
+    *place = {entry, ++entries_made};
+    taken_direct[taken_direct_count++] = place;
 }
 
 // One more use of a candidate that has its entry already.
@@ -317,8 +330,7 @@ use_entry* add_direct_use(indexed_entry* place, const expr_node* node, int16_t a
     use_entry* entry = place->entry;
     if (entry != nullptr) return count_again(entry, address_flag);
     entry = new_entry(node, address_flag);
-    *place = {entry, ++entries_made};
-    taken_direct.push_back(place);
+    index_direct(place, entry);
     return entry;
 }
 
@@ -379,6 +391,12 @@ void record_occurrence(expr_node* node, use_entry* entry) {
     *next_occurrence++ = {node, entry};
 }
 
+// Whether a first use can be counted with no call at all: the pool's current block
+// holds the copy and the entry, and the current block of places has room.
+bool first_use_fits() {
+    return entry_charge <= selected_pool().free_bytes && next_occurrence != occurrence_block_end;
+}
+
 // A frame address used by itself: an array, or a variable whose address is taken.
 use_entry* count_frame_address(expr_node* address, int16_t address_flag) {
     indexed_entry* place = frame_row(address->value);
@@ -395,7 +413,8 @@ use_entry* count_frame_address(expr_node* address, int16_t address_flag) {
 }
 
 // A use of a local variable or parameter as a value, in the general case: the
-// variable's first use, a variable that stays in memory, or a full block of places.
+// variable's first use when the pool's block is full, a variable that stays in
+// memory, or a full block of places.
 [[gnu::noinline]] void count_variable_in_full(expr_node* load, indexed_entry* place,
                                               int16_t address_flag) {
     const use_entry* newest = use_list;
@@ -408,6 +427,20 @@ use_entry* count_frame_address(expr_node* address, int16_t address_flag) {
     // A variable that stays in memory is reached through its frame address, which
     // may itself be worth an address register (the occurrence above covers it).
     if (entry->excluded != 0) count_frame_address(load->left, 1);
+}
+
+// The first use of a local variable or parameter as a value, as count_variable_in_full
+// counts it, with no call on the common path so that it saves no registers: an entry
+// that the pool's current block holds and a free place for the occurrence.
+[[gnu::noinline]] void count_variable_first(expr_node* load, indexed_entry* place,
+                                            int16_t address_flag) {
+    if (!first_use_fits()) return count_variable_in_full(load, place, address_flag);
+    use_entry* entry = new_entry_in_block(load, address_flag);
+    index_direct(place, entry);
+    *next_occurrence++ = {load, entry};
+    if (!memory_is_shared(load)) return;
+    entry->excluded = 1;
+    count_frame_address(load->left, 1);
 }
 
 // A use of a variable that stays in memory, counted before: one more use of the
@@ -437,7 +470,8 @@ void count_variable(expr_node* load, int16_t address_flag) {
     indexed_entry* row = frame_row(load->left->value);
     indexed_entry* place = row + frame_column(load->kind);
     use_entry* entry = place->entry;
-    if (entry == nullptr || next_occurrence == occurrence_block_end)
+    if (entry == nullptr) return count_variable_first(load, place, address_flag);
+    if (next_occurrence == occurrence_block_end)
         return count_variable_in_full(load, place, address_flag);
     if (entry->excluded != 0) return count_variable_in_memory(load, row, entry, address_flag);
     count_again(entry, address_flag);
@@ -456,25 +490,44 @@ void note_store(const expr_node* object) {
     if (entry != nullptr) entry->excluded = 1;
 }
 
+// An address used by itself. Out of line, as the few of them are not worth the
+// registers their keys would take in the walk of every node.
+[[gnu::noinline]] void count_address(expr_node* node, int16_t address_flag) {
+    if (node->kind == node_auto_addr)
+        record_occurrence(node, count_frame_address(node, address_flag));
+    else
+        record_occurrence(node, add_hashed_use(node, address_flag));
+}
+
 bool is_frame_variable(const expr_node* node) {
     return is_load(node) && node->left != nullptr && node->left->kind == node_auto_addr;
 }
 
 void count_node(expr_node* node, int16_t address_flag);
 
-// A constant in the table of 16-bit values, in the general case: its first use,
-// or a full block of places.
+// A constant in the table of 16-bit values, in the general case: its first use when
+// the pool's block is full, or a full block of places.
 [[gnu::noinline]] void count_constant_in_full(expr_node* node, indexed_entry* place,
                                               int16_t address_flag) {
     use_entry* entry = add_direct_use(place, node, address_flag);
     if (!is_quick_constant(node)) record_occurrence(node, entry);
 }
 
+// The first use of a constant, with no call on the common path, as a variable's.
+[[gnu::noinline]] void count_constant_first(expr_node* node, indexed_entry* place,
+                                            int16_t address_flag) {
+    if (!first_use_fits()) return count_constant_in_full(node, place, address_flag);
+    use_entry* entry = new_entry_in_block(node, address_flag);
+    index_direct(place, entry);
+    if (!is_quick_constant(node)) *next_occurrence++ = {node, entry};
+}
+
 // A constant used again is counted with no call, as a variable is.
 void count_constant(expr_node* node, int16_t address_flag) {
     indexed_entry* place = constant_table + low16(node->value);
     use_entry* entry = place->entry;
-    if (entry == nullptr || next_occurrence == occurrence_block_end)
+    if (entry == nullptr) return count_constant_first(node, place, address_flag);
+    if (next_occurrence == occurrence_block_end)
         return count_constant_in_full(node, place, address_flag);
     count_again(entry, address_flag);
     if (!is_quick_constant(node)) *next_occurrence++ = {node, entry};
@@ -617,11 +670,14 @@ bool emit_direct_load(expr_node* node, int16_t reg) {
     return true;
 }
 
-// Makes one recorded place a register, or its address when the load keeps none.
+// Makes one recorded place a register, or its address when the load keeps none. A
+// place recorded twice is recorded with the same entry both times, so doing it again
+// changes nothing: the second time the node is that register already, or its address
+// is.
 void substitute_occurrence(const occurrence& found) {
-    if (found.node->kind == node_register) return;
-    if (found.entry->reg > 0) {
-        make_register_node(found.node, found.entry->reg);
+    const int16_t reg = found.entry->reg;
+    if (reg > 0) {
+        make_register_node(found.node, reg);
         return;
     }
     if (!is_load(found.node)) return;
@@ -704,10 +760,8 @@ void count_node(expr_node* node, int16_t address_flag) {
             break;
         case node_label_addr:
         case node_name_addr:
-            record_occurrence(node, add_hashed_use(node, address_flag));
-            break;
         case node_auto_addr:
-            record_occurrence(node, count_frame_address(node, address_flag));
+            count_address(node, address_flag);
             break;
         case node_call:
             count_both(node, 1, 0);
@@ -827,9 +881,8 @@ void assign_registers() {
 // Every occurrence of a candidate that got a register becomes that register. The
 // occurrences are the ones count_uses recorded, so the trees are not walked again:
 // statement trees share no nodes, and nothing between counting and substitution
-// changes the nodes recorded. A node already made a register (met before) is left
-// alone, and the address of a load is looked at only when the load itself keeps no
-// register, as in a walk of the tree.
+// changes the nodes recorded. The address of a load is looked at only when the load
+// itself keeps no register, as in a walk of the tree.
 void substitute_registers() {
     for (size_t block = 0; block < occurrence_blocks.size(); ++block) {
         const occurrence* found = occurrence_blocks[block]->places;
