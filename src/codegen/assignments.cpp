@@ -306,7 +306,7 @@ operand* gen_postfix_step(expr_node* node, int16_t opc, int16_t set, int16_t siz
 
 }  // namespace
 
-operand* gen_assignment(expr_node* node, int16_t set, int16_t size) {
+[[gnu::noinline]] operand* gen_assignment(expr_node* node, int16_t set, int16_t size) {
     switch (node->kind) {
         case node_assign:
             return gen_plain_assignment(node, set, size);

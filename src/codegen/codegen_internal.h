@@ -138,6 +138,12 @@ void emit_shift(int16_t opc, int16_t length, operand* count, operand* target);
 
 // ---- temps.cpp ----------------------------------------------------------------------
 
+// Before a call, which may change %d0-%d2 and %a0-%a1: pushes every temporary still
+// in use, as taking and giving back every temporary register in turn (two address
+// temporaries, then three data temporaries) would; restore_temp pops them where
+// they are used.
+void save_temps_for_call();
+
 // Conditional code inside an expression (the choice and the value of a condition)
 // runs only on some paths, while the temporaries' window is one state for all of
 // them. A push of a live value that the code inside such a construct emits would

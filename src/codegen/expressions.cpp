@@ -127,6 +127,26 @@ int16_t move_length_from(const operand* source, int16_t size) {
     return (size == 1 && is_addr_reg(source)) ? 4 : size;
 }
 
+// Gives the operand the register and depth of a temporary (its mode included),
+// keeping its own index register and mask, with the given temporary mark: the
+// head word is put together from the two heads and stored at once.
+void take_temp_register(operand* op, const operand* temp, uint8_t is_temp) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t from_temp = 0x0000'FFFF'0000'FFFFu;  // mode, reg, temp_depth
+        constexpr uint64_t kept = 0xFFFF'0000'00FF'0000u;       // index_reg, mask
+        uint64_t op_head;
+        uint64_t temp_head;
+        std::memcpy(&op_head, op, sizeof op_head);
+        std::memcpy(&temp_head, temp, sizeof temp_head);
+        const uint64_t head = (temp_head & from_temp) | (op_head & kept) |
+                              static_cast<uint64_t>(is_temp) << 24;
+        std::memcpy(op, &head, sizeof head);
+    } else {
+        set_operand_head(op, temp->mode, temp->reg, temp->temp_depth, op->index_reg, is_temp,
+                         op->mask);
+    }
+}
+
 }  // namespace
 
 void move_into_temp(operand* op, int16_t set, int16_t size) {
@@ -142,15 +162,14 @@ void move_into_temp(operand* op, int16_t set, int16_t size) {
             operand* byte_temp = alloc_data_temp();
             emit_code(opc_move, 1, op, byte_temp);
             emit_instruction(opc_ext, 2, byte_temp, nullptr);
-            set_operand_head(op, byte_temp->mode, byte_temp->reg, byte_temp->temp_depth,
-                             op->index_reg, op->is_temp, op->mask);
+            take_temp_register(op, byte_temp, op->is_temp);
             size = 2;
         }
         free_temp(op);
         temp = alloc_addr_temp();
         emit_code(opc_move, move_length_from(op, size), op, temp);
     }
-    set_operand_head(op, temp->mode, temp->reg, temp->temp_depth, op->index_reg, 1, op->mask);
+    take_temp_register(op, temp, 1);
 }
 
 void move_to_data_temp(operand* op) {
@@ -553,12 +572,7 @@ operand* gen_long_multiply(expr_node* node, int16_t set) {
 }
 
 [[gnu::noinline]] operand* gen_call(expr_node* node, int16_t set) {
-    // Every temporary still in use is pushed before the called function may
-    // change %d0-%d2 and %a0-%a1; restore_temp pops them where they are used.
-    operand* saved[5] = {alloc_addr_temp(), alloc_addr_temp(), alloc_data_temp(), alloc_data_temp(),
-                         alloc_data_temp()};
-    for (operand* temp : saved)
-        free_temp(temp);
+    save_temps_for_call();
 
     bool missing = false;
     int16_t pushed = 0;
@@ -663,6 +677,16 @@ operand* gen_expr(expr_node* node, int16_t set, int16_t size) {
             return gen_divide(node, opc_divu, true, set);
         case node_post_inc:
         case node_post_dec:
+        case node_assign:
+        case node_add_assign:
+        case node_sub_assign:
+        case node_mul_assign:
+        case node_div_assign:
+        case node_rem_assign:
+        case node_shr_assign:
+        case node_shl_assign:
+        case node_and_assign:
+        case node_or_assign:
             return gen_assignment(node, set, size);
         case node_eq:
         case node_ne:
@@ -685,7 +709,6 @@ operand* gen_expr(expr_node* node, int16_t set, int16_t size) {
         case node_call:
             return gen_call(node, set);
         default:
-            if (is_assignment_kind(node->kind)) return gen_assignment(node, set, size);
             console_diag("DIAG - uncoded node in gen_expr.\n");
             return nullptr;
     }
