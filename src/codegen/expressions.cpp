@@ -149,7 +149,7 @@ void take_temp_register(operand* op, const operand* temp, uint8_t is_temp) {
 
 }  // namespace
 
-void move_into_temp(operand* op, int16_t set, int16_t size) {
+operand* move_into_temp(operand* op, int16_t set, int16_t size) {
     operand* temp;
     if ((set & accept_dreg) != 0) {
         free_temp(op);
@@ -170,6 +170,7 @@ void move_into_temp(operand* op, int16_t set, int16_t size) {
         emit_code(opc_move, move_length_from(op, size), op, temp);
     }
     take_temp_register(op, temp, 1);
+    return op;
 }
 
 void move_to_data_temp(operand* op) {
@@ -359,8 +360,7 @@ operand* gen_indexed_address(expr_node* sum) {
     }
     if (memory == nullptr) return nullptr;
     widen_operand(memory, object_size, size, set);
-    make_legal(memory, set, size);
-    return memory;
+    return legal_result(memory, set, size);
 }
 
 }  // namespace
@@ -386,8 +386,7 @@ namespace {
     restore_temp(result);
     emit_code(opc, size, source, result);
     free_temp(source);
-    make_legal(result, set, size);
-    return result;
+    return legal_result(result, set, size);
 }
 
 [[gnu::noinline]] operand* gen_exclusive_or(expr_node* node, int16_t set, int16_t size) {
@@ -398,8 +397,7 @@ namespace {
     restore_temp(result);
     emit_instruction(opc_eor, size, source, result);
     free_temp(source);
-    make_legal(result, set, size);
-    return result;
+    return legal_result(result, set, size);
 }
 
 }  // namespace
@@ -437,16 +435,14 @@ namespace {
     restore_temp(result);
     emit_shift(opc, width, count, result);
     free_temp(count);
-    make_legal(result, set, size);
-    return result;
+    return legal_result(result, set, size);
 }
 
 [[gnu::noinline]] operand* gen_unary(expr_node* node, int16_t opc, int16_t set, int16_t size) {
     operand* result = gen_expr(node->left, accept_dreg | need_temp, size);
     if (result == nullptr) return nullptr;
     emit_instruction(opc, size, result, nullptr);
-    make_legal(result, set, size);
-    return result;
+    return legal_result(result, set, size);
 }
 
 // x times a byte count beyond 16 bits (the size of an element larger than 32767
@@ -473,8 +469,7 @@ operand* gen_long_multiply(expr_node* node, int16_t set) {
         emit_instruction(opc_add, 4, high_part, result);
         free_temp(high_part);
     }
-    make_legal(result, set, 4);
-    return result;
+    return legal_result(result, set, 4);
 }
 
 [[gnu::noinline]] operand* gen_multiply(expr_node* node, int16_t opc, int16_t set) {
@@ -492,8 +487,7 @@ operand* gen_long_multiply(expr_node* node, int16_t set) {
     restore_temp(result);
     emit_instruction(opc, 0, factor, result);
     free_temp(factor);
-    make_legal(result, set, 4);
-    return result;
+    return legal_result(result, set, 4);
 }
 
 [[gnu::noinline]] operand* gen_divide(expr_node* node, int16_t opc, bool remainder, int16_t set) {
@@ -510,8 +504,7 @@ operand* gen_long_multiply(expr_node* node, int16_t set) {
     // The divisor is given back first: freed after the quotient was made legal,
     // it would give back the depth the quotient had just moved to.
     free_temp(divisor);
-    make_legal(result, set, 4);
-    return result;
+    return legal_result(result, set, 4);
 }
 
 // A comparison or logical operator used as a value: 1 or 0 as a long, in a data
@@ -619,8 +612,7 @@ namespace {
 template <operand* (*make)(expr_node*)>
 [[gnu::noinline]] operand* gen_leaf(expr_node* node, int16_t set, int16_t size) {
     operand* result = make(node);
-    make_legal(result, set, size);
-    return result;
+    return legal_result(result, set, size);
 }
 
 }  // namespace
