@@ -240,8 +240,7 @@ operand* gen_multiply_assignment(expr_node* node, int16_t set, int16_t size) {
     // The value is the target's: the low-order part of the product, extended.
     if (size > natural && (set & value_ignored) == 0)
         widen_operand(result, natural, size, accept_dreg);
-    make_legal(result, set, size);
-    return result;
+    return legal_result(result, set, size);
 }
 
 operand* gen_divide_assignment(expr_node* node, bool remainder, int16_t set, int16_t size) {
@@ -267,8 +266,7 @@ operand* gen_divide_assignment(expr_node* node, bool remainder, int16_t set, int
     if (!remainder && natural == 1 && size > natural && (set & value_ignored) == 0) {
         widen_operand(result, natural, size, accept_dreg);
     }
-    make_legal(result, set, size);
-    return result;
+    return legal_result(result, set, size);
 }
 
 operand* gen_postfix_step(expr_node* node, int16_t opc, int16_t set, int16_t size) {
@@ -306,7 +304,7 @@ operand* gen_postfix_step(expr_node* node, int16_t opc, int16_t set, int16_t siz
 
 }  // namespace
 
-operand* gen_assignment(expr_node* node, int16_t set, int16_t size) {
+[[gnu::noinline]] operand* gen_assignment(expr_node* node, int16_t set, int16_t size) {
     switch (node->kind) {
         case node_assign:
             return gen_plain_assignment(node, set, size);

@@ -96,18 +96,24 @@ operand* new_operand();
 
 // ---- expressions.cpp ----------------------------------------------------------------
 
-// The part of make_legal that moves the operand into a new temporary.
-void move_into_temp(operand* op, int16_t set, int16_t size);
+// The part of make_legal that moves the operand into a new temporary; returns the
+// operand.
+operand* move_into_temp(operand* op, int16_t set, int16_t size);
 
 // Makes the operand acceptable to the set: one the set accepts stays as it is
 // (unless the set asks for a temporary of the generator's own and the operand is
-// not one), any other is moved into a temporary.
-inline void make_legal(operand* op, int16_t set, int16_t size) {
+// not one), any other is moved into a temporary. Returns the operand, so that a
+// routine ending in it makes the move its last call and keeps nothing across it.
+inline operand* legal_result(operand* op, int16_t set, int16_t size) {
     // Most operands stay, so the test is made inline.
-    if (op == nullptr) return;
+    if (op == nullptr) return nullptr;
     bool must_copy = (set & need_temp) != 0 && op->is_temp == 0;
-    if (!must_copy && mode_acceptable(op->mode, set)) return;
-    move_into_temp(op, set, size);
+    if (!must_copy && mode_acceptable(op->mode, set)) return op;
+    return move_into_temp(op, set, size);
+}
+
+inline void make_legal(operand* op, int16_t set, int16_t size) {
+    legal_result(op, set, size);
 }
 
 // emit_instruction for the patterns: a byte-sized instruction whose immediate source
@@ -137,6 +143,12 @@ void address_low_order_part(operand* op, int16_t object_size, int16_t used_size)
 void emit_shift(int16_t opc, int16_t length, operand* count, operand* target);
 
 // ---- temps.cpp ----------------------------------------------------------------------
+
+// Before a call, which may change %d0-%d2 and %a0-%a1: pushes every temporary still
+// in use, as taking and giving back every temporary register in turn (two address
+// temporaries, then three data temporaries) would; restore_temp pops them where
+// they are used.
+void save_temps_for_call();
 
 // Conditional code inside an expression (the choice and the value of a condition)
 // runs only on some paths, while the temporaries' window is one state for all of

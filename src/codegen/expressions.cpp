@@ -127,9 +127,29 @@ int16_t move_length_from(const operand* source, int16_t size) {
     return (size == 1 && is_addr_reg(source)) ? 4 : size;
 }
 
+// Gives the operand the register and depth of a temporary (its mode included),
+// keeping its own index register and mask, with the given temporary mark: the
+// head word is put together from the two heads and stored at once.
+void take_temp_register(operand* op, const operand* temp, uint8_t is_temp) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t from_temp = 0x0000'FFFF'0000'FFFFu;  // mode, reg, temp_depth
+        constexpr uint64_t kept = 0xFFFF'0000'00FF'0000u;       // index_reg, mask
+        uint64_t op_head;
+        uint64_t temp_head;
+        std::memcpy(&op_head, op, sizeof op_head);
+        std::memcpy(&temp_head, temp, sizeof temp_head);
+        const uint64_t head = (temp_head & from_temp) | (op_head & kept) |
+                              static_cast<uint64_t>(is_temp) << 24;
+        std::memcpy(op, &head, sizeof head);
+    } else {
+        set_operand_head(op, temp->mode, temp->reg, temp->temp_depth, op->index_reg, is_temp,
+                         op->mask);
+    }
+}
+
 }  // namespace
 
-void move_into_temp(operand* op, int16_t set, int16_t size) {
+operand* move_into_temp(operand* op, int16_t set, int16_t size) {
     operand* temp;
     if ((set & accept_dreg) != 0) {
         free_temp(op);
@@ -142,15 +162,15 @@ void move_into_temp(operand* op, int16_t set, int16_t size) {
             operand* byte_temp = alloc_data_temp();
             emit_code(opc_move, 1, op, byte_temp);
             emit_instruction(opc_ext, 2, byte_temp, nullptr);
-            set_operand_head(op, byte_temp->mode, byte_temp->reg, byte_temp->temp_depth,
-                             op->index_reg, op->is_temp, op->mask);
+            take_temp_register(op, byte_temp, op->is_temp);
             size = 2;
         }
         free_temp(op);
         temp = alloc_addr_temp();
         emit_code(opc_move, move_length_from(op, size), op, temp);
     }
-    set_operand_head(op, temp->mode, temp->reg, temp->temp_depth, op->index_reg, 1, op->mask);
+    take_temp_register(op, temp, 1);
+    return op;
 }
 
 void move_to_data_temp(operand* op) {
@@ -206,8 +226,9 @@ void widen_operand(operand* op, int16_t natural, int16_t wanted, int16_t set) {
 
 namespace {
 
-operand* gen_constant(expr_node* node) {
-    return new_filled_operand(mode_immediate, 0, 0, node);
+void fill_constant(operand* op, expr_node* node) {
+    set_operand_head(op, mode_immediate, 0, 0);
+    op->value = node;
 }
 
 operand* gen_frame_address(expr_node* node) {
@@ -217,10 +238,14 @@ operand* gen_frame_address(expr_node* node) {
     return temp;
 }
 
-operand* gen_register_variable(expr_node* node) {
-    int32_t reg = node->value;
-    return reg >= 8 ? make_addr_reg(static_cast<int16_t>(reg - 8))
-                    : make_data_reg(static_cast<int16_t>(reg));
+void fill_register_variable(operand* op, expr_node* node) {
+    const int32_t reg = node->value;
+    if (reg >= 8) {
+        set_operand_head(op, mode_addr_reg, static_cast<int8_t>(reg - 8), 0);
+    } else {
+        set_operand_head(op, mode_data_reg, static_cast<int8_t>(reg), 0);
+    }
+    op->value = nullptr;
 }
 
 // ---- Loads -----------------------------------------------------------------------------
@@ -340,8 +365,7 @@ operand* gen_indexed_address(expr_node* sum) {
     }
     if (memory == nullptr) return nullptr;
     widen_operand(memory, object_size, size, set);
-    make_legal(memory, set, size);
-    return memory;
+    return legal_result(memory, set, size);
 }
 
 }  // namespace
@@ -367,8 +391,7 @@ namespace {
     restore_temp(result);
     emit_code(opc, size, source, result);
     free_temp(source);
-    make_legal(result, set, size);
-    return result;
+    return legal_result(result, set, size);
 }
 
 [[gnu::noinline]] operand* gen_exclusive_or(expr_node* node, int16_t set, int16_t size) {
@@ -379,8 +402,7 @@ namespace {
     restore_temp(result);
     emit_instruction(opc_eor, size, source, result);
     free_temp(source);
-    make_legal(result, set, size);
-    return result;
+    return legal_result(result, set, size);
 }
 
 }  // namespace
@@ -418,16 +440,14 @@ namespace {
     restore_temp(result);
     emit_shift(opc, width, count, result);
     free_temp(count);
-    make_legal(result, set, size);
-    return result;
+    return legal_result(result, set, size);
 }
 
 [[gnu::noinline]] operand* gen_unary(expr_node* node, int16_t opc, int16_t set, int16_t size) {
     operand* result = gen_expr(node->left, accept_dreg | need_temp, size);
     if (result == nullptr) return nullptr;
     emit_instruction(opc, size, result, nullptr);
-    make_legal(result, set, size);
-    return result;
+    return legal_result(result, set, size);
 }
 
 // x times a byte count beyond 16 bits (the size of an element larger than 32767
@@ -454,8 +474,7 @@ operand* gen_long_multiply(expr_node* node, int16_t set) {
         emit_instruction(opc_add, 4, high_part, result);
         free_temp(high_part);
     }
-    make_legal(result, set, 4);
-    return result;
+    return legal_result(result, set, 4);
 }
 
 [[gnu::noinline]] operand* gen_multiply(expr_node* node, int16_t opc, int16_t set) {
@@ -473,8 +492,7 @@ operand* gen_long_multiply(expr_node* node, int16_t set) {
     restore_temp(result);
     emit_instruction(opc, 0, factor, result);
     free_temp(factor);
-    make_legal(result, set, 4);
-    return result;
+    return legal_result(result, set, 4);
 }
 
 [[gnu::noinline]] operand* gen_divide(expr_node* node, int16_t opc, bool remainder, int16_t set) {
@@ -491,8 +509,7 @@ operand* gen_long_multiply(expr_node* node, int16_t set) {
     // The divisor is given back first: freed after the quotient was made legal,
     // it would give back the depth the quotient had just moved to.
     free_temp(divisor);
-    make_legal(result, set, 4);
-    return result;
+    return legal_result(result, set, 4);
 }
 
 // A comparison or logical operator used as a value: 1 or 0 as a long, in a data
@@ -553,12 +570,7 @@ operand* gen_long_multiply(expr_node* node, int16_t set) {
 }
 
 [[gnu::noinline]] operand* gen_call(expr_node* node, int16_t set) {
-    // Every temporary still in use is pushed before the called function may
-    // change %d0-%d2 and %a0-%a1; restore_temp pops them where they are used.
-    operand* saved[5] = {alloc_addr_temp(), alloc_addr_temp(), alloc_data_temp(), alloc_data_temp(),
-                         alloc_data_temp()};
-    for (operand* temp : saved)
-        free_temp(temp);
+    save_temps_for_call();
 
     bool missing = false;
     int16_t pushed = 0;
@@ -605,8 +617,28 @@ namespace {
 template <operand* (*make)(expr_node*)>
 [[gnu::noinline]] operand* gen_leaf(expr_node* node, int16_t set, int16_t size) {
     operand* result = make(node);
-    make_legal(result, set, size);
-    return result;
+    return legal_result(result, set, size);
+}
+
+// The same for a leaf that is one new operand, filled in by `fill`: the operand is
+// taken from the pool's current block when it fits there, as it nearly always
+// does; else from the pool by the routine below, to which this one then hands on.
+// So the frequent path calls nothing but the move of make_legal, and that last.
+template <void (*fill)(operand*, expr_node*)>
+[[gnu::noinline]] operand* gen_new_leaf_elsewhere(expr_node* node, int16_t set, int16_t size) {
+    auto* op = new (pool_space<operand>()) operand;
+    fill(op, node);
+    return legal_result(op, set, size);
+}
+
+template <void (*fill)(operand*, expr_node*)>
+[[gnu::noinline]] operand* gen_new_leaf(expr_node* node, int16_t set, int16_t size) {
+    void* space = pool_take(pool_charge<operand>, pool_room<operand>);
+    if (space == nullptr) [[unlikely]]
+        return gen_new_leaf_elsewhere<fill>(node, set, size);
+    auto* op = new (space) operand;
+    fill(op, node);
+    return legal_result(op, set, size);
 }
 
 }  // namespace
@@ -622,11 +654,11 @@ operand* gen_expr(expr_node* node, int16_t set, int16_t size) {
         case node_const:
         case node_label_addr:
         case node_name_addr:
-            return gen_leaf<gen_constant>(node, set, size);
+            return gen_new_leaf<fill_constant>(node, set, size);
         case node_auto_addr:
             return gen_leaf<gen_frame_address>(node, set, size);
         case node_register:
-            return gen_leaf<gen_register_variable>(node, set, size);
+            return gen_new_leaf<fill_register_variable>(node, set, size);
         case node_load_char:
         case node_load_short:
         case node_load_long:
@@ -663,6 +695,16 @@ operand* gen_expr(expr_node* node, int16_t set, int16_t size) {
             return gen_divide(node, opc_divu, true, set);
         case node_post_inc:
         case node_post_dec:
+        case node_assign:
+        case node_add_assign:
+        case node_sub_assign:
+        case node_mul_assign:
+        case node_div_assign:
+        case node_rem_assign:
+        case node_shr_assign:
+        case node_shl_assign:
+        case node_and_assign:
+        case node_or_assign:
             return gen_assignment(node, set, size);
         case node_eq:
         case node_ne:
@@ -685,7 +727,6 @@ operand* gen_expr(expr_node* node, int16_t set, int16_t size) {
         case node_call:
             return gen_call(node, set);
         default:
-            if (is_assignment_kind(node->kind)) return gen_assignment(node, set, size);
             console_diag("DIAG - uncoded node in gen_expr.\n");
             return nullptr;
     }

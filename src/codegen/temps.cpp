@@ -171,6 +171,24 @@ operand* alloc_addr_temp() {
     return alloc_temp(addr_temp_depth, addr_window_top, addr_temp_count, mode_addr_reg);
 }
 
+void save_temps_for_call() {
+    // At the shallow depths of most calls every temporary's register is free to
+    // take: nothing is pushed, and the five records are only charged to the pool,
+    // together when they fit its current block, else one after another.
+    constexpr int16_t count = addr_temp_count + data_temp_count;
+    if (addr_temp_depth + 1 <= addr_window_top && data_temp_depth + 2 <= data_window_top) {
+        if (pool_take(count * pool_charge<operand>, count * pool_room<operand>) != nullptr) return;
+        for (int16_t k = 0; k < count; ++k)
+            pool_space<operand>();
+        return;
+    }
+    operand* saved[count] = {
+        alloc_addr_temp(), alloc_addr_temp(), alloc_data_temp(), alloc_data_temp(),
+        alloc_data_temp()};
+    for (operand* temp : saved)
+        free_temp(temp);
+}
+
 void bring_back_data_temp(const operand* op) {
     bring_back(true, static_cast<int16_t>(data_window_top - data_temp_count),
                make_data_reg(op->reg));
