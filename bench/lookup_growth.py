@@ -74,14 +74,16 @@ def cases(n):
     return out + ['\t}', '\treturn 0;', '}']
 
 
+# A function's frame holds at most 32 767 bytes (the 68000 addresses it with 16-bit
+# displacements), so the functions of int locals grow from 800 to 8 000 of them.
 SHAPES = [
     ('globals', globals_, 5000),
-    ('locals', locals_, 3000),
+    ('locals', locals_, 800),
     ('members', members, 3000),
     ('tags', tags, 5000),
     ('labels', labels, 3000),
     ('macros', macros, 5000),
-    ('candidates', candidates, 3000),
+    ('candidates', candidates, 800),
     ('cases', cases, 3000),
 ]
 
