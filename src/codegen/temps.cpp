@@ -176,7 +176,8 @@ void save_temps_for_call() {
     // take: nothing is pushed, and the five records are only charged to the pool,
     // together when they fit its current block, else one after another.
     constexpr int16_t count = addr_temp_count + data_temp_count;
-    if (addr_temp_depth + 1 <= addr_window_top && data_temp_depth + 2 <= data_window_top) {
+    if (addr_temp_depth + (addr_temp_count - 1) <= addr_window_top &&
+        data_temp_depth + (data_temp_count - 1) <= data_window_top) {
         if (pool_take(count * pool_charge<operand>, count * pool_room<operand>) != nullptr) return;
         for (int16_t k = 0; k < count; ++k)
             pool_space<operand>();

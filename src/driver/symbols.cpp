@@ -193,8 +193,8 @@ bool refuse_duplicate(const symbol* s) {
     return false;
 }
 
-// Appends a symbol whose name the list does not hold yet.
-inline void append_symbol(symbol* s, symbol_list& list) {
+// Links a symbol at the end of the list and counts it; its index is the caller's.
+inline void link_at_tail(symbol* s, symbol_list& list) {
     s->next = nullptr;
     if (list.head == nullptr) {
         list.head = s;
@@ -205,6 +205,11 @@ inline void append_symbol(symbol* s, symbol_list& list) {
     }
     list.tail = s;
     ++list.count;
+}
+
+// Appends a symbol whose name the list does not hold yet.
+inline void append_symbol(symbol* s, symbol_list& list) {
+    link_at_tail(s, list);
     if (list.index != nullptr && list.count * 2 <= list.index->capacity) {
         index_symbol(list.index, s);
     } else if (list.count > linear_search_limit) {
@@ -236,10 +241,7 @@ bool add_hashed_symbol(symbol* s, symbol_list& list) {
     const uint32_t hash = slot_hash(s->hash);
     const uint32_t i = index_slot(index, s->name, hash);
     if (index->hashes[i] != 0) return refuse_duplicate(s);
-    s->next = nullptr;
-    list.tail->next = s;
-    list.tail = s;
-    ++list.count;
+    link_at_tail(s, list);
     if (list.count * 2 <= index->capacity) {
         index->hashes[i] = hash;
         index->slots[i] = s;

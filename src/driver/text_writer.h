@@ -57,7 +57,9 @@ inline void put_char(text_writer& out, char c) {
 // The cursor, or the start of the emptied buffer, with room for `count` characters
 // (at most the buffer's size) after it.
 inline char* room_at(text_writer& out, char* at, size_t count) {
-    if (static_cast<size_t>(out.buffer + sizeof out.buffer - at) >= count) return at;
+    // One comparison with the last place that leaves the room: for a constant count
+    // that place is a constant too.
+    if (at <= out.buffer + sizeof out.buffer - count) return at;
     out.used = static_cast<size_t>(at - out.buffer);
     flush_writer(out);
     return out.buffer;

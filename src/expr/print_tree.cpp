@@ -103,9 +103,11 @@ void append_expr(std::string& out, const expr_node* node) {
         case node_label_addr:
             out += "L%" + std::to_string(node->value);
             return;
-        case node_name_addr:
-            out += node_name(node) != nullptr ? node_name(node) : "?";
+        case node_name_addr: {
+            const char* name = node_name(node);
+            out += name != nullptr ? name : "?";
             return;
+        }
         case node_auto_addr:
             out += "auto(" + std::to_string(node->value) + ")";
             return;

@@ -324,6 +324,12 @@ inline bool resume_in_text(const char* p) {
     current_token = tok_real_const;
 }
 
+// Whether a byte after the digits of a decimal number makes it a real constant:
+// its point or the "e" or "E" of its exponent.
+constexpr bool begins_real_part(int c) {
+    return c == '.' || c == 'e' || c == 'E';
+}
+
 // The rest of a real constant: its integer part is in int_value, and current_char
 // is the point or the "e" or "E" after it.
 [[gnu::noinline]] void scan_real_constant() {
@@ -360,7 +366,7 @@ inline bool resume_in_text(const char* p) {
     line_cursor = p;
     current_char = c;
     current_token = tok_int_const;
-    if (base == 10 && (c == '.' || c == 'e' || c == 'E')) scan_real_constant();
+    if (base == 10 && begins_real_part(c)) scan_real_constant();
 }
 
 // Copies the name characters of the text being read, from p on, to token_name,
@@ -479,13 +485,11 @@ bool is_plain_string_byte(unsigned char c) {
     return (byte_classes(c) & class_string_stop) == 0;
 }
 
-// The bytes of a block that may end a run of plain string characters, marked: a
-// quote, an escape and every control character, the newline and the zero that
-// ends the text being read among them. The other control characters are plain:
-// the scanner takes them one at a time.
+// The bytes of a block that end a run of plain string characters, marked: those of
+// class_string_stop, as is_plain_string_byte tells them one at a time.
 uint32_t string_stop_marks(text_block block) {
-    return block_bytes_below_marks(block, ' ') | block_byte_marks(block, '"') |
-           block_byte_marks(block, '\\');
+    return block_byte_marks(block, '\0') | block_byte_marks(block, '\n') |
+           block_byte_marks(block, '"') | block_byte_marks(block, '\\');
 }
 
 // Whether the text at `at` lies in line_buffer, where it can be looked through a
@@ -516,7 +520,7 @@ size_t plain_run_length(const char* run, size_t room) {
 }
 
 // The common string constant, which lies in line_buffer with its closing quote,
-// holds no escape or control character and is shorter than the blocks of
+// holds no escape or line end and is shorter than the blocks of
 // string_text: read at once, its blocks copied to string_text while its closing
 // quote is looked for. The cursor is after the opening quote. False for any
 // other, with nothing consumed (string_text may have been written).
@@ -766,7 +770,7 @@ constexpr int16_t no_token = -1;
         return macro_table.head == nullptr || !expand_macros || !replace_macro_name();
     }
     const int16_t single = lookahead_entry(single_tokens, c);
-    if (single != 0) {
+    if (single != tok_ident) {
         if (resume_in_text(p)) {
             current_token = single;
         } else {
@@ -786,7 +790,7 @@ constexpr int16_t no_token = -1;
                 ++end;
             }
             const auto after = static_cast<unsigned char>(*end);
-            if (after != '\0' && after != '.' && after != 'e' && after != 'E') {
+            if (after != '\0' && !begins_real_part(after)) {
                 line_cursor = end + 1;
                 current_char = after;
                 int_value = value;
@@ -880,11 +884,7 @@ constexpr int16_t no_token = -1;
     }
 }
 
-}  // namespace
-
 // The public tests of a character take any value; only -1 to 255 is in a class.
-namespace {
-
 bool in_class(int16_t c, uint8_t classes) {
     return c >= -1 && c <= 255 && (classes_of(c) & classes) != 0;
 }

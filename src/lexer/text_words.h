@@ -47,15 +47,6 @@ inline uint32_t byte_marks_one_by_one(const char* from, char c) {
     return marks;
 }
 
-// The bytes of the sixteen from `from` on that are below `limit`, taken as unsigned
-// bytes, marked one by one.
-inline uint32_t bytes_below_marks_one_by_one(const char* from, unsigned char limit) {
-    uint32_t marks = 0;
-    for (size_t i = 0; i < text_block_size; ++i)
-        marks |= static_cast<uint32_t>(static_cast<unsigned char>(from[i]) < limit) << i;
-    return marks;
-}
-
 #if defined(__SSE2__)
 
 using text_block = __m128i;
@@ -71,14 +62,6 @@ inline void store_text_block(char* to, text_block block) {
 // The bytes of a block that are the character c, marked.
 inline uint32_t block_byte_marks(text_block block, char c) {
     return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(c))));
-}
-
-// The bytes of a block that are below `limit` (1 to 255), marked: a byte is below
-// it when it is its own minimum with limit - 1.
-inline uint32_t block_bytes_below_marks(text_block block, unsigned char limit) {
-    const __m128i highest = _mm_set1_epi8(static_cast<char>(limit - 1));
-    return static_cast<uint32_t>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(block, highest), block)));
 }
 
 #else
@@ -99,10 +82,6 @@ inline void store_text_block(char* to, const text_block& block) {
 
 inline uint32_t block_byte_marks(const text_block& block, char c) {
     return byte_marks_one_by_one(block.bytes, c);
-}
-
-inline uint32_t block_bytes_below_marks(const text_block& block, unsigned char limit) {
-    return bytes_below_marks_one_by_one(block.bytes, limit);
 }
 
 #endif

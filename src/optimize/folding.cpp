@@ -90,10 +90,10 @@ void fold_operand(expr_node*& link) {
 // Folds the operands of a node that hoisting does not look into (a comparison, the
 // choice, a postfix step, a shift assignment): the constants left there are not
 // noted, as hoisting would find nothing to gather in them.
-void fold_unhoisted(expr_node*& left, expr_node** right) {
+void fold_unhoisted(expr_node* node) {
     const bool seen = constant_seen;
-    fold_operand(left);
-    if (right != nullptr) fold_operand(*right);
+    fold_operand(node->left);
+    fold_operand(node->right);
     constant_seen = seen;
 }
 
@@ -572,7 +572,7 @@ void fold_constants(expr_node*& link) {
             break;
         case node_post_inc:
         case node_post_dec:
-            fold_unhoisted(node->left, nullptr);
+            fold_unhoisted(node);
             break;
         case node_seq:
         case node_call:
@@ -588,7 +588,7 @@ void fold_constants(expr_node*& link) {
         case node_le:
         case node_gt:
         case node_ge:
-            fold_unhoisted(node->left, &node->right);
+            fold_unhoisted(node);
             break;
         case node_add:
         case node_sub:
@@ -629,7 +629,7 @@ void fold_constants(expr_node*& link) {
             break;
         default:
             if (node->kind == node_shl_assign || node->kind == node_shr_assign) {
-                fold_unhoisted(node->left, &node->right);
+                fold_unhoisted(node);
             } else if (is_assignment_kind(node->kind)) {
                 fold_operand(node->left);
                 fold_operand(node->right);

@@ -285,11 +285,15 @@ inline int32_t leaf_number(const expr_node* node) {
     return sign_extend16(low16(node->value));
 }
 
+// A leaf constant's text from its number, after "L%" when it is a label's.
+inline char* put_leaf(char* at, bool label, int32_t number) {
+    if (label) at = put_literal(at, "L%");
+    return put_number(at, number);
+}
+
 // A leaf constant: a number or frame offset, or a label.
 inline char* put_leaf_constant(char* at, const expr_node* node) {
-    const int32_t number = leaf_number(node);
-    if (node->kind == node_label_addr) at = put_literal(at, "L%");
-    return put_number(at, number);
+    return put_leaf(at, node->kind == node_label_addr, leaf_number(node));
 }
 
 // See write_constant. A leaf (a number, a frame offset, a label) is written in the
@@ -398,8 +402,7 @@ inline char* put_instruction_operand(char* at, const operand* op) {
         const bool label = value->kind == node_label_addr;
         const int32_t number = leaf_number(value);
         if (mode == mode_immediate) *at++ = '&';
-        if (label) at = put_literal(at, "L%");
-        at = put_number(at, number);
+        at = put_leaf(at, label, number);
         if (mode == mode_displacement) at = put_literal(put_register(at, "(%a", reg), ")");
         return at;
     }
@@ -508,11 +511,9 @@ void write_instruction_list(const instruction* head) {
 }
 
 void write_instructions(const instruction* first, const instruction* stop) {
-    // Room is made when the cursor passes `limit`: one comparison per line.
-    const char* const limit = asm_file.buffer + sizeof asm_file.buffer - line_room;
     char* at = begin_line();
     for (const instruction* entry = first; entry != stop; entry = entry->next) {
-        if (at > limit) at = room_for(at, line_room);
+        at = room_for(at, line_room);
         // The usual instruction lines first; labels and faults have no entry in
         // opcode_texts.
         if (const opcode_text* start = opcode_text_of(entry->opcode, entry->length))

@@ -192,8 +192,7 @@ instruction* emit_label(int32_t label) {
     return link_at_end(entry);
 }
 
-// Links the entry at the end of the list. An empty list (head none) starts afresh,
-// whatever the tail still holds from the previous function.
+// Links the entry at the end of the list. An empty list (head none) starts afresh.
 void append_instruction(instruction* entry) {
     entry->next = nullptr;
     if (instruction_list.head == nullptr) {

@@ -152,13 +152,13 @@ const std::string across_pieces = name120 + " \"0123456789abcdefghij\"\n";
 const std::string across_pieces_tokens = "id:" + std::string(19, 'n') + " \"0123456789abcdefghij\"";
 
 const scan_case string_cases[] = {
-    {"PlainLengthsAroundTheWords", plain_lengths.c_str(), plain_lengths_tokens.c_str(), ""},
+    {"PlainLengthsAroundTheLastBlock", plain_lengths.c_str(), plain_lengths_tokens.c_str(), ""},
     {"AcrossTwoPiecesOfALine", across_pieces.c_str(), across_pieces_tokens.c_str(), ""},
     // A control character other than the newline stands for itself.
     {"TabAmongPlainCharacters", "\"ab\tcd\001e\"\n", "\"ab\\x09cd\\x01e\"", ""},
     // The closing quote is the last character of the input.
     {"ClosedAtTheEndOfInput", "\"ab\"", "\"ab\"", ""},
-    // Escapes and quotes a word or more into the plain characters.
+    // Escapes and quotes a block or more into the plain characters.
     {"EscapeAmongPlainCharacters", "\"0123456789abcdefghij\\nk\"\n",
      "\"0123456789abcdefghij\\x0ak\"", ""},
     {"EscapedQuoteAmongPlainCharacters", "\"01234567\\\"x\" \"012345678\"\n",
@@ -319,31 +319,25 @@ TEST(Scanner, CharacterClasses) {
     }
 }
 
-// The block searches (sixteen bytes compared at once where the processor can) mark
+// The block search (sixteen bytes compared at once where the processor can) marks
 // the same bytes as a search byte by byte, for every byte value at every place of
-// a block: bytes above 127 are the ones a signed comparison would get wrong.
+// a block.
 TEST(TextBlocks, MarksMatchTheByteByByteSearch) {
     // Slid over this text, the block meets every byte value at each of its places.
     char text[256 + text_block_size];
     for (size_t i = 0; i < sizeof text; ++i)
         text[i] = static_cast<char>(i * 7 + 3);
     const char sought[] = {'\n', '"', '\\', '\0', '\x80', '\xff', '\x7f'};
-    const unsigned char limits[] = {1, 32, 127, 128, 129, 255};
     for (size_t from = 0; from + text_block_size <= sizeof text; ++from) {
         const text_block block = load_text_block(text + from);
         for (char c : sought)
             ASSERT_EQ(block_byte_marks(block, c), byte_marks_one_by_one(text + from, c))
                 << "from " << from << " byte " << static_cast<int>(c);
-        for (unsigned char limit : limits)
-            ASSERT_EQ(block_bytes_below_marks(block, limit),
-                      bytes_below_marks_one_by_one(text + from, limit))
-                << "from " << from << " limit " << static_cast<int>(limit);
     }
     // The byte-by-byte search itself, on a block worked out by hand.
     const char hand[text_block_size + 1] = "a\nb\n\x01 \x80\xff\\\"zzzzzz";
     EXPECT_EQ(byte_marks_one_by_one(hand, '\n'), 0b1010u);
-    EXPECT_EQ(bytes_below_marks_one_by_one(hand, 32), 0b11010u);
-    EXPECT_EQ(bytes_below_marks_one_by_one(hand, 128), 0xff3fu);  // all but \x80 and \xff
+    EXPECT_EQ(byte_marks_one_by_one(hand, '\xff'), 0b10000000u);
 }
 
 }  // namespace
