@@ -434,18 +434,12 @@ type_desc* load_value(expr_node*& address, type_desc* type) {
     return loaded_type(load, type);
 }
 
+// The primaries other than a name or a number, which parse_unary reads itself
+// before it comes here: a string constant, a cast or a parenthesized expression.
 type_desc* parse_primary(expr_node*& result) {
     expr_node* tree = nullptr;
     type_desc* type = nullptr;
     switch (current_token) {
-        case tok_ident:
-            type = parse_name(tree);
-            if (type != nullptr) next_token();
-            break;
-        case tok_int_const:
-            type = parse_number(tree);
-            next_token();
-            break;
         case tok_string_const:
             tree = new_value_node(node_label_addr, new_literal(string_text));
             type = &string_type;
