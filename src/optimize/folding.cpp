@@ -528,11 +528,13 @@ void set_gathered_value(expr_node* constant, int64_t total, bool wide) {
 // Hoisting on a constant by itself (a root, or the operand of a node that no term
 // passes through): it is its own constant term. Gathered, it would become the sum
 // of a new constant of its value and itself emptied to 0, which the second folding
-// turns back into a constant of that value; the sum is made (its two nodes are
-// taken from the pool all the same) and made that constant here at once, so that
-// the tree needs no second folding for it. A constant whose value is 0 has nothing to gather.
-void gather_lone_constant(expr_node*& link) {
-    expr_node* node = link;
+// turns back into a constant of that value. The constant is made that value here at
+// once, so that the tree needs no second folding for it, and it stays where it is:
+// the two nodes of the sum are charged to the pool all the same, one after the
+// other, but need no storage, as nothing would be left to refer to them (a long
+// function has thousands of such constants). A constant whose value is 0 has
+// nothing to gather.
+void gather_lone_constant(expr_node* node) {
     const int32_t value = constant_value(node);
     if (value == 0) {
         // Bits of a constant of the source beyond its 16 are emptied as well.
@@ -540,11 +542,9 @@ void gather_lone_constant(expr_node*& link) {
         set_constant_value(node, 0);
         return;
     }
-    set_constant_value(node, 0);
-    expr_node* constant =
-        node->wide != 0 ? new_offset_node(value) : new_value_node(node_const, value);
-    link = new_node(node_add, constant, node);
-    make_constant(link, value, node->wide != 0);
+    charge_selected_pool(pool_charge<expr_node>);  // the new constant
+    charge_selected_pool(pool_charge<expr_node>);  // the sum
+    make_constant(node, value, node->wide != 0);
 }
 
 }  // namespace
@@ -649,7 +649,7 @@ void hoist_constant_terms(expr_node*& link) {
     // node is 0, so nothing is gathered at its top and only its operands are hoisted,
     // as extract_constant_term would hoist them.
     if (hoist_below_boundary(node)) return;
-    if (node->kind == node_const) return gather_lone_constant(link);
+    if (node->kind == node_const) return gather_lone_constant(node);
     if (node->kind == node_add || node->kind == node_sub) {
         const bool adding = node->kind == node_add;
         expr_node* left = node->left;

@@ -214,6 +214,39 @@ TEST_F(FoldingTest, HoistingLeavesZerosBehind) {
     }
 }
 
+// A constant by itself stays where it is, but the two nodes of the sum it would have
+// become are charged all the same, one after the other: the new constant first, then
+// the sum. `room` is what is left in the pool's current block before hoisting.
+TEST_F(FoldingTest, HoistingALoneConstantChargesTheSumItWouldBe) {
+    const struct {
+        const char* input;
+        int32_t room;
+        int32_t new_blocks;
+        int32_t left;
+    } cases[] = {
+        {"and(load_long(x),6)", 100, 0, 88},
+        {"7", 12, 0, 0},
+        // The constant takes the last 6 bytes, the sum starts a new block.
+        {"shr(load_long(x),2)", 6, 1, 2042},
+        // Neither fits: both go to the new block.
+        {"and(load_long(x),bytes(70000))", 4, 1, 2036},
+        // Nothing to gather, nothing charged.
+        {"and(load_long(x),0)", 100, 0, 100},
+    };
+    for (const auto& c : cases) {
+        expr_node* root = tree(c.input);
+        const std::string before = format_expr(root);
+        pool_alloc(pool_block_size);
+        pool_alloc(static_cast<int16_t>(pool_block_size - c.room));
+        ASSERT_EQ(global_pool.free_bytes, c.room);
+        const int32_t blocks = global_pool.blocks;
+        hoist_constant_terms(root);
+        EXPECT_EQ(format_expr(root), before) << c.input;
+        EXPECT_EQ(global_pool.blocks - blocks, c.new_blocks) << c.input;
+        EXPECT_EQ(global_pool.free_bytes, c.left) << c.input;
+    }
+}
+
 // extract_constant_term returns the sum of the additive constants and leaves the
 // rest: the node equals the returned constant plus what is left.
 TEST_F(FoldingTest, ExtractConstantTermTable) {
