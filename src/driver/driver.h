@@ -126,6 +126,12 @@ std::string output_file_name(std::string_view path, std::string_view suffix);
 // pointers); that is what a record costs in the pool, so the release reports on the
 // console are the same on every host. The real storage of the records lives in an
 // arena that belongs to the same pool and is released with it.
+//
+// All that real storage (the chunks of both pools and of the storage arenas) comes
+// from one range of address space reserved once for the run below
+// pool_record_span, so that a record can be named by a 32-bit number: its address
+// in units of pool_record_alignment (see node_link in expr/expr.h). Running out of
+// the range is running out of memory, as when the system refuses a chunk.
 
 constexpr int16_t pool_block_size = 2048;
 
@@ -144,6 +150,11 @@ void* pool_reserve_record(int16_t charged, size_t real);
 
 // Records hold pointers and 32-bit numbers; storage is aligned for them.
 constexpr size_t pool_record_alignment = 8;
+
+// The addresses that 32-bit record numbers reach, which the range of pool storage
+// lies below: the number of a record is its address divided by
+// pool_record_alignment, and a null pointer's number is 0.
+constexpr uintptr_t pool_record_span = uintptr_t{1} << 35;
 
 struct arena_chunk;
 

@@ -6,7 +6,6 @@
 #include "driver/driver.h"
 
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 
 #include <sys/mman.h>
@@ -46,34 +45,127 @@ constexpr size_t arena_chunk_size = 64 * 1024;
 constexpr size_t large_chunk_size = size_t{2} << 20;
 constexpr size_t large_pool_bytes = size_t{1} << 20;
 
-// Large chunks a released local pool gave back, newest first. They are kept for the
-// next large function instead of going back to the system: freeing one unmaps it,
-// and taking a fresh one later costs the kernel a fault and a cleared large page
-// again. The memory held is what the largest function needed, which the run had
-// to have at that point anyway.
+// Chunks that were freed, kept for reuse: the large chunks a released local pool
+// gave back (newest first), and the small ones of the pools and the storage arenas.
+// They stay mapped for the next function instead of going back to the system:
+// taking a fresh one later costs the kernel a fault and a cleared page again, and
+// the range they come from is not given back piecemeal. The memory held is what
+// the largest function needed, which the run had to have at that point anyway.
 arena_chunk* spare_large_chunks = nullptr;
+arena_chunk* spare_small_chunks = nullptr;
 
 bool is_large_chunk(const arena_chunk* chunk) {
     return chunk->capacity == large_chunk_size - sizeof(arena_chunk);
 }
 
+// The range of address space that all chunks come from. It is reserved without
+// access and without backing when the first chunk is needed; the part below
+// range_usable has been made readable and writable, and range_top is where the
+// next fresh chunk begins. It has to lie below pool_record_span, which 32-bit
+// record numbers reach: the largest range that fits there is asked for first, at
+// the places in turn, and where the system does not grant so much (a limit on the
+// process's virtual memory, a checking tool's own use of the low addresses),
+// smaller ones, down to range_least_bytes. A range the system puts elsewhere than
+// asked is taken if it still lies below pool_record_span.
+constexpr uintptr_t range_places[] = {uintptr_t{4} << 30, uintptr_t{1} << 30, uintptr_t{256} << 20};
+constexpr size_t range_most_bytes = pool_record_span - range_places[0];
+constexpr size_t range_least_bytes = size_t{16} << 20;
+// The part made usable at a time when a chunk needs more: a few chunks' worth, so
+// that not every small chunk costs a call to the system. Pages are still only
+// backed when they are first touched.
+constexpr uintptr_t range_usable_step = uintptr_t{256} << 10;
+constexpr uintptr_t range_page = 4096;
+bool range_reserved = false;
+uintptr_t range_top = 0;
+uintptr_t range_usable = 0;
+uintptr_t range_end = 0;
+
+constexpr uintptr_t round_up(uintptr_t value, uintptr_t alignment) {
+    return (value + alignment - 1) & ~(alignment - 1);
+}
+
+#ifndef MAP_FIXED_NOREPLACE
+#define MAP_FIXED_NOREPLACE 0
+#endif
+
+void reserve_range() {
+    range_reserved = true;
+    for (size_t bytes = range_most_bytes; bytes >= range_least_bytes; bytes /= 2) {
+        for (const uintptr_t place : range_places) {
+            if (pool_record_span - place < bytes) continue;
+            void* space = mmap(reinterpret_cast<void*>(place), bytes, PROT_NONE,
+                               MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED_NOREPLACE, -1, 0);
+            if (space == MAP_FAILED) continue;
+            const auto start = reinterpret_cast<uintptr_t>(space);
+            if (start == 0 || start > pool_record_span - bytes) {
+                munmap(space, bytes);
+                continue;
+            }
+            range_top = start;
+            range_usable = start;
+            range_end = start + bytes;
+            return;
+        }
+    }
+}
+
+// `bytes` of fresh storage from the range at the given alignment; null when the
+// range is used up or the system refuses to back it.
+void* fresh_chunk_space(size_t bytes, uintptr_t alignment) {
+    if (!range_reserved) reserve_range();
+    const uintptr_t start = round_up(range_top, alignment);
+    if (start > range_end || range_end - start < bytes) return nullptr;
+    const uintptr_t end = start + bytes;
+    if (end > range_usable) {
+        // Whatever lies below start is never handed out again.
+        const uintptr_t from = start > range_usable ? start & ~(range_page - 1) : range_usable;
+        uintptr_t to = round_up(end, range_usable_step);
+        if (to > range_end) to = range_end;
+        if (mprotect(reinterpret_cast<void*>(from), to - from, PROT_READ | PROT_WRITE) != 0)
+            return nullptr;
+        range_usable = to;
+    }
+    range_top = end;
+    return reinterpret_cast<void*>(start);
+}
+
+// A chunk with room for at least `capacity` bytes, a large one if `large`; the
+// room it has is stored back into `capacity`. Null when there is no memory left.
+// Every chunk of the pools and the storage arenas is taken here.
+arena_chunk* take_chunk(size_t& capacity, bool large) {
+    if (large) {
+        capacity = large_chunk_size - sizeof(arena_chunk);
+        if (arena_chunk* spare = spare_large_chunks) {
+            spare_large_chunks = spare->link;
+            return spare;
+        }
+        void* space = fresh_chunk_space(large_chunk_size, large_chunk_size);
+#ifdef MADV_HUGEPAGE
+        // Only advice: where large pages are not to be had, small ones are mapped.
+        if (space != nullptr) madvise(space, large_chunk_size, MADV_HUGEPAGE);
+#endif
+        return static_cast<arena_chunk*>(space);
+    }
+    // The first spare that is big enough; nearly all chunks have the same size, so
+    // the first one nearly always is.
+    for (arena_chunk** place = &spare_small_chunks; *place != nullptr; place = &(*place)->link) {
+        arena_chunk* spare = *place;
+        if (spare->capacity >= capacity) {
+            *place = spare->link;
+            capacity = spare->capacity;
+            return spare;
+        }
+    }
+    capacity = round_up(capacity, alignof(arena_chunk));
+    return static_cast<arena_chunk*>(fresh_chunk_space(sizeof(arena_chunk) + capacity, alignof(arena_chunk)));
+}
+
 // Storage for a chunk of the pool with room for at least `capacity` bytes; the
 // room it has is stored back into `capacity`.
 arena_chunk* allocate_chunk(const memory_pool& p, size_t& capacity) {
-    if (&p != &local_pool || p.chunk_bytes < large_pool_bytes ||
-        capacity > large_chunk_size - sizeof(arena_chunk))
-        return static_cast<arena_chunk*>(std::malloc(sizeof(arena_chunk) + capacity));
-    capacity = large_chunk_size - sizeof(arena_chunk);
-    if (arena_chunk* spare = spare_large_chunks) {
-        spare_large_chunks = spare->link;
-        return spare;
-    }
-    void* space = std::aligned_alloc(large_chunk_size, large_chunk_size);
-#ifdef MADV_HUGEPAGE
-    // Only advice: where large pages are not to be had, small ones are mapped.
-    if (space != nullptr) madvise(space, large_chunk_size, MADV_HUGEPAGE);
-#endif
-    return static_cast<arena_chunk*>(space);
+    const bool large = &p == &local_pool && p.chunk_bytes >= large_pool_bytes &&
+                       capacity <= large_chunk_size - sizeof(arena_chunk);
+    return take_chunk(capacity, large);
 }
 
 [[noreturn]] void out_of_memory(const memory_pool& p) {
@@ -119,12 +211,9 @@ void* arena_alloc(memory_pool& p, size_t real) {
 arena_chunk* free_chunks(arena_chunk* chunks, bool keep_oldest_chunk) {
     while (chunks != nullptr && !(keep_oldest_chunk && chunks->link == nullptr)) {
         arena_chunk* link = chunks->link;
-        if (is_large_chunk(chunks)) {
-            chunks->link = spare_large_chunks;
-            spare_large_chunks = chunks;
-        } else {
-            std::free(chunks);
-        }
+        arena_chunk*& spares = is_large_chunk(chunks) ? spare_large_chunks : spare_small_chunks;
+        chunks->link = spares;
+        spares = chunks;
         chunks = link;
     }
     return chunks;
@@ -237,8 +326,8 @@ void* local_pool_storage(size_t real) {
 }
 
 void* arena_storage_in_new_chunk(storage_arena& arena, size_t real) {
-    const size_t capacity = real > arena_chunk_size ? real : arena_chunk_size;
-    auto* chunk = static_cast<arena_chunk*>(std::malloc(sizeof(arena_chunk) + capacity));
+    size_t capacity = real > arena_chunk_size ? real : arena_chunk_size;
+    arena_chunk* chunk = take_chunk(capacity, false);
     if (chunk == nullptr) out_of_memory(local_pool);
     chunk->link = arena.chunks;
     chunk->capacity = capacity;

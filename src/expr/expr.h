@@ -1,7 +1,9 @@
 // Expressions: the untyped expression tree, the expression parser that resolves all
 // type questions into node kinds, and the pool of string literals.
 #pragma once
+#include <cassert>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -80,21 +82,46 @@ enum node_kind : int16_t {
 // a leaf), up to max_node_height; the parser keeps every tree it hands on within
 // max_expression_height, so that the routines that walk trees recursively need a
 // bounded stack.
-// The pointers come first and the small fields share one word, and a name is a
-// 32-bit index rather than a pointer, so that a node takes 24 bytes: a function of
-// many statements holds hundreds of thousands of nodes until its code is written,
-// and every byte of them is a byte the memory and the processor's caches have to
-// carry.
+// The operands are node_links, 32-bit record numbers rather than pointers, and the
+// small fields share one word, and a name is a 32-bit index rather than a pointer,
+// so that a node takes 16 bytes: a function of many statements holds hundreds of
+// thousands of nodes until its code is written, and every byte of them is a byte
+// the memory and the processor's caches have to carry.
+struct expr_node;
+
+// A link to a node: the number of its record (see pool_record_span), 0 for none.
+// Every node that a link names lives in a pool. A link reads and is assigned like an
+// expr_node*; a routine that replaces a link in place takes a node_link&.
+struct node_link {
+    uint32_t record;
+
+    node_link() = default;
+    constexpr node_link(std::nullptr_t) : record(0) {}
+    node_link(const expr_node* node) : record(number_of(node)) {}
+
+    // The pointer and the number convert by a shift, null to 0 and back.
+    operator expr_node*() const {
+        return reinterpret_cast<expr_node*>(uintptr_t{record} * pool_record_alignment);
+    }
+    expr_node* operator->() const { return *this; }
+
+    static uint32_t number_of(const expr_node* node) {
+        const auto at = reinterpret_cast<uintptr_t>(node);
+        assert(at < pool_record_span && at % pool_record_alignment == 0);
+        return static_cast<uint32_t>(at / pool_record_alignment);
+    }
+};
+
 struct expr_node {
-    expr_node* left;
-    expr_node* right;
+    node_link left;
+    node_link right;
     int32_t value;
     int16_t kind;
     uint16_t height : 15;
     uint16_t wide : 1;  // a node_const that counts bytes in 32 bits (see above)
     static constexpr int16_t design_size = 6;
 };
-static_assert(sizeof(expr_node) == 24);
+static_assert(sizeof(expr_node) == 16);
 
 constexpr int32_t max_expression_height = 2000;
 // The largest height a node records; a taller tree records this, which is still

@@ -80,7 +80,7 @@ bool is_leaf_noted(const expr_node* node) {
 // Leaves hold nothing to fold, and half the operands are leaves: they are passed
 // over here without a call. So are loads from a leaf, the variables, which are
 // most of the rest.
-void fold_operand(expr_node*& link) {
+void fold_operand(node_link& link) {
     const expr_node* node = link;
     if (node == nullptr || is_leaf_noted(node)) return;
     if (is_load(node) && node->left != nullptr && is_leaf_noted(node->left)) return;
@@ -205,7 +205,7 @@ void fold_wide_pair(expr_node* node) {
 }
 
 // x + 0, x - 0, 0 + x become x; 0 - x becomes -x.
-void fold_additive(expr_node*& link) {
+void fold_additive(node_link& link) {
     expr_node* node = link;
     fold_operand(node->left);
     fold_operand(node->right);
@@ -233,7 +233,7 @@ void fold_additive(expr_node*& link) {
 // A constant factor that stays (as the factor or as the count of the shift it
 // becomes) is not noted: hoisting takes it as a factor and never changes it. The
 // constants of the other operand are noted as they are folded.
-[[gnu::noinline]] void fold_product(expr_node*& link) {
+[[gnu::noinline]] void fold_product(node_link& link) {
     expr_node* node = link;
     const bool seen = constant_seen;
     constant_seen = false;
@@ -283,7 +283,7 @@ void fold_additive(expr_node*& link) {
 }
 
 // 0 / x becomes 0, x / 1 becomes x, x / 2^k becomes an arithmetic shift.
-[[gnu::noinline]] void fold_quotient(expr_node*& link) {
+[[gnu::noinline]] void fold_quotient(node_link& link) {
     expr_node* node = link;
     fold_operand(node->left);
     fold_operand(node->right);
@@ -549,7 +549,7 @@ void gather_lone_constant(expr_node* node) {
 
 }  // namespace
 
-void fold_expression(expr_node*& link) {
+void fold_expression(node_link& link) {
     constant_seen = false;
     fold_constants(link);
     if (!constant_seen) return;
@@ -559,7 +559,7 @@ void fold_expression(expr_node*& link) {
     if (hoisting_changed) fold_constants(link);
 }
 
-void fold_constants(expr_node*& link) {
+void fold_constants(node_link& link) {
     expr_node* node = link;
     if (node == nullptr) return;
     switch (node->kind) {
@@ -642,7 +642,7 @@ void fold_constants(expr_node*& link) {
     }
 }
 
-void hoist_constant_terms(expr_node*& link) {
+void hoist_constant_terms(node_link& link) {
     expr_node* node = link;
     if (node == nullptr || holds_no_term(node)) return;
     // Most roots are assignments, calls or comparisons: the constant term of such a

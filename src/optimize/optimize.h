@@ -9,9 +9,9 @@
 // An expression is handed over as a link: the place that holds the pointer to its
 // root, so that a node can be replaced by one of its operands or by a new node.
 
-void fold_expression(expr_node*& link);
-void fold_constants(expr_node*& link);
-void hoist_constant_terms(expr_node*& link);
+void fold_expression(node_link& link);
+void fold_constants(node_link& link);
+void hoist_constant_terms(node_link& link);
 int16_t extract_constant_term(expr_node* node);
 int16_t exact_log2(int16_t value);
 int16_t low_bit_mask(int16_t bits);

@@ -556,7 +556,7 @@ void count_both(expr_node* node, int16_t left_flag, int16_t right_flag) {
 // An expression of the statement, the field its mark in constant_free names. A tree
 // the parser made no constant for is left as it is by folding, which only rewrites
 // around constants, and is counted at once.
-void fold_and_count(expr_node*& link, const stmt_node* statement, uint8_t mark) {
+void fold_and_count(node_link& link, const stmt_node* statement, uint8_t mark) {
     if ((statement->constant_free & mark) == 0) fold_expression(link);
     count_operand(link, 0);
 }

@@ -69,9 +69,11 @@ void optional_semicolon() {
 
 // Reads an expression into one of the statement's fields; the mark goes into its
 // constant_free when the parser made no constant for the tree.
-type_desc* parse_statement_expression(stmt_node* statement, expr_node*& field, uint8_t mark) {
+type_desc* parse_statement_expression(stmt_node* statement, node_link& field, uint8_t mark) {
     const uint32_t constants_before = constant_nodes_made;
-    type_desc* type = parse_expression(field);
+    expr_node* tree = field;
+    type_desc* type = parse_expression(tree);
+    field = tree;
     if (constant_nodes_made == constants_before) statement->constant_free |= mark;
     return type;
 }

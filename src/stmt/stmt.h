@@ -37,15 +37,15 @@ enum stmt_kind : int16_t {
 //   stmt_return   expr (null if none)
 // `constant_free` marks the expressions (expr, init, step) that the parser read
 // without making a constant node: folding passes them over.
-// The pointers come first and the small fields after them, which saves the padding
-// after `kind` (56 bytes a statement rather than 64).
+// The pointers come first, the trees are node_links, and the small fields come
+// after them, which saves the padding after `kind` (48 bytes a statement).
 struct stmt_node {
     stmt_node* next;
-    expr_node* expr;
     stmt_node* body;
     stmt_node* alt;
-    expr_node* init;
-    expr_node* step;
+    node_link expr;
+    node_link init;
+    node_link step;
     int16_t kind;
     uint8_t is_default;
     uint8_t constant_free;  // constant_free_expr, constant_free_init, constant_free_step
@@ -53,7 +53,7 @@ struct stmt_node {
     static constexpr int16_t design_size = 12;
 };
 
-static_assert(sizeof(stmt_node) == 56);
+static_assert(sizeof(stmt_node) == 48);
 
 // The marks of constant_free.
 constexpr uint8_t constant_free_expr = 1;

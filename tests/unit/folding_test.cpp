@@ -107,7 +107,7 @@ TEST_F(FoldingTest, FoldExpressionTable) {
         {"post_inc(load_long(add(x,mul(2,2))),1)", "post_inc(load_long(add(x,4)),1)"},
     };
     for (const fold_case& c : cases) {
-        expr_node* root = tree(c.input);
+        node_link root = tree(c.input);
         fold_expression(root);
         EXPECT_EQ(format_expr(root), c.folded) << "input " << c.input;
     }
@@ -124,7 +124,7 @@ TEST_F(FoldingTest, TermsThatDoNotFitSixteenBitsStayInPlace) {
          "load_long(add(mul(4000,add(load_long(auto(-4)),10)),auto(-8)))"},
     };
     for (const fold_case& c : cases) {
-        expr_node* root = tree(c.input);
+        node_link root = tree(c.input);
         fold_expression(root);
         EXPECT_EQ(format_expr(root), c.folded) << "input " << c.input;
     }
@@ -160,16 +160,16 @@ TEST_F(FoldingTest, ByteCountsFoldInThirtyTwoBits) {
         {"add(bytes(65536),load_long(x))", "add(65536,load_long(x))"},
     };
     for (const fold_case& c : cases) {
-        expr_node* root = tree(c.input);
+        node_link root = tree(c.input);
         fold_expression(root);
         EXPECT_EQ(format_expr(root), c.folded) << "input " << c.input;
     }
     // The folded count stays a byte count, written with all its bits; the product
     // of two constants of the source is a 16-bit constant.
-    expr_node* offset = tree("mul(bytes(4),9000)");
+    node_link offset = tree("mul(bytes(4),9000)");
     fold_expression(offset);
     EXPECT_TRUE(is_long_constant(offset));
-    expr_node* product = tree("mul(400,90)");
+    node_link product = tree("mul(400,90)");
     fold_expression(product);
     EXPECT_FALSE(is_long_constant(product));
     EXPECT_EQ(constant_value32(product), -29536);
@@ -178,11 +178,11 @@ TEST_F(FoldingTest, ByteCountsFoldInThirtyTwoBits) {
 // fold_constants alone: bottom-up, and the operand of a replaced node goes into the
 // link itself.
 TEST_F(FoldingTest, FoldConstantsRewritesTheLink) {
-    expr_node* statement = tree("assign(load_long(x),add(load_long(y),0))");
+    node_link statement = tree("assign(load_long(x),add(load_long(y),0))");
     fold_constants(statement->right);
     EXPECT_EQ(format_expr(statement), "assign(load_long(x),load_long(y))");
 
-    expr_node* none = nullptr;
+    node_link none = nullptr;
     fold_constants(none);
     hoist_constant_terms(none);
     fold_expression(none);
@@ -208,7 +208,7 @@ TEST_F(FoldingTest, HoistingLeavesZerosBehind) {
          "call(f,seq(add(-4,add(load_long(x),sub(load_long(y),0))),-))"},
     };
     for (const fold_case& c : cases) {
-        expr_node* root = tree(c.input);
+        node_link root = tree(c.input);
         hoist_constant_terms(root);
         EXPECT_EQ(format_expr(root), c.folded) << "input " << c.input;
     }
@@ -234,7 +234,7 @@ TEST_F(FoldingTest, HoistingALoneConstantChargesTheSumItWouldBe) {
         {"and(load_long(x),0)", 100, 0, 100},
     };
     for (const auto& c : cases) {
-        expr_node* root = tree(c.input);
+        node_link root = tree(c.input);
         const std::string before = format_expr(root);
         pool_alloc(pool_block_size);
         pool_alloc(static_cast<int16_t>(pool_block_size - c.room));
@@ -363,7 +363,7 @@ TEST_F(FoldingTest, GatheringKeepsTheValue) {
     int gathered = 0;
     for (int i = 0; i < 300; ++i) {
         const std::string text = maker.make(4);
-        expr_node* root = tree(text);
+        node_link root = tree(text);
         fold_expression(root);
         if (root->kind == node_add && root->left->kind == node_const) ++gathered;
         for (const auto& v : values) {
