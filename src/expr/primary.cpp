@@ -468,7 +468,14 @@ type_desc* parse_primary(expr_node*& result) {
     return type;
 }
 
-type_desc* parse_unary(expr_node*& result) {
+// Inlined into every caller, those of binary.cpp too when the program is optimized
+// as a whole: nearly every operand passes through here, and the short path is
+// cheaper than the call. The compiler's own judgement varies with the sizes of the
+// routines around it. It cannot be declared inline, as other files call it, for
+// which GCC warns that it might not be inlinable.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
+[[gnu::always_inline]] type_desc* parse_unary(expr_node*& result) {
     // Every nested expression (parentheses, subscripts, arguments, prefix operators)
     // passes through here. Nesting deeper than any program needs is refused as a
     // missing operand, before the recursion can exhaust the stack.
@@ -493,6 +500,7 @@ type_desc* parse_unary(expr_node*& result) {
     --unary_nesting;
     return type;
 }
+#pragma GCC diagnostic pop
 
 namespace {
 

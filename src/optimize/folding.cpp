@@ -80,7 +80,7 @@ bool is_leaf_noted(const expr_node* node) {
 // Leaves hold nothing to fold, and half the operands are leaves: they are passed
 // over here without a call. So are loads from a leaf, the variables, which are
 // most of the rest.
-void fold_operand(node_link& link) {
+[[gnu::always_inline]] inline void fold_operand(node_link& link) {
     const expr_node* node = link;
     if (node == nullptr || is_leaf_noted(node)) return;
     if (is_load(node) && node->left != nullptr && is_leaf_noted(node->left)) return;
@@ -90,7 +90,7 @@ void fold_operand(node_link& link) {
 // Folds the operands of a node that hoisting does not look into (a comparison, the
 // choice, a postfix step, a shift assignment): the constants left there are not
 // noted, as hoisting would find nothing to gather in them.
-void fold_unhoisted(expr_node* node) {
+[[gnu::always_inline]] inline void fold_unhoisted(expr_node* node) {
     const bool seen = constant_seen;
     fold_operand(node->left);
     fold_operand(node->right);

@@ -466,7 +466,7 @@ use_entry* count_frame_address(expr_node* address, int16_t address_flag) {
 // A use of a local variable or parameter as a value. Most uses are of a variable
 // counted before that may get a register; they are counted here with no call, and
 // every other use is passed on whole, so that the common path saves no registers.
-void count_variable(expr_node* load, int16_t address_flag) {
+[[gnu::always_inline]] inline void count_variable(expr_node* load, int16_t address_flag) {
     indexed_entry* row = frame_row(load->left->value);
     indexed_entry* place = row + frame_column(load->kind);
     use_entry* entry = place->entry;

@@ -69,7 +69,8 @@ void optional_semicolon() {
 
 // Reads an expression into one of the statement's fields; the mark goes into its
 // constant_free when the parser made no constant for the tree.
-type_desc* parse_statement_expression(stmt_node* statement, node_link& field, uint8_t mark) {
+[[gnu::always_inline]] inline type_desc* parse_statement_expression(stmt_node* statement, node_link& field,
+                                                                uint8_t mark) {
     const uint32_t constants_before = constant_nodes_made;
     expr_node* tree = field;
     type_desc* type = parse_expression(tree);
