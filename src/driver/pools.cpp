@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 
 #include "decl/decl.h"
 #include "expr/expr.h"
@@ -63,13 +64,14 @@ bool is_large_chunk(const arena_chunk* chunk) {
 // range_usable has been made readable and writable, and range_top is where the
 // next fresh chunk begins. It has to lie below pool_record_span, which 32-bit
 // record numbers reach: the largest range that fits there is asked for first, at
-// the places in turn, and where the system does not grant so much (a limit on the
-// process's virtual memory, a checking tool's own use of the low addresses),
-// smaller ones, down to range_least_bytes. A range the system puts elsewhere than
-// asked is taken if it still lies below pool_record_span.
+// the places in turn, and where the system does not grant so much (a checking
+// tool's own use of the low addresses), smaller ones, halving down to
+// range_least_bytes. Under a limit on the process's address space the range takes
+// at most half of it, and the rest is left to everything else. A range the system
+// puts elsewhere than asked is taken if it still lies below pool_record_span.
 constexpr uintptr_t range_places[] = {uintptr_t{4} << 30, uintptr_t{1} << 30, uintptr_t{256} << 20};
 constexpr size_t range_most_bytes = pool_record_span - range_places[0];
-constexpr size_t range_least_bytes = size_t{16} << 20;
+constexpr size_t range_least_bytes = size_t{1} << 20;
 // The part made usable at a time when a chunk needs more: a few chunks' worth, so
 // that not every small chunk costs a call to the system. Pages are still only
 // backed when they are first touched.
@@ -90,7 +92,11 @@ constexpr uintptr_t round_up(uintptr_t value, uintptr_t alignment) {
 
 void reserve_range() {
     range_reserved = true;
-    for (size_t bytes = range_most_bytes; bytes >= range_least_bytes; bytes /= 2) {
+    size_t most = range_most_bytes;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur / 2 < most)
+        most = static_cast<size_t>(limit.rlim_cur / 2) & ~(range_page - 1);
+    for (size_t bytes = most; bytes >= range_least_bytes; bytes = (bytes / 2) & ~(range_page - 1)) {
         for (const uintptr_t place : range_places) {
             if (pool_record_span - place < bytes) continue;
             void* space = mmap(reinterpret_cast<void*>(place), bytes, PROT_NONE,

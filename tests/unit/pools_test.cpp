@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -300,3 +302,71 @@ TEST_F(PoolTest, ReleaseEmptiesTheLists) {
 }
 
 }  // namespace
+
+// A node link is the node's address in units of 8 bytes: every pool's storage lies
+// below the span 32-bit numbers reach, small chunks and the large ones of a local
+// pool past 1 MB alike. A chain of nodes over all of them reads back through its
+// links, and a link of no node is 0.
+TEST_F(PoolTest, NodeLinksReachNodesInEveryChunk) {
+    const node_link none = nullptr;
+    EXPECT_EQ(none.record, 0u);
+    EXPECT_EQ(static_cast<expr_node*>(none), nullptr);
+    EXPECT_EQ(node_link(static_cast<expr_node*>(nullptr)).record, 0u);
+
+    expr_node* global_leaf = new_value_node(node_const, -5);
+    const pool_scope in_function(local_pool);
+    expr_node* chain = new_node(node_neg, global_leaf, nullptr);
+    // 200 000 nodes of 16 bytes: 3.2 MB, past the small chunks into large ones.
+    constexpr int32_t count = 200000;
+    for (int32_t i = 1; i < count; ++i) {
+        chain = new_node(node_seq, chain, new_value_node(node_const, i));
+        ASSERT_LT(reinterpret_cast<uintptr_t>(chain), pool_record_span);
+    }
+    EXPECT_GT(local_pool.chunk_bytes, size_t{3} << 20);
+    int32_t expected = count - 1;
+    expr_node* node = chain;
+    while (node->kind == node_seq) {
+        ASSERT_EQ(node->right->value, expected) << expected;
+        EXPECT_EQ(node_link(node->left).record, node->left.record);
+        EXPECT_EQ(uintptr_t{node->left.record} * pool_record_alignment,
+                  reinterpret_cast<uintptr_t>(static_cast<expr_node*>(node->left)));
+        --expected;
+        node = node->left;
+    }
+    EXPECT_EQ(expected, 0);
+    EXPECT_EQ(node->kind, node_neg);
+    EXPECT_EQ(node->left, global_leaf);
+    EXPECT_EQ(node->right, nullptr);
+    EXPECT_EQ(node->left->value, -5);
+}
+
+// The chunks a released pool gives back, small and large, are taken again by the
+// next function and by the storage arenas: functions one after another take no
+// fresh storage from the range after the first, which would otherwise run out in
+// a long file. The chunks may be taken in another order, so a record may lie
+// higher than the first round's highest within its chunk, but never a chunk
+// beyond: forty rounds that each took a small fresh chunk would climb 2.5 MB.
+TEST_F(PoolTest, FreedChunksAreTakenAgain) {
+    const pool_scope in_function(local_pool);
+    storage_arena arena{};
+    uintptr_t highest_first = 0;
+    constexpr uintptr_t large_chunk = uintptr_t{2} << 20;
+    for (int round = 0; round < 40; ++round) {
+        uintptr_t highest = 0;
+        const auto note = [&highest](const void* record) {
+            highest = std::max(highest, reinterpret_cast<uintptr_t>(record));
+        };
+        // 1 536 blocks of 2048 bytes: 3 MB, a megabyte of small chunks and large ones.
+        for (int i = 0; i < 1536; ++i)
+            note(pool_alloc(2048));
+        for (int i = 0; i < 64; ++i)
+            note(arena_storage(arena, 4096));
+        release_report(true);
+        empty_arena(arena);
+        if (round == 0) {
+            highest_first = highest;
+        } else {
+            ASSERT_LT(highest, highest_first + large_chunk) << round;
+        }
+    }
+}
