@@ -306,6 +306,8 @@ void gen_function_code(stmt_node* body) {
     if ((frame_size & 1) != 0) ++frame_size;
     emit_instruction(opc_link, 0, make_addr_reg(6), make_immediate(wrap16(-int64_t{frame_size})));
     allocate_register_variables(body);
+    // The places the register pass recorded are done with.
+    rewind_arena(older_scratch);
     gen_statements(body);
     gen_return(nullptr);
     if (sysv_convention) keep_d2_for_caller();
@@ -314,5 +316,5 @@ void gen_function_code(stmt_node* body) {
 void call_runtime_routine(const char* name) {
     symbol* routine = lookup_symbol(name);
     if (routine == nullptr) routine = declare_external_function(name, name_as_given);
-    emit_instruction(opc_jsr, 0, make_absolute(new_name_node(routine)), nullptr);
+    emit_instruction(opc_jsr, 0, make_absolute(scratch_name_node(routine)), nullptr);
 }

@@ -33,6 +33,10 @@ unsigned char* chunk_space(arena_chunk* chunk) {
     return reinterpret_cast<unsigned char*>(chunk + 1);
 }
 
+const unsigned char* chunk_space(const arena_chunk* chunk) {
+    return reinterpret_cast<const unsigned char*>(chunk + 1);
+}
+
 constexpr size_t arena_chunk_size = 64 * 1024;
 
 // A local pool that has grown past large_pool_bytes (a function of thousands of
@@ -57,13 +61,8 @@ bool is_large_chunk(const arena_chunk* chunk) {
     return chunk->capacity == large_chunk_size - sizeof(arena_chunk);
 }
 
-// Storage for a chunk of the pool with room for at least `capacity` bytes; the
-// room it has is stored back into `capacity`.
-arena_chunk* allocate_chunk(const memory_pool& p, size_t& capacity) {
-    if (&p != &local_pool || p.chunk_bytes < large_pool_bytes ||
-        capacity > large_chunk_size - sizeof(arena_chunk))
-        return static_cast<arena_chunk*>(std::malloc(sizeof(arena_chunk) + capacity));
-    capacity = large_chunk_size - sizeof(arena_chunk);
+// A large chunk: a spare one, else a fresh one aligned to its size.
+arena_chunk* take_large_chunk() {
     if (arena_chunk* spare = spare_large_chunks) {
         spare_large_chunks = spare->link;
         return spare;
@@ -74,6 +73,16 @@ arena_chunk* allocate_chunk(const memory_pool& p, size_t& capacity) {
     if (space != nullptr) madvise(space, large_chunk_size, MADV_HUGEPAGE);
 #endif
     return static_cast<arena_chunk*>(space);
+}
+
+// Storage for a chunk of the pool with room for at least `capacity` bytes; the
+// room it has is stored back into `capacity`.
+arena_chunk* allocate_chunk(const memory_pool& p, size_t& capacity) {
+    if (&p != &local_pool || p.chunk_bytes < large_pool_bytes ||
+        capacity > large_chunk_size - sizeof(arena_chunk))
+        return static_cast<arena_chunk*>(std::malloc(sizeof(arena_chunk) + capacity));
+    capacity = large_chunk_size - sizeof(arena_chunk);
+    return take_large_chunk();
 }
 
 [[noreturn]] void out_of_memory(const memory_pool& p) {
@@ -167,6 +176,7 @@ memory_pool& charge_pool(int16_t charged) {
         // A new block; what was left in the old one is never used again.
         ++p.blocks;
         p.free_bytes = wrap16(pool_block_size - n);
+        keep_scratch_room();
     }
     return p;
 }
@@ -197,7 +207,7 @@ namespace {
 
 bool chunk_holds(const arena_chunk* chunk, const void* address) {
     auto* byte = static_cast<const unsigned char*>(address);
-    auto* space = reinterpret_cast<const unsigned char*>(chunk + 1);
+    const unsigned char* space = chunk_space(chunk);
     return byte >= space && byte < space + chunk->capacity;
 }
 
@@ -232,28 +242,120 @@ void* pool_reserve_beside(const void* resident, size_t real) {
     return cleared(arena_alloc(*home, real), real);
 }
 
-void* local_pool_storage(size_t real) {
-    return arena_alloc(local_pool, real);
-}
+storage_arena scratch_storage{};
+storage_arena older_scratch{};
 
-void* arena_storage_in_new_chunk(storage_arena& arena, size_t real) {
-    const size_t capacity = real > arena_chunk_size ? real : arena_chunk_size;
-    auto* chunk = static_cast<arena_chunk*>(std::malloc(sizeof(arena_chunk) + capacity));
-    if (chunk == nullptr) out_of_memory(local_pool);
+namespace {
+
+// Makes the chunk the arena's newest, handing out its first `real` bytes; the rest
+// of its space stays poisoned until it is handed out.
+void* start_chunk(storage_arena& arena, arena_chunk* chunk, size_t real) {
     chunk->link = arena.chunks;
-    chunk->capacity = capacity;
     arena.chunks = chunk;
+    arena.chunk_bytes += chunk->capacity;
     arena.free_space = chunk_space(chunk) + real;
-    arena.space_end = chunk_space(chunk) + capacity;
+    arena.space_end = chunk_space(chunk) + chunk->capacity;
+    unpoison_storage(chunk_space(chunk), real);
     return chunk_space(chunk);
 }
 
-void empty_arena(storage_arena& arena) {
-    arena.chunks = free_chunks(arena.chunks, true);
-    if (arena.chunks != nullptr) {
-        arena.free_space = chunk_space(arena.chunks);
-        arena.space_end = arena.free_space + arena.chunks->capacity;
+// A spare chunk of the arena with room for `real` bytes, taken off its spare list;
+// none when it has none.
+arena_chunk* spare_chunk_for(storage_arena& arena, size_t real) {
+    for (arena_chunk** link = &arena.spare; *link != nullptr; link = &(*link)->link) {
+        arena_chunk* chunk = *link;
+        if (chunk->capacity < real) continue;
+        *link = chunk->link;
+        return chunk;
     }
+    return nullptr;
+}
+
+// A fresh chunk for an arena: of the usual size, or of the large size (from the
+// large chunks the local pool gave back, where there are some) once the arena holds
+// as much as a local pool that takes large chunks, for the same reason.
+arena_chunk* fresh_arena_chunk(const storage_arena& arena, size_t real) {
+    size_t capacity = real > arena_chunk_size ? real : arena_chunk_size;
+    arena_chunk* chunk = nullptr;
+    if (arena.chunk_bytes >= large_pool_bytes && capacity <= large_chunk_size - sizeof(arena_chunk)) {
+        capacity = large_chunk_size - sizeof(arena_chunk);
+        chunk = take_large_chunk();
+    } else {
+        chunk = static_cast<arena_chunk*>(std::malloc(sizeof(arena_chunk) + capacity));
+    }
+    if (chunk == nullptr) out_of_memory(local_pool);
+    chunk->capacity = capacity;
+    poison_storage(chunk_space(chunk), capacity);
+    return chunk;
+}
+
+void poison_chunks(const arena_chunk* chunks) {
+    for (; chunks != nullptr; chunks = chunks->link)
+        poison_storage(chunk_space(chunks), chunks->capacity);
+}
+
+void unpoison_chunks(const arena_chunk* chunks) {
+    for (; chunks != nullptr; chunks = chunks->link)
+        unpoison_storage(chunk_space(chunks), chunks->capacity);
+}
+
+}  // namespace
+
+void* arena_storage_in_new_chunk(storage_arena& arena, size_t real) {
+    arena_chunk* chunk = spare_chunk_for(arena, real);
+    if (chunk == nullptr) chunk = fresh_arena_chunk(arena, real);
+    return start_chunk(arena, chunk, real);
+}
+
+void rewind_arena(storage_arena& arena) {
+    poison_chunks(arena.chunks);
+    while (arena_chunk* chunk = arena.chunks) {
+        arena.chunks = chunk->link;
+        chunk->link = arena.spare;
+        arena.spare = chunk;
+    }
+    arena.chunk_bytes = 0;
+    arena.free_space = nullptr;
+    arena.space_end = nullptr;
+}
+
+void empty_arena(storage_arena& arena) {
+    rewind_arena(arena);
+    // The spare chunks stand oldest first; the first one of the usual size is kept.
+    arena_chunk* kept = nullptr;
+    arena_chunk* given_back = nullptr;
+    while (arena_chunk* chunk = arena.spare) {
+        arena.spare = chunk->link;
+        if (kept == nullptr && !is_large_chunk(chunk)) {
+            kept = chunk;
+        } else {
+            chunk->link = given_back;
+            given_back = chunk;
+        }
+    }
+    unpoison_chunks(given_back);
+    free_chunks(given_back, false);
+    if (kept != nullptr) {
+        kept->link = nullptr;
+        arena.spare = kept;
+    }
+}
+
+void keep_scratch_room() {
+    const size_t kept = pool_room_per_charged_byte *
+                        static_cast<size_t>(global_pool.free_bytes + local_pool.free_bytes);
+    storage_arena& arena = scratch_storage;
+    if (static_cast<size_t>(arena.space_end - arena.free_space) >= kept) return;
+    arena_chunk* chunk = spare_chunk_for(arena, kept);
+    if (chunk == nullptr) chunk = fresh_arena_chunk(arena, kept);
+    start_chunk(arena, chunk, 0);
+}
+
+bool arena_holds(const storage_arena& arena, const void* address) {
+    for (const arena_chunk* chunk = arena.chunks; chunk != nullptr; chunk = chunk->link) {
+        if (chunk_holds(chunk, address)) return true;
+    }
+    return false;
 }
 
 void* pool_alloc(int16_t n) {
