@@ -367,19 +367,23 @@ bool arena_holds(const storage_arena& arena, const void* address);
 extern storage_arena scratch_storage;
 extern storage_arena older_scratch;
 
-// The newest chunk of the scratch storage always has pool_room_per_charged_byte
+// The newest chunk of the scratch storage always has scratch_room_per_charged_byte
 // real bytes for every charged byte still free in the current blocks of the two
-// pools, as a pool's own newest chunk has, so that a record whose charge fits the
-// current block of its pool also fits the chunk. Pools keep it when they start a
-// block; whoever empties scratch_storage calls this afterwards.
+// pools, as a pool's own newest chunk has room for its block, so that a record whose
+// charge fits the current block of its pool also fits the chunk. Pools keep it when
+// they start a block; whoever empties scratch_storage calls this afterwards.
 void keep_scratch_room();
+
+// The most real bytes a record of the scratch storage takes for each byte it is
+// charged: an expression node takes 24 for 6.
+constexpr size_t scratch_room_per_charged_byte = 4;
 
 // Space for one record of type T in the scratch storage, charged to the selected
 // pool exactly as pool_space<T> charges it.
 template <class T>
 void* scratch_space() {
     static_assert(alignof(T) <= pool_record_alignment);
-    static_assert(pool_takes<T>);
+    static_assert(pool_room<T> <= scratch_room_per_charged_byte * pool_charge<T>);
     memory_pool& p = selected_pool();
     const int32_t left = p.free_bytes - pool_charge<T>;
     if (left < 0) [[unlikely]] {

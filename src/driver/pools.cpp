@@ -309,40 +309,39 @@ void* arena_storage_in_new_chunk(storage_arena& arena, size_t real) {
 
 void rewind_arena(storage_arena& arena) {
     poison_chunks(arena.chunks);
+    // The oldest chunk stays the arena's newest, empty; the others become spare.
+    arena_chunk* oldest = nullptr;
     while (arena_chunk* chunk = arena.chunks) {
         arena.chunks = chunk->link;
-        chunk->link = arena.spare;
-        arena.spare = chunk;
+        if (arena.chunks == nullptr) {
+            oldest = chunk;
+        } else {
+            chunk->link = arena.spare;
+            arena.spare = chunk;
+        }
     }
     arena.chunk_bytes = 0;
     arena.free_space = nullptr;
     arena.space_end = nullptr;
+    if (oldest != nullptr) start_chunk(arena, oldest, 0);
 }
 
 void empty_arena(storage_arena& arena) {
     rewind_arena(arena);
-    // The spare chunks stand oldest first; the first one of the usual size is kept.
-    arena_chunk* kept = nullptr;
-    arena_chunk* given_back = nullptr;
-    while (arena_chunk* chunk = arena.spare) {
-        arena.spare = chunk->link;
-        if (kept == nullptr && !is_large_chunk(chunk)) {
-            kept = chunk;
-        } else {
-            chunk->link = given_back;
-            given_back = chunk;
-        }
-    }
-    unpoison_chunks(given_back);
-    free_chunks(given_back, false);
-    if (kept != nullptr) {
-        kept->link = nullptr;
-        arena.spare = kept;
+    unpoison_chunks(arena.spare);
+    arena.spare = free_chunks(arena.spare, false);
+    // A large chunk goes back to the local pool's spare ones as well.
+    if (arena.chunks != nullptr && is_large_chunk(arena.chunks)) {
+        unpoison_chunks(arena.chunks);
+        arena.chunks = free_chunks(arena.chunks, false);
+        arena.chunk_bytes = 0;
+        arena.free_space = nullptr;
+        arena.space_end = nullptr;
     }
 }
 
 void keep_scratch_room() {
-    const size_t kept = pool_room_per_charged_byte *
+    const size_t kept = scratch_room_per_charged_byte *
                         static_cast<size_t>(global_pool.free_bytes + local_pool.free_bytes);
     storage_arena& arena = scratch_storage;
     if (static_cast<size_t>(arena.space_end - arena.free_space) >= kept) return;
