@@ -328,6 +328,10 @@ struct storage_arena {
     unsigned char* space_end;
     arena_chunk* spare;  // emptied chunks kept for what comes next
     size_t chunk_bytes;  // the capacity of `chunks` together
+    // While set, further space is carved from this pool's storage (charged to
+    // nothing, and in no chunk of the arena), where it stays until the pool is
+    // released: for records that all live as long as the pool's anyway.
+    memory_pool* lender;
 };
 
 // Takes a new chunk for `real` bytes (a multiple of pool_record_alignment): a spare

@@ -299,9 +299,35 @@ void unpoison_chunks(const arena_chunk* chunks) {
         unpoison_storage(chunk_space(chunks), chunks->capacity);
 }
 
+
+// Space of the arena's lender with room for `room` bytes and more becomes the
+// arena's free space: what the lender's newest chunk can spare beside the room it
+// keeps for its own block, up to borrowed_space_size, else a piece of that size
+// from a new chunk of the lender's. A piece is left when it runs short of the room
+// that keep_scratch_room keeps (a few kilobytes), so the pieces are large beside it.
+constexpr size_t borrowed_space_size = 256 * 1024;
+constexpr size_t least_borrowed_space = 32 * 1024;
+void borrow_space(storage_arena& arena, size_t room) {
+    memory_pool& p = *arena.lender;
+    const size_t kept = pool_room_per_charged_byte * static_cast<size_t>(p.free_bytes);
+    const size_t spare = chunk_room(p) > kept ? chunk_room(p) - kept : 0;
+    size_t size = spare < borrowed_space_size ? spare : borrowed_space_size;
+    if (size < room || size < least_borrowed_space)
+        size = room > borrowed_space_size ? room : borrowed_space_size;
+    size &= ~(pool_record_alignment - 1);
+    arena.free_space = static_cast<unsigned char*>(arena_alloc(p, size));
+    arena.space_end = arena.free_space + size;
+}
+
 }  // namespace
 
 void* arena_storage_in_new_chunk(storage_arena& arena, size_t real) {
+    if (arena.lender != nullptr) {
+        borrow_space(arena, real);
+        void* space = arena.free_space;
+        arena.free_space += real;
+        return space;
+    }
     arena_chunk* chunk = spare_chunk_for(arena, real);
     if (chunk == nullptr) chunk = fresh_arena_chunk(arena, real);
     return start_chunk(arena, chunk, real);
@@ -345,6 +371,10 @@ void keep_scratch_room() {
                         static_cast<size_t>(global_pool.free_bytes + local_pool.free_bytes);
     storage_arena& arena = scratch_storage;
     if (static_cast<size_t>(arena.space_end - arena.free_space) >= kept) return;
+    if (arena.lender != nullptr) {
+        borrow_space(arena, kept);
+        return;
+    }
     arena_chunk* chunk = spare_chunk_for(arena, kept);
     if (chunk == nullptr) chunk = fresh_arena_chunk(arena, kept);
     start_chunk(arena, chunk, 0);

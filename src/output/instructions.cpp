@@ -301,12 +301,35 @@ void turn_scratch_storage() {
     keep_scratch_room();
 }
 
+// A file with errors is written as a whole at the end of each function, so that the
+// writer's diagnostics keep their place after the code generator's, and so is a
+// function compiled for -msysv, whose keep_d2_for_caller looks at the whole list
+// once the body is done.
+bool written_whole() {
+    return error_count != 0 || sysv_convention;
+}
+
+// The records of the scratch storage then all live until the function's end, as the
+// pool's do: their further storage is taken from the local pool, rather than from
+// chunks of their own beside the pool's.
+void lend_local_pool() {
+    scratch_storage.lender = &local_pool;
+    older_scratch.lender = &local_pool;
+}
+
 }  // namespace
 
+void start_function_scratch() {
+    if (written_whole()) lend_local_pool();
+}
+
 void write_finished_instructions() {
-    // A file with errors is written as a whole at the end of each function, so that
-    // the writer's diagnostics keep their place after the code generator's.
-    if (entries_since_written < piece_entries || error_count != 0) return;
+    if (entries_since_written < piece_entries) return;
+    if (written_whole()) {
+        // An error the code generator found stops the pieces from here on.
+        lend_local_pool();
+        return;
+    }
     entries_since_written = 0;
     instruction* first = instruction_list.head;
     improve_from = improve_instructions(improve_from != nullptr ? improve_from : first, false);
@@ -329,6 +352,8 @@ void flush_instructions() {
     entries_since_written = 0;
     empty_arena(instruction_storage);
     empty_arena(other_storage);
+    scratch_storage.lender = nullptr;
+    older_scratch.lender = nullptr;
     empty_arena(scratch_storage);
     empty_arena(older_scratch);
     keep_scratch_room();
