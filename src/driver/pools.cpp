@@ -299,7 +299,6 @@ void unpoison_chunks(const arena_chunk* chunks) {
         unpoison_storage(chunk_space(chunks), chunks->capacity);
 }
 
-
 // Space of the arena's lender with room for `room` bytes and more becomes the
 // arena's free space: what the lender's newest chunk can spare beside the room it
 // keeps for its own block, up to borrowed_space_size, else a piece of that size
@@ -379,6 +378,23 @@ void keep_scratch_room() {
     if (chunk == nullptr) chunk = fresh_arena_chunk(arena, kept);
     start_chunk(arena, chunk, 0);
 }
+
+namespace {
+
+// Space the scratch storage borrowed goes with the local pool: a function's code
+// ends with flush_instructions, which ends the loans, but a compilation that stops
+// inside a function does not.
+void end_scratch_loans() {
+    storage_arena* const arenas[] = {&scratch_storage, &older_scratch};
+    for (storage_arena* arena : arenas) {
+        if (arena->lender == nullptr) continue;
+        arena->lender = nullptr;
+        rewind_arena(*arena);
+    }
+    keep_scratch_room();
+}
+
+}  // namespace
 
 bool arena_holds(const storage_arena& arena, const void* address) {
     for (const arena_chunk* chunk = arena.chunks; chunk != nullptr; chunk = chunk->link) {
@@ -460,6 +476,7 @@ void empty_global_lists() {
 void release_local_pool() {
     // The local pool is emptied after every function: its first chunk is kept
     // rather than given back and taken again for the next one.
+    end_scratch_loans();
     int32_t blocks = free_pool(local_pool, true);
     empty_local_lists();
     report_release(blocks, "local");
@@ -472,6 +489,7 @@ void release_global_pool() {
 }
 
 void reset_pools() {
+    end_scratch_loans();
     free_pool(local_pool, false);
     free_pool(global_pool, false);
     global_alloc_level = 1;
