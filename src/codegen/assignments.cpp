@@ -92,7 +92,7 @@ void extend_stored_part(operand* result, int16_t stored_size, int16_t width) {
     if (is_immediate(result) && is_integer_constant(result->value)) {
         int16_t value = node_value16(result->value);
         if (stored_size == 1) value = sign_extend8(static_cast<uint8_t>(low16(value) & 0xFFu));
-        result->value = new_value_node(node_const, value);
+        result->value = scratch_value_node(node_const, value);
         return;
     }
     if (!occupies_data_temp(result)) {

@@ -70,10 +70,15 @@ inline void set_operand_head(operand* op, int8_t mode, int8_t reg, int16_t temp_
     }
 }
 
-// A new operand from the current pool with the given fields, every other one zero;
-// each field is stored once, the small ones together.
+// The operands the code generator makes, and the nodes it makes for their
+// constants, live in the scratch storage (see driver.h): an instruction holds
+// copies of its operands, so nothing refers to them once the instructions that
+// use them are written. They are charged to the pool all the same.
+
+// A new operand with the given fields, every other one zero; each field is stored
+// once, the small ones together.
 inline operand* new_filled_operand(int8_t mode, int8_t reg, int16_t temp_depth, expr_node* value) {
-    auto* op = new (pool_space<operand>()) operand;
+    auto* op = new (scratch_space<operand>()) operand;
     set_operand_head(op, mode, reg, temp_depth);
     op->value = value;
     return op;

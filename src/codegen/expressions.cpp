@@ -24,7 +24,7 @@ const operand* byte_source(const operand* source) {
     operand* byte = new_operand();
     *byte = *source;
     byte->value =
-        new_value_node(node_const, sign_extend8(static_cast<uint8_t>(low16(value) & 0xFFu)));
+        scratch_value_node(node_const, sign_extend8(static_cast<uint8_t>(low16(value) & 0xFFu)));
     return byte;
 }
 
@@ -34,7 +34,7 @@ const operand* word_source(const operand* source) {
     if (!is_long_constant(source->value)) return source;
     operand* word = new_operand();
     *word = *source;
-    word->value = new_value_node(node_const, node_value16(source->value));
+    word->value = scratch_value_node(node_const, node_value16(source->value));
     return word;
 }
 
@@ -184,12 +184,12 @@ namespace {
 // The constant part of a memory operand moved by a number of bytes. An absolute
 // address beyond 16 bits (a byte count) moves in 32 bits.
 expr_node* offset_constant(expr_node* constant, int16_t bytes) {
-    if (constant == nullptr) return new_value_node(node_const, bytes);
-    if (is_long_constant(constant)) return new_offset_node(constant->value + bytes);
+    if (constant == nullptr) return scratch_value_node(node_const, bytes);
+    if (is_long_constant(constant)) return scratch_offset_node(constant->value + bytes);
     if (constant->kind == node_const || constant->kind == node_auto_addr) {
-        return new_value_node(constant->kind, wrap16(node_value16(constant) + bytes));
+        return scratch_value_node(constant->kind, wrap16(node_value16(constant) + bytes));
     }
-    return new_node(node_add, constant, new_value_node(node_const, bytes));
+    return scratch_sum_node(constant, scratch_value_node(node_const, bytes));
 }
 
 }  // namespace
@@ -200,7 +200,7 @@ void address_low_order_part(operand* op, int16_t object_size, int16_t used_size)
     if (offset <= 0) return;
     if (op->mode == mode_addr_indirect) {
         op->mode = mode_displacement;
-        op->value = new_value_node(node_const, offset);
+        op->value = scratch_value_node(node_const, offset);
     } else {
         op->value = offset_constant(op->value, offset);
     }
@@ -267,7 +267,7 @@ bool is_register_node(const expr_node* node, bool address) {
 // temporary of its own with the offset added in 32 bits.
 operand* gen_long_offset(expr_node* base, expr_node* offset) {
     if (base != nullptr && (base->kind == node_name_addr || base->kind == node_label_addr)) {
-        return make_absolute(new_node(node_add, base, offset));
+        return make_absolute(scratch_sum_node(base, offset));
     }
     operand* address = gen_expr(base, accept_areg | need_temp, 4);
     if (address == nullptr) return nullptr;
@@ -295,7 +295,7 @@ operand* gen_indexed_address(expr_node* sum) {
             memory->index_reg = static_cast<int8_t>(left->value);
             memory->mode = mode_index_data;
         }
-        memory->value = new_value_node(node_const, 0);
+        memory->value = scratch_value_node(node_const, 0);
         return memory;
     }
     operand* base = gen_expr(left, accept_areg | accept_immediate, 4);
@@ -315,7 +315,7 @@ operand* gen_indexed_address(expr_node* sum) {
         // An address constant and an addend beyond 16 bits make an absolute
         // address; any other base takes the addend in 32 bits.
         if (is_immediate(base))
-            return make_absolute(new_node(node_add, base->value, addend->value));
+            return make_absolute(scratch_sum_node(base->value, addend->value));
         restore_temp(base);
         make_legal(base, accept_areg | need_temp, 4);
         add_long_offset(base, addend->value);
@@ -357,7 +357,7 @@ operand* gen_indexed_address(expr_node* sum) {
         memory = gen_indexed_address(address);
     } else if (address != nullptr && address->kind == node_auto_addr) {
         memory = new_filled_operand(mode_displacement, 6, 0, nullptr);
-        memory->value = new_value_node(node_const, node_value16(address));
+        memory->value = scratch_value_node(node_const, node_value16(address));
     } else {
         memory = gen_expr(address, accept_areg | accept_immediate, 4);
         if (memory != nullptr)
@@ -620,23 +620,11 @@ template <operand* (*make)(expr_node*)>
     return legal_result(result, set, size);
 }
 
-// The same for a leaf that is one new operand, filled in by `fill`: the operand is
-// taken from the pool's current block when it fits there, as it nearly always
-// does; else from the pool by the routine below, to which this one then hands on.
-// So the frequent path calls nothing but the move of make_legal, and that last.
-template <void (*fill)(operand*, expr_node*)>
-[[gnu::noinline]] operand* gen_new_leaf_elsewhere(expr_node* node, int16_t set, int16_t size) {
-    auto* op = new (pool_space<operand>()) operand;
-    fill(op, node);
-    return legal_result(op, set, size);
-}
-
+// The same for a leaf that is one new operand, filled in by `fill`, so that the
+// frequent path calls nothing but the move of make_legal, and that last.
 template <void (*fill)(operand*, expr_node*)>
 [[gnu::noinline]] operand* gen_new_leaf(expr_node* node, int16_t set, int16_t size) {
-    void* space = pool_take(pool_charge<operand>, pool_room<operand>);
-    if (space == nullptr) [[unlikely]]
-        return gen_new_leaf_elsewhere<fill>(node, set, size);
-    auto* op = new (space) operand;
+    auto* op = new (scratch_space<operand>()) operand;
     fill(op, node);
     return legal_result(op, set, size);
 }

@@ -11,25 +11,25 @@ operand push_operand{mode_pre_decrement, 7, 0, 0, 0, 0, nullptr};
 operand pop_operand{mode_post_increment, 7, 0, 0, 0, 0, nullptr};
 
 operand* new_operand() {
-    return pool_new<operand>();
+    return new (scratch_space<operand>()) operand{};
 }
 
 // A numbered label as a branch target or a switch table entry: L%n.
 operand* make_label_operand(int32_t label) {
-    return make_absolute(new_value_node(node_label_addr, label));
+    return make_absolute(scratch_value_node(node_label_addr, label));
 }
 
 operand* make_immediate(int16_t value) {
     // The operand is taken from the pool before its constant, as the pool's
     // accounting has always had them.
     operand* op = new_filled_operand(mode_immediate, 0, 0, nullptr);
-    op->value = new_value_node(node_const, value);
+    op->value = scratch_value_node(node_const, value);
     return op;
 }
 
 operand* make_byte_count_immediate(int32_t bytes) {
     if (bytes >= INT16_MIN && bytes <= INT16_MAX) return make_immediate(static_cast<int16_t>(bytes));
-    return new_filled_operand(mode_immediate, 0, 0, new_offset_node(bytes));
+    return new_filled_operand(mode_immediate, 0, 0, scratch_offset_node(bytes));
 }
 
 operand* make_absolute(expr_node* constant) {
@@ -38,12 +38,12 @@ operand* make_absolute(expr_node* constant) {
 
 // A bare number, as the case values of a switch table are written.
 operand* make_number_operand(int16_t value) {
-    return make_absolute(new_value_node(node_const, value));
+    return make_absolute(scratch_value_node(node_const, value));
 }
 
 // A global or external name; the operand refers to the given text without copying.
 operand* make_name_operand(const char* name) {
-    return make_absolute(new_name_node(name));
+    return make_absolute(scratch_name_node(name));
 }
 
 operand* make_data_reg(int16_t reg) {

@@ -149,7 +149,7 @@ void gen_switch(stmt_node* statement) {
                              make_number_operand(wrap16(clause->extra)));
             // The table of a switch of thousands of cases is written as it grows,
             // as the statements are (see gen_statements).
-            if (!sysv_convention) write_finished_instructions();
+            write_finished_instructions();
         }
         clause->extra = label;
         if (clause->body != nullptr && clause->next != nullptr) label = new_label();
@@ -211,9 +211,9 @@ void gen_statements(stmt_node* first) {
                 break;
         }
         // Nothing that the next statements generate changes the code before them, so
-        // a long function's code is improved and written as it grows. With -msysv,
-        // keep_d2_for_caller looks at the whole list once the body is done.
-        if (!sysv_convention) write_finished_instructions();
+        // a long function's code is improved and written as it grows (but with -msysv,
+        // see write_finished_instructions).
+        write_finished_instructions();
     }
 }
 
@@ -301,11 +301,14 @@ void gen_function_code(stmt_node* body) {
     continue_label = -1;
     exit_label = -1;
     reset_temps();
+    start_function_scratch();
     // The frame holds at most 32768 bytes here (a larger one is refused before), so
     // its negated size fits link's 16-bit displacement.
     if ((frame_size & 1) != 0) ++frame_size;
     emit_instruction(opc_link, 0, make_addr_reg(6), make_immediate(wrap16(-int64_t{frame_size})));
     allocate_register_variables(body);
+    // The places the register pass recorded are done with.
+    rewind_arena(older_scratch);
     gen_statements(body);
     gen_return(nullptr);
     if (sysv_convention) keep_d2_for_caller();
@@ -314,5 +317,5 @@ void gen_function_code(stmt_node* body) {
 void call_runtime_routine(const char* name) {
     symbol* routine = lookup_symbol(name);
     if (routine == nullptr) routine = declare_external_function(name, name_as_given);
-    emit_instruction(opc_jsr, 0, make_absolute(new_name_node(routine)), nullptr);
+    emit_instruction(opc_jsr, 0, make_absolute(scratch_name_node(routine)), nullptr);
 }

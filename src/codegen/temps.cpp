@@ -134,7 +134,7 @@ void bring_back(bool data, int16_t depth, operand* reg) {
     operand* slot = new_operand();
     slot->mode = mode_displacement;
     slot->reg = 7;
-    slot->value = new_value_node(node_const, static_cast<int16_t>(4 * above));
+    slot->value = scratch_value_node(node_const, static_cast<int16_t>(4 * above));
     emit_instruction(opc_move, 4, slot, reg);
     machine_stack[index].dead = true;
 }
@@ -174,13 +174,14 @@ operand* alloc_addr_temp() {
 void save_temps_for_call() {
     // At the shallow depths of most calls every temporary's register is free to
     // take: nothing is pushed, and the five records are only charged to the pool,
-    // together when they fit its current block, else one after another.
+    // together when they fit its current block, else one after another; they need
+    // no storage.
     constexpr int16_t count = addr_temp_count + data_temp_count;
     if (addr_temp_depth + (addr_temp_count - 1) <= addr_window_top &&
         data_temp_depth + (data_temp_count - 1) <= data_window_top) {
-        if (pool_take(count * pool_charge<operand>, count * pool_room<operand>) != nullptr) return;
+        if (charge_within_block(static_cast<int16_t>(count * pool_charge<operand>))) return;
         for (int16_t k = 0; k < count; ++k)
-            pool_space<operand>();
+            charge_selected_pool(pool_charge<operand>);
         return;
     }
     operand* saved[count] = {

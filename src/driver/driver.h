@@ -3,6 +3,7 @@
 // text writer (text_writer.h), the two memory pools (pools.cpp), the symbol tables
 // (symbols.cpp) and the helpers of the 16-bit arithmetic.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <new>
@@ -303,21 +304,50 @@ void charge_selected_pool(int16_t charged);
 // records it serves.
 void* pool_reserve_beside(const void* resident, size_t real);
 
-// Real storage of the local pool, not cleared and charged to nothing, for working
-// records of a pass over the function being compiled; it goes with the pool.
-void* local_pool_storage(size_t real);
+// Manual poisoning of storage that is handed out again (the storage arenas below)
+// in a build with the address sanitizer, so that a record used after its storage was
+// emptied is reported where it is used; nothing in any other build.
+#if defined(__SANITIZE_ADDRESS__)
+#define KC68_POISONS_STORAGE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KC68_POISONS_STORAGE 1
+#endif
+#endif
+#ifdef KC68_POISONS_STORAGE
+extern "C" void __asan_poison_memory_region(void const volatile* addr, size_t size);
+extern "C" void __asan_unpoison_memory_region(void const volatile* addr, size_t size);
+inline void poison_storage(const void* space, size_t size) {
+    __asan_poison_memory_region(space, size);
+}
+inline void unpoison_storage(const void* space, size_t size) {
+    __asan_unpoison_memory_region(space, size);
+}
+#else
+inline void poison_storage(const void*, size_t) {}
+inline void unpoison_storage(const void*, size_t) {}
+#endif
 
 // A storage arena: real storage charged to no pool, which its owner empties in one
 // stroke when every record in it is done with. The instruction records of a function
 // and their operand copies live in one from the moment they are emitted until they
-// are written (output/instructions.cpp); their charges still go to the local pool.
+// are written (output/instructions.cpp), the code generator's operands and nodes in
+// the scratch storage below; their charges still go to the local pool.
 struct storage_arena {
     arena_chunk* chunks;  // newest first
     unsigned char* free_space;
     unsigned char* space_end;
+    arena_chunk* spare;  // emptied chunks kept for what comes next
+    size_t chunk_bytes;  // the capacity of `chunks` together
+    // While set, further space is carved from this pool's storage (charged to
+    // nothing, and in no chunk of the arena), where it stays until the pool is
+    // released: for records that all live as long as the pool's anyway.
+    memory_pool* lender;
 };
 
-// Takes a new chunk for `real` bytes (a multiple of pool_record_alignment).
+// Takes a new chunk for `real` bytes (a multiple of pool_record_alignment): a spare
+// one where one has room, else a fresh one, of the large size once the arena holds
+// as much as a local pool that takes large chunks.
 void* arena_storage_in_new_chunk(storage_arena& arena, size_t real);
 
 // `real` bytes (a multiple of pool_record_alignment) of the arena, not cleared.
@@ -326,11 +356,62 @@ inline void* arena_storage(storage_arena& arena, size_t real) {
         return arena_storage_in_new_chunk(arena, real);
     void* space = arena.free_space;
     arena.free_space += real;
+    unpoison_storage(space, real);
     return space;
 }
 
-// Empties the arena; its oldest chunk is kept for what comes next.
+// Empties the arena; its oldest chunk is kept for what comes next, the other chunks
+// are given back (the large ones kept for the local pool, see pools.cpp).
 void empty_arena(storage_arena& arena);
+
+// Empties the arena and keeps all its chunks for what comes next: for an arena that
+// is emptied many times within one function.
+void rewind_arena(storage_arena& arena);
+
+// Whether the address lies in storage the arena has handed out since it was last
+// emptied.
+bool arena_holds(const storage_arena& arena, const void* address);
+
+// The scratch storage of the function being compiled: two arenas for records that
+// are dead long before the function ends. While the register pass runs, the places
+// it records live in older_scratch; from the frame set-up to the function's end the
+// code generator's operands and the nodes it makes live in scratch_storage, charged
+// to the selected pool as if they were taken from it. Once a piece of the
+// instruction list is written the two take turns (see write_finished_instructions),
+// so that the code generator's records pass through the same few chunks.
+extern storage_arena scratch_storage;
+extern storage_arena older_scratch;
+
+// The newest chunk of the scratch storage always has scratch_room_per_charged_byte
+// real bytes for every charged byte still free in the current blocks of the two
+// pools, as a pool's own newest chunk has room for its block, so that a record whose
+// charge fits the current block of its pool also fits the chunk. Pools keep it when
+// they start a block; whoever empties scratch_storage calls this afterwards.
+void keep_scratch_room();
+
+// The most real bytes a record of the scratch storage takes for each byte it is
+// charged: an expression node takes 24 for 6.
+constexpr size_t scratch_room_per_charged_byte = 4;
+
+// Space for one record of type T in the scratch storage, charged to the selected
+// pool exactly as pool_space<T> charges it.
+template <class T>
+void* scratch_space() {
+    static_assert(alignof(T) <= pool_record_alignment);
+    static_assert(pool_room<T> <= scratch_room_per_charged_byte * pool_charge<T>);
+    memory_pool& p = selected_pool();
+    const int32_t left = p.free_bytes - pool_charge<T>;
+    if (left < 0) [[unlikely]] {
+        charge_selected_pool(pool_charge<T>);
+        return arena_storage(scratch_storage, pool_room<T>);
+    }
+    p.free_bytes = left;
+    // Within the room the charge keeps (see keep_scratch_room).
+    void* space = scratch_storage.free_space;
+    scratch_storage.free_space += pool_room<T>;
+    unpoison_storage(space, pool_room<T>);
+    return space;
+}
 
 // A copy of the text with its terminating zero, in the selected pool.
 char* save_string(std::string_view text);

@@ -33,6 +33,10 @@ unsigned char* chunk_space(arena_chunk* chunk) {
     return reinterpret_cast<unsigned char*>(chunk + 1);
 }
 
+const unsigned char* chunk_space(const arena_chunk* chunk) {
+    return reinterpret_cast<const unsigned char*>(chunk + 1);
+}
+
 constexpr size_t arena_chunk_size = 64 * 1024;
 
 // A local pool that has grown past large_pool_bytes (a function of thousands of
@@ -262,6 +266,7 @@ memory_pool& charge_pool(int16_t charged) {
         // A new block; what was left in the old one is never used again.
         ++p.blocks;
         p.free_bytes = wrap16(pool_block_size - n);
+        keep_scratch_room();
     }
     return p;
 }
@@ -292,7 +297,7 @@ namespace {
 
 bool chunk_holds(const arena_chunk* chunk, const void* address) {
     auto* byte = static_cast<const unsigned char*>(address);
-    auto* space = reinterpret_cast<const unsigned char*>(chunk + 1);
+    const unsigned char* space = chunk_space(chunk);
     return byte >= space && byte < space + chunk->capacity;
 }
 
@@ -327,28 +332,161 @@ void* pool_reserve_beside(const void* resident, size_t real) {
     return cleared(arena_alloc(*home, real), real);
 }
 
-void* local_pool_storage(size_t real) {
-    return arena_alloc(local_pool, real);
-}
+storage_arena scratch_storage{};
+storage_arena older_scratch{};
 
-void* arena_storage_in_new_chunk(storage_arena& arena, size_t real) {
-    size_t capacity = real > arena_chunk_size ? real : arena_chunk_size;
-    arena_chunk* chunk = take_chunk(capacity, false);
-    if (chunk == nullptr) out_of_memory(local_pool);
+namespace {
+
+// Makes the chunk the arena's newest, handing out its first `real` bytes; the rest
+// of its space stays poisoned until it is handed out.
+void* start_chunk(storage_arena& arena, arena_chunk* chunk, size_t real) {
     chunk->link = arena.chunks;
-    chunk->capacity = capacity;
     arena.chunks = chunk;
+    arena.chunk_bytes += chunk->capacity;
     arena.free_space = chunk_space(chunk) + real;
-    arena.space_end = chunk_space(chunk) + capacity;
+    arena.space_end = chunk_space(chunk) + chunk->capacity;
+    unpoison_storage(chunk_space(chunk), real);
     return chunk_space(chunk);
 }
 
-void empty_arena(storage_arena& arena) {
-    arena.chunks = free_chunks(arena.chunks, true);
-    if (arena.chunks != nullptr) {
-        arena.free_space = chunk_space(arena.chunks);
-        arena.space_end = arena.free_space + arena.chunks->capacity;
+// A spare chunk of the arena with room for `real` bytes, taken off its spare list;
+// none when it has none.
+arena_chunk* spare_chunk_for(storage_arena& arena, size_t real) {
+    for (arena_chunk** link = &arena.spare; *link != nullptr; link = &(*link)->link) {
+        arena_chunk* chunk = *link;
+        if (chunk->capacity < real) continue;
+        *link = chunk->link;
+        return chunk;
     }
+    return nullptr;
+}
+
+// A fresh chunk for an arena: of the usual size, or of the large size (from the
+// large chunks the local pool gave back, where there are some) once the arena holds
+// as much as a local pool that takes large chunks, for the same reason.
+arena_chunk* fresh_arena_chunk(const storage_arena& arena, size_t real) {
+    size_t capacity = real > arena_chunk_size ? real : arena_chunk_size;
+    const bool large =
+        arena.chunk_bytes >= large_pool_bytes && capacity <= large_chunk_size - sizeof(arena_chunk);
+    arena_chunk* chunk = take_chunk(capacity, large);
+    if (chunk == nullptr) out_of_memory(local_pool);
+    chunk->capacity = capacity;
+    poison_storage(chunk_space(chunk), capacity);
+    return chunk;
+}
+
+void poison_chunks(const arena_chunk* chunks) {
+    for (; chunks != nullptr; chunks = chunks->link)
+        poison_storage(chunk_space(chunks), chunks->capacity);
+}
+
+void unpoison_chunks(const arena_chunk* chunks) {
+    for (; chunks != nullptr; chunks = chunks->link)
+        unpoison_storage(chunk_space(chunks), chunks->capacity);
+}
+
+// Space of the arena's lender with room for `room` bytes and more becomes the
+// arena's free space: what the lender's newest chunk can spare beside the room it
+// keeps for its own block, up to borrowed_space_size, else a piece of that size
+// from a new chunk of the lender's. A piece is left when it runs short of the room
+// that keep_scratch_room keeps (a few kilobytes), so the pieces are large beside it.
+constexpr size_t borrowed_space_size = 256 * 1024;
+constexpr size_t least_borrowed_space = 32 * 1024;
+void borrow_space(storage_arena& arena, size_t room) {
+    memory_pool& p = *arena.lender;
+    const size_t kept = pool_room_per_charged_byte * static_cast<size_t>(p.free_bytes);
+    const size_t spare = chunk_room(p) > kept ? chunk_room(p) - kept : 0;
+    size_t size = spare < borrowed_space_size ? spare : borrowed_space_size;
+    if (size < room || size < least_borrowed_space)
+        size = room > borrowed_space_size ? room : borrowed_space_size;
+    size &= ~(pool_record_alignment - 1);
+    arena.free_space = static_cast<unsigned char*>(arena_alloc(p, size));
+    arena.space_end = arena.free_space + size;
+}
+
+}  // namespace
+
+void* arena_storage_in_new_chunk(storage_arena& arena, size_t real) {
+    if (arena.lender != nullptr) {
+        borrow_space(arena, real);
+        void* space = arena.free_space;
+        arena.free_space += real;
+        return space;
+    }
+    arena_chunk* chunk = spare_chunk_for(arena, real);
+    if (chunk == nullptr) chunk = fresh_arena_chunk(arena, real);
+    return start_chunk(arena, chunk, real);
+}
+
+void rewind_arena(storage_arena& arena) {
+    poison_chunks(arena.chunks);
+    // The oldest chunk stays the arena's newest, empty; the others become spare.
+    arena_chunk* oldest = nullptr;
+    while (arena_chunk* chunk = arena.chunks) {
+        arena.chunks = chunk->link;
+        if (arena.chunks == nullptr) {
+            oldest = chunk;
+        } else {
+            chunk->link = arena.spare;
+            arena.spare = chunk;
+        }
+    }
+    arena.chunk_bytes = 0;
+    arena.free_space = nullptr;
+    arena.space_end = nullptr;
+    if (oldest != nullptr) start_chunk(arena, oldest, 0);
+}
+
+void empty_arena(storage_arena& arena) {
+    rewind_arena(arena);
+    unpoison_chunks(arena.spare);
+    arena.spare = free_chunks(arena.spare, false);
+    // A large chunk goes back to the local pool's spare ones as well.
+    if (arena.chunks != nullptr && is_large_chunk(arena.chunks)) {
+        unpoison_chunks(arena.chunks);
+        arena.chunks = free_chunks(arena.chunks, false);
+        arena.chunk_bytes = 0;
+        arena.free_space = nullptr;
+        arena.space_end = nullptr;
+    }
+}
+
+void keep_scratch_room() {
+    const size_t kept = scratch_room_per_charged_byte *
+                        static_cast<size_t>(global_pool.free_bytes + local_pool.free_bytes);
+    storage_arena& arena = scratch_storage;
+    if (static_cast<size_t>(arena.space_end - arena.free_space) >= kept) return;
+    if (arena.lender != nullptr) {
+        borrow_space(arena, kept);
+        return;
+    }
+    arena_chunk* chunk = spare_chunk_for(arena, kept);
+    if (chunk == nullptr) chunk = fresh_arena_chunk(arena, kept);
+    start_chunk(arena, chunk, 0);
+}
+
+namespace {
+
+// Space the scratch storage borrowed goes with the local pool: a function's code
+// ends with flush_instructions, which ends the loans, but a compilation that stops
+// inside a function does not.
+void end_scratch_loans() {
+    storage_arena* const arenas[] = {&scratch_storage, &older_scratch};
+    for (storage_arena* arena : arenas) {
+        if (arena->lender == nullptr) continue;
+        arena->lender = nullptr;
+        rewind_arena(*arena);
+    }
+    keep_scratch_room();
+}
+
+}  // namespace
+
+bool arena_holds(const storage_arena& arena, const void* address) {
+    for (const arena_chunk* chunk = arena.chunks; chunk != nullptr; chunk = chunk->link) {
+        if (chunk_holds(chunk, address)) return true;
+    }
+    return false;
 }
 
 void* pool_alloc(int16_t n) {
@@ -424,6 +562,7 @@ void empty_global_lists() {
 void release_local_pool() {
     // The local pool is emptied after every function: its first chunk is kept
     // rather than given back and taken again for the next one.
+    end_scratch_loans();
     int32_t blocks = free_pool(local_pool, true);
     empty_local_lists();
     report_release(blocks, "local");
@@ -436,6 +575,7 @@ void release_global_pool() {
 }
 
 void reset_pools() {
+    end_scratch_loans();
     free_pool(local_pool, false);
     free_pool(global_pool, false);
     global_alloc_level = 1;

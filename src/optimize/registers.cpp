@@ -357,10 +357,11 @@ struct occurrence {
     use_entry* entry;
 };
 
-// The places of the function, in blocks of the local pool's storage (charged to
-// nothing, as the pool's accounting knows no such records, and released with the
-// pool): a function of many statements records a hundred thousand of them, and
-// storage of its own would cost fresh pages where the pool's large chunks have room.
+// The places of the function, in blocks of the scratch storage (older_scratch,
+// charged to nothing, as the pool's accounting knows no such records): a function
+// of many statements records a hundred thousand of them, and they are dead once
+// substitution is done, so the code generator's records take over their chunks
+// when its statements begin (see gen_function_code).
 constexpr size_t occurrence_block_size = 255;
 struct occurrence_block {
     occurrence places[occurrence_block_size];
@@ -380,7 +381,7 @@ void forget_occurrences() {
 // hundreds of places.
 [[gnu::noinline]] void start_occurrence_block() {
     occurrence_blocks.push_back(
-        static_cast<occurrence_block*>(local_pool_storage(sizeof(occurrence_block))));
+        static_cast<occurrence_block*>(arena_storage(older_scratch, sizeof(occurrence_block))));
     next_occurrence = occurrence_blocks.back()->places;
     occurrence_block_end = next_occurrence + occurrence_block_size;
 }

@@ -181,6 +181,7 @@ instruction* emit_instruction(int16_t opc, int16_t length, const operand* source
     pool.free_bytes = left;
     unsigned char* space = storage.free_space;
     storage.free_space += room;
+    unpoison_storage(space, room);
     return link_at_end(place_instruction_at(space, opc, length, source, destination, list_end()));
 }
 
@@ -252,10 +253,83 @@ void move_to_other_storage(instruction* first) {
 
 }  // namespace
 
+namespace {
+
+// Whether a constant holds a node of `arena`. Only the code generator's nodes (in
+// the scratch storage) refer to other nodes of the scratch storage; a node of the
+// tree or a shared constant refers to none, and is not looked into.
+bool constant_lies_in(const storage_arena& arena, const expr_node* node) {
+    for (; node != nullptr; node = node->right) {
+        if (arena_holds(arena, node)) return true;
+        if (!arena_holds(scratch_storage, node)) return false;
+        if (constant_lies_in(arena, node->left)) return true;
+    }
+    return false;
+}
+
+bool operand_lies_in(const storage_arena& arena, const operand* op) {
+    if (op == nullptr) return false;
+    switch (op->mode) {
+        case mode_displacement:
+        case mode_index_data:
+        case mode_pc_index:
+        case mode_absolute:
+        case mode_immediate:
+        case mode_index_addr:
+            return constant_lies_in(arena, op->value);
+        default:
+            // The other modes have no constant; their `value` is not looked at.
+            return false;
+    }
+}
+
+// Once a piece of the list is written, the code generator's records that were made
+// before the previous piece was written (older_scratch) are done with: the entries
+// kept for the next piece were made after that, and the code generator keeps no
+// operand across a statement. The kept entries' constants are looked at all the
+// same: after an unconditional transfer the peephole pass drops the code up to the
+// next label, which may keep an old entry at the end of the list for many pieces.
+// Then the records wait for the next piece.
+void turn_scratch_storage() {
+    for (const instruction* entry = instruction_list.head; entry != nullptr; entry = entry->next) {
+        if (operand_lies_in(older_scratch, entry->operand1) ||
+            operand_lies_in(older_scratch, entry->operand2))
+            return;
+    }
+    rewind_arena(older_scratch);
+    std::swap(scratch_storage, older_scratch);
+    keep_scratch_room();
+}
+
+// A file with errors is written as a whole at the end of each function, so that the
+// writer's diagnostics keep their place after the code generator's, and so is a
+// function compiled for -msysv, whose keep_d2_for_caller looks at the whole list
+// once the body is done.
+bool written_whole() {
+    return error_count != 0 || sysv_convention;
+}
+
+// The records of the scratch storage then all live until the function's end, as the
+// pool's do: their further storage is taken from the local pool, rather than from
+// chunks of their own beside the pool's.
+void lend_local_pool() {
+    scratch_storage.lender = &local_pool;
+    older_scratch.lender = &local_pool;
+}
+
+}  // namespace
+
+void start_function_scratch() {
+    if (written_whole()) lend_local_pool();
+}
+
 void write_finished_instructions() {
-    // A file with errors is written as a whole at the end of each function, so that
-    // the writer's diagnostics keep their place after the code generator's.
-    if (entries_since_written < piece_entries || error_count != 0) return;
+    if (entries_since_written < piece_entries) return;
+    if (written_whole()) {
+        // An error the code generator found stops the pieces from here on.
+        lend_local_pool();
+        return;
+    }
     entries_since_written = 0;
     instruction* first = instruction_list.head;
     improve_from = improve_instructions(improve_from != nullptr ? improve_from : first, false);
@@ -265,10 +339,11 @@ void write_finished_instructions() {
     write_instructions(first, kept);
     kept->prev = nullptr;
     move_to_other_storage(kept);
+    turn_scratch_storage();
 }
 
 // Improves the rest of the function's instructions and writes every entry not yet
-// written, emptying the list and its storage.
+// written, emptying the list, its storage and the scratch storage.
 void flush_instructions() {
     improve_instructions(improve_from != nullptr ? improve_from : instruction_list.head, true);
     write_instruction_list(instruction_list.head);
@@ -277,4 +352,9 @@ void flush_instructions() {
     entries_since_written = 0;
     empty_arena(instruction_storage);
     empty_arena(other_storage);
+    scratch_storage.lender = nullptr;
+    older_scratch.lender = nullptr;
+    empty_arena(scratch_storage);
+    empty_arena(older_scratch);
+    keep_scratch_room();
 }

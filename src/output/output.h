@@ -97,6 +97,9 @@ void insert_instruction_before(instruction* place, instruction* entry);
 // was generated after it.
 instruction* emit_instruction_before(instruction* place, int16_t opc, int16_t length,
                                      const operand* source, const operand* destination);
+// Before a function's code: the scratch storage of a function that is written as a
+// whole at its end (see write_finished_instructions) is taken from the local pool.
+void start_function_scratch();
 // Between two statements of a long function: improves and writes the part of the
 // list that what follows can no longer change, and frees its storage.
 void write_finished_instructions();

@@ -157,13 +157,17 @@ struct PeepholeTest : AsmOutputTest {
         return take_asm();
     }
 
-    // Each line on its own through the pass: its text and its final opcode.
+    // Each line on its own through the pass: its text and its final opcode, read
+    // before the flush empties the storage the entry lives in (the flush's own pass
+    // finds nothing more to change).
     void check_opcodes(std::initializer_list<opcode_case> cases) {
         for (const opcode_case& c : cases) {
-            instruction* entry = emit_line(c.line);
+            const instruction* entry = emit_line(c.line);
+            peephole_pass();
+            const int16_t opcode = entry->opcode;
             flush_instructions();
             EXPECT_EQ(take_asm(), c.text) << c.line;
-            EXPECT_EQ(entry->opcode, c.opcode) << c.line;
+            EXPECT_EQ(opcode, c.opcode) << c.line;
         }
     }
 };
@@ -279,9 +283,11 @@ TEST_F(PeepholeTest, NegatedConstantIsNotShared) {
     emit_instruction(opc_add, 4, minus_four, make_data_reg(0));
     emit_instruction(opc_add, 4, minus_four, make_data_reg(1));
     emit_instruction(opc_sub, 4, minus_four, make_data_reg(2));
+    // The operand is the code generator's: it lives until the flush.
+    peephole_pass();
+    EXPECT_EQ(node_value16(minus_four->value), -4);
     flush_instructions();
     EXPECT_EQ(take_asm(), "\tsub.l\t&4,%d0\n\tsub.l\t&4,%d1\n\tadd.l\t&4,%d2\n");
-    EXPECT_EQ(node_value16(minus_four->value), -4);
 }
 
 TEST_F(PeepholeTest, CompareRule) {

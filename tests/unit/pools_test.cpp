@@ -167,6 +167,56 @@ TEST_F(PoolTest, InstructionsChargeTheirRecordsInOrder) {
     }
 }
 
+// The code generator's records live in the scratch storage but are charged as if
+// they were taken from the selected pool: a run of operands and nodes between odd
+// requests, in both pools by turns, leaves each pool's blocks and free bytes exactly
+// where pool_space leaves them, and every record keeps its own storage, however
+// many blocks and chunks the run crosses.
+TEST_F(PoolTest, ScratchRecordsChargeAsPoolRecordsAndKeepTheirStorage) {
+    struct state {
+        int32_t global_blocks, global_free, local_blocks, local_free;
+        bool operator==(const state&) const = default;
+    };
+    const auto run = [](bool scratch, std::vector<unsigned char*>* records) {
+        std::vector<state> states;
+        for (int i = 0; i < 6000; ++i) {
+            const pool_scope in_pool(i / 7 % 2 == 0 ? global_pool : local_pool);
+            if (i % 13 == 0) pool_alloc(static_cast<int16_t>(i % 301));
+            void* space = nullptr;
+            size_t room = 0;
+            if (i % 3 == 0) {
+                space = scratch ? scratch_space<expr_node>() : pool_space<expr_node>();
+                room = sizeof(expr_node);
+            } else {
+                space = scratch ? scratch_space<operand>() : pool_space<operand>();
+                room = sizeof(operand);
+            }
+            if (records != nullptr) {
+                std::memset(space, i & 0xFF, room);
+                records->push_back(static_cast<unsigned char*>(space));
+            }
+            states.push_back({global_pool.blocks, global_pool.free_bytes, local_pool.blocks,
+                              local_pool.free_bytes});
+        }
+        return states;
+    };
+    const std::vector<state> in_pools = run(false, nullptr);
+    reset_pools();
+    std::vector<unsigned char*> records;
+    const std::vector<state> in_scratch = run(true, &records);
+    ASSERT_EQ(in_scratch.size(), in_pools.size());
+    for (size_t i = 0; i < in_pools.size(); ++i)
+        ASSERT_TRUE(in_scratch[i] == in_pools[i]) << i;
+    EXPECT_GT(in_pools.back().local_blocks + in_pools.back().global_blocks, 40);
+    for (size_t i = 0; i < records.size(); ++i) {
+        EXPECT_TRUE(arena_holds(scratch_storage, records[i])) << i;
+        const size_t room = i % 3 == 0 ? sizeof(expr_node) : sizeof(operand);
+        for (size_t k = 0; k < room; ++k)
+            ASSERT_EQ(records[i][k], i & 0xFF) << i << " " << k;
+    }
+    flush_instructions();
+}
+
 TEST_F(PoolTest, LoadedLeafChargesItsTwoNodesInOrder) {
     // A leaf and its load are charged 6 bytes each, the leaf first, whether or not
     // both fit the current block together. After a filler, the pair, and a last

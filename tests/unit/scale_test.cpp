@@ -345,4 +345,69 @@ TEST_F(ScaleCompileTest, IncludeFileOfMoreThan65536LinesIsNotListed) {
                                          "\n *** structures and unions ***\n\n");
 }
 
+// A function of thousands of instructions is improved and written in pieces while
+// its code is generated, and the code generator's records are dropped after each
+// piece; a file with an error is written as a whole at the function's end. Both
+// must give the same code. The function has every kind of statement, calls,
+// strings, constants of every width (byte counts beyond 16 bits among them),
+// register variables, labels and gotos, and a stretch of code after a goto that
+// the peephole pass drops up to the next label, which holds the last entries of
+// the list back over several pieces. In the test build the emptied storage is
+// poisoned, so that a record used after it was dropped stops the test.
+TEST_F(ScaleCompileTest, FunctionWrittenInPiecesEqualsItWrittenWhole) {
+    std::string body;
+    for (int k = 0; k < 60; ++k) {
+        const std::string n = std::to_string(k);
+        body += "\tswitch (x + " + n + ") {\n"
+                "\tcase 1: t = t + 70000; break;\n"
+                "\tcase 2: t = h(t, \"s" + n + "\", " + n + "); break;\n"
+                "\tcase 3: c = 300; s = c; lb[19000 + " + n + "] = c; break;\n"
+                "\tcase 4: p = &cb[i + 2000];\n"
+                "\tdefault: t = t - 5;\n"
+                "\t}\n"
+                "\tfor (i = 0; i < 10; i++) t = t + lb[i + 18000] * 12;\n"
+                "\twhile (t > 1000) { t = t / 3; if (t == 7) continue; t = t % 100; }\n"
+                "\tdo t--; while (t & 1);\n"
+                "\tif (t > 100 && x || !p) goto skip" + n + ";\n"
+                "\tg = t * 12 + (t << 3) - (t >> 11);\n"
+                "skip" + n + ":\n"
+                "\tp[" + n + "] = c ? s : -129;\n";
+        if (k == 30) {
+            body += "\tgoto after;\n";
+            for (int d = 0; d < 400; ++d)
+                body += "\tx = x + " + std::to_string(d * 3) + ";\n";
+            body += "after:\n";
+        }
+    }
+    const std::string program = "int g;\n"
+                                "long lb[20000];\n"
+                                "char cb[3000];\n"
+                                "f(x, p)\n"
+                                "char *p;\n"
+                                "{\n"
+                                "\tint i, t;\n"
+                                "\tchar c;\n"
+                                "\tshort s;\n"
+                                "\tt = x;\n" +
+                                body +
+                                "\treturn t + h(p, \"end\");\n"
+                                "}\n";
+    write_file("pieces.c", program);
+    // An unknown directive is an error that adds nothing to the assembly.
+    write_file("whole.c", "#undef X\n" + program);
+    compile("pieces", 0);
+    EXPECT_NE(compile("whole", 0).find(" -- 1 errors found."), std::string::npos);
+    std::istringstream pieces(read_file("pieces.s"));
+    std::istringstream whole(read_file("whole.s"));
+    int lines = 0;
+    for (std::string piece_line, whole_line; std::getline(pieces, piece_line);) {
+        ++lines;
+        ASSERT_TRUE(std::getline(whole, whole_line)) << "line " << lines;
+        ASSERT_EQ(piece_line, whole_line) << "line " << lines;
+    }
+    EXPECT_TRUE(whole.eof() || whole.peek() == EOF);
+    // Many pieces' worth of lines (a piece is some hundreds of entries).
+    EXPECT_GT(lines, 5000);
+}
+
 }  // namespace
