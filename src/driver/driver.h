@@ -3,6 +3,7 @@
 // text writer (text_writer.h), the two memory pools (pools.cpp), the symbol tables
 // (symbols.cpp) and the helpers of the 16-bit arithmetic.
 #pragma once
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -156,6 +157,19 @@ constexpr size_t pool_record_alignment = 8;
 // lies below: the number of a record is its address divided by
 // pool_record_alignment, and a null pointer's number is 0.
 constexpr uintptr_t pool_record_span = uintptr_t{1} << 35;
+
+// The number of a record of a pool, and the record of a number, converted by a
+// shift: null is 0 both ways.
+inline uint32_t pool_record_number(const void* record) {
+    const auto at = reinterpret_cast<uintptr_t>(record);
+    assert(at < pool_record_span && at % pool_record_alignment == 0);
+    return static_cast<uint32_t>(at / pool_record_alignment);
+}
+
+template <class T>
+T* pool_record_at(uint32_t number) {
+    return reinterpret_cast<T*>(uintptr_t{number} * pool_record_alignment);
+}
 
 struct arena_chunk;
 

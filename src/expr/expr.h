@@ -100,16 +100,10 @@ struct node_link {
     node_link(const expr_node* node) : record(number_of(node)) {}
 
     // The pointer and the number convert by a shift, null to 0 and back.
-    operator expr_node*() const {
-        return reinterpret_cast<expr_node*>(uintptr_t{record} * pool_record_alignment);
-    }
+    operator expr_node*() const { return pool_record_at<expr_node>(record); }
     expr_node* operator->() const { return *this; }
 
-    static uint32_t number_of(const expr_node* node) {
-        const auto at = reinterpret_cast<uintptr_t>(node);
-        assert(at < pool_record_span && at % pool_record_alignment == 0);
-        return static_cast<uint32_t>(at / pool_record_alignment);
-    }
+    static uint32_t number_of(const expr_node* node) { return pool_record_number(node); }
 };
 
 struct expr_node {

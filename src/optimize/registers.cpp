@@ -352,9 +352,14 @@ use_entry* add_hashed_use(const expr_node* node, int16_t address_flag) {
 // substitution also looks at the address (the load's left operand) when the load
 // gets no register. A small constant gets no register at all (see entry_weight),
 // so its places are not recorded.
+// Both are kept as record numbers, 8 bytes a place rather than 16.
 struct occurrence {
-    expr_node* node;
-    use_entry* entry;
+    node_link node;
+    uint32_t entry;
+
+    occurrence() = default;
+    occurrence(expr_node* found, const use_entry* its_entry)
+        : node(found), entry(pool_record_number(its_entry)) {}
 };
 
 // The places of the function, in blocks of the scratch storage (older_scratch,
@@ -362,7 +367,7 @@ struct occurrence {
 // of many statements records a hundred thousand of them, and they are dead once
 // substitution is done, so the code generator's records take over their chunks
 // when its statements begin (see gen_function_code).
-constexpr size_t occurrence_block_size = 255;
+constexpr size_t occurrence_block_size = 511;
 struct occurrence_block {
     occurrence places[occurrence_block_size];
 };
@@ -676,7 +681,7 @@ bool emit_direct_load(expr_node* node, int16_t reg) {
 // changes nothing: the second time the node is that register already, or its address
 // is.
 void substitute_occurrence(const occurrence& found) {
-    const int16_t reg = found.entry->reg;
+    const int16_t reg = pool_record_at<use_entry>(found.entry)->reg;
     if (reg > 0) {
         make_register_node(found.node, reg);
         return;
