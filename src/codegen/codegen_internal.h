@@ -95,36 +95,31 @@ inline bool mode_acceptable(int16_t mode, int16_t set) {
 // generator makes).
 operand* new_operand();
 
-// The nodes the code generator makes for the constants of its operands: built as
-// new_value_node, new_offset_node, new_node and new_name_node build them, and
-// counted alike, but in the scratch storage with the operands that refer to them.
+// The nodes the code generator makes for the constants of its operands, as
+// new_value_node, new_offset_node, new_node and new_name_node make them, but in the
+// scratch storage with the operands that refer to them.
+constexpr node_storage in_scratch = scratch_space<expr_node>;
+
 inline expr_node* scratch_value_node(int16_t kind, int32_t value) {
-    if (kind == node_const) ++constant_nodes_made;
-    return new (scratch_space<expr_node>()) expr_node{nullptr, nullptr, value, kind, 1, 0};
+    return new_value_node<in_scratch>(kind, value);
 }
 
 inline expr_node* scratch_offset_node(int32_t bytes) {
-    ++constant_nodes_made;
-    return new (scratch_space<expr_node>()) expr_node{nullptr, nullptr, bytes, node_const, 1, 1};
+    return new_offset_node<in_scratch>(bytes);
 }
 
 // The sum of two constants (an address and a byte count).
 inline expr_node* scratch_sum_node(expr_node* left, expr_node* right) {
-    int32_t below = left != nullptr ? left->height : 0;
-    if (right != nullptr && right->height > below) below = right->height;
-    const auto height = static_cast<uint16_t>(below < max_node_height ? below + 1 : below);
-    return new (scratch_space<expr_node>()) expr_node{left, right, 0, node_add, height, 0};
+    return new_node<in_scratch>(node_add, left, right);
 }
 
 // The address of a global or external symbol, or of a name given as text.
 inline expr_node* scratch_name_node(symbol* s) {
-    const int32_t index = symbol_name_index(s);
-    return new (scratch_space<expr_node>()) expr_node{nullptr, nullptr, index, node_name_addr, 1, 0};
+    return new_name_node<in_scratch>(s);
 }
 
 inline expr_node* scratch_name_node(const char* name) {
-    const int32_t index = enter_node_name(name);
-    return new (scratch_space<expr_node>()) expr_node{nullptr, nullptr, index, node_name_addr, 1, 0};
+    return new_name_node<in_scratch>(name);
 }
 
 // ---- expressions.cpp ----------------------------------------------------------------

@@ -403,8 +403,9 @@ extern storage_arena older_scratch;
 // they start a block; whoever empties scratch_storage calls this afterwards.
 void keep_scratch_room();
 
-// The most real bytes a record of the scratch storage takes for each byte it is
-// charged: an expression node takes 24 for 6.
+// The most real bytes a record of the scratch storage may take for each byte it is
+// charged (an operand takes 16 for 8, an expression node 16 for 6), which
+// scratch_space checks for every type it is given.
 constexpr size_t scratch_room_per_charged_byte = 4;
 
 // Space for one record of type T in the scratch storage, charged to the selected

@@ -97,13 +97,11 @@ struct node_link {
 
     node_link() = default;
     constexpr node_link(std::nullptr_t) : record(0) {}
-    node_link(const expr_node* node) : record(number_of(node)) {}
+    node_link(const expr_node* node) : record(pool_record_number(node)) {}
 
     // The pointer and the number convert by a shift, null to 0 and back.
     operator expr_node*() const { return pool_record_at<expr_node>(record); }
     expr_node* operator->() const { return *this; }
-
-    static uint32_t number_of(const expr_node* node) { return pool_record_number(node); }
 };
 
 struct expr_node {
@@ -128,8 +126,16 @@ constexpr int32_t max_node_height = 0x7fff;
 // it as it is.
 extern uint32_t constant_nodes_made;
 
-// A new operator node from the current pool (the local pool inside a function body,
-// so the tree goes with the function's other records).
+// Where the storage of a new node comes from: the selected pool (pool_space), or,
+// for the nodes the code generator makes for its operands' constants, the scratch
+// storage (scratch_space), where they are charged to the pool all the same. The node
+// constructors below take it as their template argument, the pool by default.
+using node_storage = void* (*)();
+constexpr node_storage in_pool = pool_space<expr_node>;
+
+// A new operator node (from the local pool inside a function body, so the tree goes
+// with the function's other records).
+template <node_storage take = in_pool>
 inline expr_node* new_node(int16_t kind, expr_node* left, expr_node* right) {
     // The node constructors are inline and write every field once: the parser
     // makes a node for nearly every token of an expression, and a call plus a
@@ -138,14 +144,15 @@ inline expr_node* new_node(int16_t kind, expr_node* left, expr_node* right) {
     if (left != nullptr) below = left->height;
     if (right != nullptr && right->height > below) below = right->height;
     const auto height = static_cast<uint16_t>(below < max_node_height ? below + 1 : below);
-    return new (pool_space<expr_node>()) expr_node{left, right, 0, kind, height, 0};
+    return new (take()) expr_node{left, right, 0, kind, height, 0};
 }
 
 // A new leaf holding a value: a constant, a label number, a frame offset, a register
 // number, or the step of a postfix increment.
+template <node_storage take = in_pool>
 inline expr_node* new_value_node(int16_t kind, int32_t value) {
     if (kind == node_const) ++constant_nodes_made;
-    return new (pool_space<expr_node>()) expr_node{nullptr, nullptr, value, kind, 1, 0};
+    return new (take()) expr_node{nullptr, nullptr, value, kind, 1, 0};
 }
 
 // A leaf and a load of the address it holds (node_load_char, node_load_short or
@@ -189,22 +196,25 @@ inline const char* node_name(const expr_node* node) {
 
 // A new address leaf for a global or external name, referring to the given text,
 // which gets an entry of its own; the caller keeps the text alive.
+template <node_storage take = in_pool>
 inline expr_node* new_name_node(const char* name) {
     const int32_t index = enter_node_name(name);
-    return new (pool_space<expr_node>()) expr_node{nullptr, nullptr, index, node_name_addr, 1, 0};
+    return new (take()) expr_node{nullptr, nullptr, index, node_name_addr, 1, 0};
 }
 
 // A new address leaf for the name of a global or external symbol.
+template <node_storage take = in_pool>
 inline expr_node* new_name_node(symbol* s) {
     const int32_t index = symbol_name_index(s);
-    return new (pool_space<expr_node>()) expr_node{nullptr, nullptr, index, node_name_addr, 1, 0};
+    return new (take()) expr_node{nullptr, nullptr, index, node_name_addr, 1, 0};
 }
 
 // A byte count made by the compiler (an element size, a member offset, a pointer
 // step): a wide constant, exact in 32 bits.
+template <node_storage take = in_pool>
 inline expr_node* new_offset_node(int32_t bytes) {
     ++constant_nodes_made;
-    return new (pool_space<expr_node>()) expr_node{nullptr, nullptr, bytes, node_const, 1, 1};
+    return new (take()) expr_node{nullptr, nullptr, bytes, node_const, 1, 1};
 }
 
 // The low 16 bits of a leaf's value, as a signed number.
