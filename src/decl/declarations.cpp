@@ -286,6 +286,9 @@ void read_declarator() {
     if (current_token == tok_ident) {
         declarator_name = save_string(token_name_text());
         declarator_hash = token_name_hash;
+        // A name declared in the global pool goes into the global table, whose
+        // index may be far too large for the processor's caches.
+        if (global_alloc_level > 0) prefetch_symbol_slot(global_symbols, declarator_hash);
         next_token();
         read_suffixes();
         return;

@@ -216,6 +216,11 @@ void print_symbol(const symbol* s, int16_t depth) {
 
 void print_symbol_list(const symbol_list& list, int16_t depth) {
     for (const symbol* s = list.head; s != nullptr; s = s->next) {
+        // The symbols of a list were made one after another, so they lie in their
+        // pool in that order, a few hundred bytes apart; in a long list they have
+        // left the caches long ago. The memory some ten symbols on is asked for now,
+        // so that the walk does not wait for every one.
+        __builtin_prefetch(reinterpret_cast<const char*>(s) + 2048);
         if (const symbol_list* members = put_symbol_line(s, depth))
             print_symbol_list(*members, static_cast<int16_t>(depth + 1));
     }

@@ -506,6 +506,12 @@ symbol* find_symbol(const char* name, const symbol_list& list);
 // The same, for a name whose name_hash is known already.
 symbol* find_symbol_hashed(const char* name, uint32_t hash, const symbol_list& list);
 
+// Starts bringing in the slot of the list's index where a search for a name of
+// this hash begins, when the list has an index. A declaration calls it as soon as
+// it has read the name, so that the slot, far away in a long list's index, arrives
+// while the rest of the declarator is read.
+void prefetch_symbol_slot(const symbol_list& list, uint32_t hash);
+
 // The local table first, then the global table.
 symbol* lookup_symbol(const char* name);
 symbol* lookup_symbol_hashed(const char* name, uint32_t hash);

@@ -166,6 +166,21 @@ arena_chunk* take_chunk(size_t& capacity, bool large) {
             return spare;
         }
     }
+    // A request of a large page or more (the index of a table of hundreds of
+    // thousands of names) gets whole large pages: it is read at random, where a
+    // small page for every few entries would make nearly every look-up miss the
+    // processor's table of pages too. It is written all over as soon as it is
+    // taken, so none of the pages stays empty; what is left of the last one holds
+    // the pool's next records.
+    if (capacity >= large_chunk_size - sizeof(arena_chunk)) {
+        const size_t bytes = round_up(sizeof(arena_chunk) + capacity, large_chunk_size);
+        void* space = fresh_chunk_space(bytes, large_chunk_size);
+#ifdef MADV_HUGEPAGE
+        if (space != nullptr) madvise(space, bytes, MADV_HUGEPAGE);
+#endif
+        capacity = bytes - sizeof(arena_chunk);
+        return static_cast<arena_chunk*>(space);
+    }
     capacity = round_up(capacity, alignof(arena_chunk));
     return static_cast<arena_chunk*>(fresh_chunk_space(sizeof(arena_chunk) + capacity, alignof(arena_chunk)));
 }

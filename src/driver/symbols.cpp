@@ -15,13 +15,19 @@ symbol_list global_symbols;
 symbol_list local_symbols;
 symbol_list macro_table;
 
-// Slots of symbols by name, with the hash of each slot's name beside it: a probe
-// reads only the hashes until one matches, and 0 marks an empty slot (a name's
-// hash is never 0). The capacity is a power of two; the index is at most half full.
+// Slots of symbols by name. Each slot holds the hash of its name beside the
+// symbol's record number, so that a probe reads one small entry: the name is
+// compared only where the hashes agree, and 0 marks an empty slot (a name's hash as
+// a slot keeps it is never 0). The capacity is a power of two; the index is at most
+// half full.
+struct index_entry {
+    uint32_t hash;
+    uint32_t symbol_number;  // pool_record_number of the symbol
+};
+
 struct symbol_index {
     uint32_t capacity;
-    symbol** slots;
-    uint32_t* hashes;
+    index_entry* slots;
 };
 
 namespace {
@@ -43,28 +49,47 @@ bool same_name(const char* a, const char* b) {
     return *a == *b;
 }
 
+// The symbol an entry of an index names.
+symbol* entry_symbol(const index_entry& entry) {
+    return pool_record_at<symbol>(entry.symbol_number);
+}
+
 // The number of the slot that holds the name, or of the empty slot where it would go.
 uint32_t index_slot(const symbol_index* index, const char* name, uint32_t hash) {
-    uint32_t mask = index->capacity - 1;
+    const uint32_t mask = index->capacity - 1;
     for (uint32_t i = hash & mask;; i = (i + 1) & mask) {
-        if (index->hashes[i] == 0) return i;
-        if (index->hashes[i] == hash && same_name(index->slots[i]->name, name)) return i;
+        const index_entry& entry = index->slots[i];
+        if (entry.hash == 0) return i;
+        if (entry.hash == hash && same_name(entry_symbol(entry)->name, name)) return i;
     }
 }
 
 // Enters the symbol in its empty slot (a name already present keeps its slot).
 void index_symbol(symbol_index* index, symbol* s) {
-    uint32_t hash = slot_hash(s->hash);
-    uint32_t i = index_slot(index, s->name, hash);
-    if (index->hashes[i] != 0) return;  // the first of a name wins, as in the walk
-    index->hashes[i] = hash;
-    index->slots[i] = s;
+    const uint32_t hash = slot_hash(s->hash);
+    const uint32_t i = index_slot(index, s->name, hash);
+    if (index->slots[i].hash != 0) return;  // the first of a name wins, as in the walk
+    index->slots[i] = {hash, pool_record_number(s)};
 }
 
-// Builds a fresh index from the list's entries, under half full: the capacity
-// doubles each time the list outgrows half of it, so that the indexes a long list
-// leaves behind in the pool add up to about as much as its last one. It lives
-// beside the newest entry, which was made a moment ago and is found at once.
+// Enters an entry of an older index, whose names are all different: it goes in the
+// first empty slot from its hash on, with no name compared.
+void move_entry(symbol_index* index, index_entry entry) {
+    const uint32_t mask = index->capacity - 1;
+    uint32_t i = entry.hash & mask;
+    while (index->slots[i].hash != 0)
+        i = (i + 1) & mask;
+    index->slots[i] = entry;
+}
+
+// Builds a fresh index for the list, under half full: the capacity doubles each
+// time the list outgrows half of it, so that the indexes a long list leaves behind
+// in the pool add up to about as much as its last one. It lives beside the newest
+// entry, which was made a moment ago and is found at once. An index that grows is
+// built from the one before, which holds every entry but the newest: its slots are
+// read in order, and as the capacity only doubles, each entry lands at its old slot
+// or one capacity further, so the new index is written in two runs instead of at
+// random, and no symbol is read. The first index is built from the list.
 void rebuild_index(symbol_list& list) {
     uint32_t capacity = 16;
     while (capacity <= list.count * 2)
@@ -72,11 +97,16 @@ void rebuild_index(symbol_list& list) {
     auto* index = static_cast<symbol_index*>(pool_reserve_beside(list.tail, sizeof(symbol_index)));
     index->capacity = capacity;
     index->slots =
-        static_cast<symbol**>(pool_reserve_beside(list.tail, capacity * sizeof(symbol*)));
-    index->hashes =
-        static_cast<uint32_t*>(pool_reserve_beside(list.tail, capacity * sizeof(uint32_t)));
-    for (symbol* s = list.head; s != nullptr; s = s->next)
-        index_symbol(index, s);
+        static_cast<index_entry*>(pool_reserve_beside(list.tail, capacity * sizeof(index_entry)));
+    if (const symbol_index* older = list.index; older != nullptr) {
+        for (uint32_t i = 0; i < older->capacity; ++i) {
+            if (older->slots[i].hash != 0) move_entry(index, older->slots[i]);
+        }
+        index_symbol(index, list.tail);
+    } else {
+        for (symbol* s = list.head; s != nullptr; s = s->next)
+            index_symbol(index, s);
+    }
     list.index = index;
 }
 
@@ -94,8 +124,8 @@ namespace {
 // The symbol of the name in an indexed list, or null. Kept out of line: most
 // look-ups end at a local slot, whose test is then a small routine.
 [[gnu::noinline]] symbol* find_indexed(const symbol_index* index, const char* name, uint32_t hash) {
-    uint32_t i = index_slot(index, name, slot_hash(hash));
-    return index->hashes[i] != 0 ? index->slots[i] : nullptr;
+    const index_entry& entry = index->slots[index_slot(index, name, slot_hash(hash))];
+    return entry.hash != 0 ? entry_symbol(entry) : nullptr;
 }
 
 // The walk of a list without an index: the names are compared only where their
@@ -146,6 +176,11 @@ void enter_local_slot(symbol* s) {
 symbol* find_symbol_hashed(const char* name, uint32_t hash, const symbol_list& list) {
     if (&list == &local_symbols) return find_local(name, hash);
     return find_in_list(name, hash, list);
+}
+
+void prefetch_symbol_slot(const symbol_list& list, uint32_t hash) {
+    if (const symbol_index* index = list.index; index != nullptr)
+        __builtin_prefetch(&index->slots[slot_hash(hash) & (index->capacity - 1)]);
 }
 
 symbol* find_symbol(const char* name, const symbol_list& list) {
@@ -240,11 +275,10 @@ bool add_hashed_symbol(symbol* s, symbol_list& list) {
     symbol_index* const index = list.index;
     const uint32_t hash = slot_hash(s->hash);
     const uint32_t i = index_slot(index, s->name, hash);
-    if (index->hashes[i] != 0) return refuse_duplicate(s);
+    if (index->slots[i].hash != 0) return refuse_duplicate(s);
     link_at_tail(s, list);
     if (list.count * 2 <= index->capacity) {
-        index->hashes[i] = hash;
-        index->slots[i] = s;
+        index->slots[i] = {hash, pool_record_number(s)};
     } else {
         rebuild_index(list);
     }

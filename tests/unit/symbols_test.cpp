@@ -70,7 +70,8 @@ TEST_F(SymbolTest, LargeListsFindEveryNameAndKeepOrder) {
     }
     EXPECT_FALSE(add_symbol(make("name4321", -1), list));
     EXPECT_FALSE(add_symbol(make("name0", -1), list));
-    for (int i = 0; i < n; i += 7) {
+    // Every name, as the index has been built anew from the one before nine times.
+    for (int i = 0; i < n; ++i) {
         const symbol* s = find_symbol(("name" + std::to_string(i)).c_str(), list);
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->value, i);
