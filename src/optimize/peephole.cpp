@@ -215,7 +215,9 @@ void unreachable_rule(instruction* entry) {
 
 }  // namespace
 
-instruction* improve_instructions(instruction* from, bool to_end) {
+// Kept out of line, so that the profile-guided build inlines the rules into this
+// loop rather than the loop into its callers and the rules into none.
+[[gnu::noinline]] instruction* improve_instructions(instruction* from, bool to_end) {
     instruction* entry = from;
     for (; entry != nullptr; entry = entry->next) {
         // A comparison looks at the branch after it, and an unconditional transfer
