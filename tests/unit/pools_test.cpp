@@ -283,6 +283,33 @@ TEST_F(PoolTest, RecordsOfEveryRatioKeepTheirOwnStorage) {
     }
 }
 
+TEST_F(PoolTest, StorageOfSeveralLargePagesIsWholeAndApart) {
+    // The index of a table of a few hundred thousand names asks for more than a
+    // large page at once; it gets whole large pages, and the records made after it
+    // take the rest of its last one and then chunks of their own. The storage is
+    // cleared, keeps what is written all over it, and no record made after it lies
+    // inside it.
+    symbol_list* list = pool_new<symbol_list>();
+    constexpr size_t big = (size_t{5} << 20) + 24;
+    auto* index = static_cast<unsigned char*>(pool_reserve_beside(list, big));
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(index) % pool_record_alignment, 0u);
+    EXPECT_TRUE(std::all_of(index, index + big, [](unsigned char b) { return b == 0; }));
+    std::memset(index, 0xA5, big);
+    std::vector<unsigned char*> after;
+    for (int i = 0; i < 3000; ++i) {  // 1.5 MB of records: past the last large page
+        auto* record = static_cast<unsigned char*>(pool_alloc(512));
+        std::memset(record, i & 0xFF, 512);
+        after.push_back(record);
+    }
+    for (size_t i = 0; i < after.size(); ++i) {
+        ASSERT_TRUE(after[i] + 512 <= index || after[i] >= index + big) << i;
+        ASSERT_EQ(after[i][0], i & 0xFF) << i;
+        ASSERT_EQ(after[i][511], i & 0xFF) << i;
+    }
+    EXPECT_TRUE(std::all_of(index, index + big, [](unsigned char b) { return b == 0xA5; }));
+}
+
 TEST_F(PoolTest, SaveStringChargesItsLengthWithTerminatorRoundedUpToEven) {
     struct Case {
         int16_t filler;
