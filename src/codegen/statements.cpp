@@ -172,6 +172,7 @@ void gen_switch(stmt_node* statement) {
 
 void gen_statements(stmt_node* first) {
     for (stmt_node* statement = first; statement != nullptr; statement = statement->next) {
+        prefetch_statement(statement->next);
         switch (statement->kind) {
             case stmt_expr:
                 gen_expression_statement(statement->expr);

@@ -709,6 +709,7 @@ void scan_statements(stmt_node* first) {
     // Counting below relies on the index describing the use list.
     sync_index();
     for (stmt_node* statement = first; statement != nullptr; statement = statement->next) {
+        prefetch_statement(statement->next);
         switch (statement->kind) {
             case stmt_expr:
             case stmt_return:

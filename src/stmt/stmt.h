@@ -60,6 +60,21 @@ constexpr uint8_t constant_free_expr = 1;
 constexpr uint8_t constant_free_init = 2;
 constexpr uint8_t constant_free_step = 4;
 
+// Asks for the memory of a statement and of the records parsed right after it,
+// which hold its trees: the parser makes a statement's record first and then the
+// nodes of its expressions, so they lie one after another in the pool. A pass over
+// a function's statements calls it for the next statement while it works on one,
+// so that a function too long for the processor's caches does not wait for memory
+// at every statement. Only a hint: a statement whose trees lie elsewhere is simply
+// slower to reach.
+inline void prefetch_statement(const stmt_node* statement) {
+    if (statement == nullptr) return;
+    const char* const at = reinterpret_cast<const char*>(statement);
+    constexpr int lines = 4;  // the record and about ten nodes
+    for (int i = 0; i < lines; ++i)
+        __builtin_prefetch(at + 64 * i);
+}
+
 stmt_node* parse_statement();
 stmt_node* parse_statement_list();
 
