@@ -60,17 +60,19 @@ constexpr uint8_t constant_free_expr = 1;
 constexpr uint8_t constant_free_init = 2;
 constexpr uint8_t constant_free_step = 4;
 
-// Asks for the memory of a statement and of the records parsed right after it,
-// which hold its trees: the parser makes a statement's record first and then the
-// nodes of its expressions, so they lie one after another in the pool. A pass over
-// a function's statements calls it for the next statement while it works on one,
-// so that a function too long for the processor's caches does not wait for memory
-// at every statement. Only a hint: a statement whose trees lie elsewhere is simply
+// Asks for the memory of a statement and of the records parsed after it. The
+// parser makes a statement's record first, then the nodes of its expressions, then
+// the next statements, so a function's records lie in the pool in the order the
+// passes walk them. A pass over the statements calls it for the next statement
+// while it works on one: the kilobyte from there on (a few statements with their
+// trees) is on its way while the caches, which hold little of a long function's
+// trees by the time a pass comes back to them, would otherwise make every statement
+// wait for memory. Only a hint: a statement whose trees lie elsewhere is simply
 // slower to reach.
 inline void prefetch_statement(const stmt_node* statement) {
     if (statement == nullptr) return;
     const char* const at = reinterpret_cast<const char*>(statement);
-    constexpr int lines = 4;  // the record and about ten nodes
+    constexpr int lines = 16;
     for (int i = 0; i < lines; ++i)
         __builtin_prefetch(at + 64 * i);
 }
