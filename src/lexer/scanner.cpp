@@ -2,6 +2,7 @@
 // lookahead in current_token and its attribute variables, and replaces macro
 // names by their text.
 #include <array>
+#include <cassert>
 #include <bit>
 #include <cstring>
 #include <string_view>
@@ -225,12 +226,16 @@ static_assert(keyword_slots.shortest > 0 && keyword_slots.longest <= text_word_s
 
 // The keyword code of the identifier in token_name, `length` characters long and
 // of that hash, or tok_ident. Most names are shorter or longer than every keyword
-// (one letter, above all), and are no keyword without a look at the slots.
-[[gnu::always_inline]] inline int16_t keyword_token(int length, uint32_t hash) {
+// (one letter, above all), and are no keyword without a look at the slots. The
+// name's characters are read as one word from `text`, which holds them as
+// token_name does and has room for a word after their start.
+[[gnu::always_inline]] inline int16_t keyword_token(int length, uint32_t hash,
+                                                    const char* text = token_name) {
     const auto size = static_cast<size_t>(length);
     if (size - keyword_slots.shortest > keyword_slots.longest - keyword_slots.shortest)
         return tok_ident;
-    const uint64_t name = load_text_word(token_name) & first_bytes_mask(size);
+    assert(std::memcmp(text, token_name, size) == 0);
+    const uint64_t name = load_text_word(text) & first_bytes_mask(size);
     for (size_t i = keyword_slot(hash); keyword_slots.slots[i].token != tok_ident;
          i = (i + 1) & (keyword_slot_count - 1)) {
         if (keyword_slots.slots[i].text == name) return keyword_slots.slots[i].token;
@@ -759,7 +764,13 @@ constexpr int16_t no_token = -1;
         copy_name_run(p, length, hash);
         if (resume_in_text(p)) {
             finish_name(length, hash);
-            current_token = keyword_token(length, hash);
+            // A name in line_buffer (nearly every one) is compared with the keywords
+            // where it lies in the line: token_name has just been written a byte at
+            // a time, and a word read back from it at once would wait for those
+            // stores to be done. The name begins at the lookahead, right before the
+            // cursor it was scanned from.
+            current_token = keyword_token(length, hash,
+                                          in_line_buffer(token_start) ? token_start - 1 : token_name);
         } else {
             scan_name_past_text_end(length);
             current_token = keyword_token(token_name_length, token_name_hash);
