@@ -2,8 +2,8 @@
 // lookahead in current_token and its attribute variables, and replaces macro
 // names by their text.
 #include <array>
-#include <cassert>
 #include <bit>
+#include <cassert>
 #include <cstring>
 #include <string_view>
 
@@ -767,8 +767,8 @@ constexpr int16_t no_token = -1;
             // A name in line_buffer (nearly every one) is compared with the keywords
             // where it lies in the line: token_name has just been written a byte at
             // a time, and a word read back from it at once would wait for those
-            // stores to be done. The name begins at the lookahead, right before the
-            // cursor it was scanned from.
+            // stores to be done. token_start is the cursor after the name's first
+            // character.
             current_token = keyword_token(length, hash,
                                           in_line_buffer(token_start) ? token_start - 1 : token_name);
         } else {
