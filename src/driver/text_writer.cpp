@@ -10,12 +10,36 @@
 #include <cstring>
 #include <string>
 
-void flush_writer(text_writer& out) {
-    if (out.used == 0) return;
-    if (out.file != nullptr && std::fwrite(out.buffer, 1, out.used, out.file) != out.used) {
+namespace {
+
+// Hands the first `count` bytes of the buffer to the file.
+void write_front(text_writer& out, size_t count) {
+    if (out.file != nullptr && std::fwrite(out.buffer, 1, count, out.file) != count) {
         out.failed = true;
     }
+    out.written += count;
+}
+
+}  // namespace
+
+void flush_writer(text_writer& out) {
+    if (out.used == 0) return;
+    write_front(out, out.used);
     out.used = 0;
+}
+
+void make_room(text_writer& out, size_t count) {
+    const uint64_t block_end = (out.written + out.used) / writer_block_size * writer_block_size;
+    if (block_end > out.written) {
+        const auto front = static_cast<size_t>(block_end - out.written);
+        write_front(out, front);
+        out.used -= front;
+        std::memmove(out.buffer, out.buffer + front, out.used);
+    }
+    // A piece longer than the overflow room, or a block not yet full (an earlier
+    // piece that long): everything goes, and the next block end is found again
+    // from the count of bytes written.
+    if (sizeof(out.buffer) - out.used < count) flush_writer(out);
 }
 
 void attach_writer(text_writer& out, FILE* file, bool overwrites) {
@@ -28,6 +52,7 @@ void attach_writer(text_writer& out, FILE* file, bool overwrites) {
     out.failed = false;
     out.overwrites = overwrites;
     out.used = 0;
+    out.written = 0;
 }
 
 bool cut_old_rest(text_writer& out) {
@@ -60,8 +85,8 @@ void put_long_text(text_writer& out, std::string_view text) {
     while (!text.empty()) {
         size_t room = sizeof(out.buffer) - out.used;
         if (room == 0) {
-            flush_writer(out);
-            room = sizeof(out.buffer);
+            make_room(out, 1);
+            room = sizeof(out.buffer) - out.used;
         }
         size_t n = text.size() < room ? text.size() : room;
         std::memcpy(out.buffer + out.used, text.data(), n);

@@ -9,6 +9,17 @@
 #include <cstring>
 #include <string_view>
 
+// The file is written a block at a time, each block ending at a multiple of its
+// size in the file. A write that ends inside a page leaves that page to be found
+// and filled again by the next one, and keeps the system from putting the file in
+// larger pieces of its cache: writing 18 MB took the kernel a third longer in
+// pieces of 65 492 bytes than in whole aligned blocks.
+constexpr size_t writer_block_size = size_t{1} << 16;
+// Room after the block for the piece of text that crosses its end: a cursor asks
+// for room for a piece at a time (a listed line, an instruction, a name), and the
+// piece is stored whole before the block is written. Pieces are far shorter.
+constexpr size_t writer_overflow_size = size_t{1} << 12;
+
 // A buffered text output file. A failed write is remembered so that the run can
 // report it.
 struct text_writer {
@@ -18,14 +29,22 @@ struct text_writer {
     // written is cut off when the writer is closed (see cut_old_rest).
     bool overwrites = false;
     size_t used = 0;
-    char buffer[1 << 16];
+    // Bytes handed to the file so far: where the next block ends.
+    uint64_t written = 0;
+    char buffer[writer_block_size + writer_overflow_size];
 };
 
 // Attaches an open stream to a writer; close_writer flushes and closes it and tells
 // whether every byte reached the file. An output opened without truncation is
 // attached with `overwrites` set.
 void attach_writer(text_writer& out, FILE* file, bool overwrites = false);
+// Writes out every byte the buffer holds.
 void flush_writer(text_writer& out);
+// Makes room in the buffer for `count` more characters after the `used` ones (at
+// most the buffer's size): writes the bytes up to the last block end they reach and
+// moves the rest to the front, and writes everything only when that is not room
+// enough.
+void make_room(text_writer& out, size_t count);
 bool close_writer(text_writer& out);
 // Cuts an overwritten file to the bytes written so far; false when that failed.
 bool cut_old_rest(text_writer& out);
@@ -46,7 +65,7 @@ inline void put_text(text_writer& out, std::string_view text) {
 }
 
 inline void put_char(text_writer& out, char c) {
-    if (out.used == sizeof(out.buffer)) flush_writer(out);
+    if (out.used == sizeof(out.buffer)) make_room(out, 1);
     out.buffer[out.used++] = c;
 }
 
@@ -54,15 +73,16 @@ inline void put_char(text_writer& out, char c) {
 // in the buffer in a local pointer, makes room for a piece at a time and stores the
 // piece's characters directly, and hands the place back to the writer at the end.
 
-// The cursor, or the start of the emptied buffer, with room for `count` characters
-// (at most the buffer's size) after it.
+// The cursor, or the same place after the buffer has been written out and what
+// was left moved to its front, with room for `count` characters (at most the
+// buffer's size) after it.
 inline char* room_at(text_writer& out, char* at, size_t count) {
     // One comparison with the last place that leaves the room: for a constant count
     // that place is a constant too.
     if (at <= out.buffer + sizeof out.buffer - count) return at;
     out.used = static_cast<size_t>(at - out.buffer);
-    flush_writer(out);
-    return out.buffer;
+    make_room(out, count);
+    return out.buffer + out.used;
 }
 
 inline char* begin_cursor(text_writer& out, size_t count) {

@@ -8,11 +8,13 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "driver/driver.h"
 
@@ -127,6 +129,76 @@ TEST(PutText, TextsLongerThanTheBuffer) {
                   put_format(w, "%s|", big.c_str());
               }),
               "x" + big + big + "|");
+}
+
+// What a stream with no file behind it receives: the bytes, and where each write
+// handed to it ends.
+struct received_writes {
+    std::string text;
+    std::vector<size_t> ends;
+};
+
+ssize_t receive_write(void* cookie, const char* data, size_t size) {
+    auto* got = static_cast<received_writes*>(cookie);
+    got->text.append(data, size);
+    got->ends.push_back(got->text.size());
+    return static_cast<ssize_t>(size);
+}
+
+// The file gets whole blocks, each ending at a multiple of the block size, however
+// the pieces stored fall across a block's end; a request for more room than the
+// overflow holds writes out everything at once, and the block after it ends at a
+// multiple again.
+TEST(TextWriter, FileIsWrittenInBlocksEndingAtBlockMultiples) {
+    received_writes got;
+    cookie_io_functions_t io{nullptr, receive_write, nullptr, nullptr};
+    std::FILE* file = fopencookie(&got, "w", io);
+    ASSERT_NE(file, nullptr);
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    static text_writer out;
+    attach_writer(out, file);
+    std::string expected;
+    const auto put_lines = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            // Lines of every length from 1 to 150 through a cursor, as the assembly
+            // writer and the listing store theirs, and single characters.
+            const size_t length = 1 + static_cast<size_t>(i) % 150;
+            const char letter = static_cast<char>('a' + i % 26);
+            char* at = begin_cursor(out, length);
+            std::memset(at, letter, length - 1);
+            at[length - 1] = '\n';
+            end_cursor(out, at + length);
+            put_char(out, ';');
+            expected.append(length - 1, letter);
+            expected += "\n;";
+        }
+    };
+    put_lines(3000);
+    const std::string big(150000, 'b');
+    put_text(out, big);
+    expected += big;
+    put_lines(2000);
+    ASSERT_GT(got.ends.size(), 4u);
+    for (size_t end : got.ends) EXPECT_EQ(end % writer_block_size, 0u) << end;
+
+    // Half a block past a block's end, room for a whole block: the buffer cannot
+    // keep that half and make the room, so all of it is written.
+    const std::string filler(writer_block_size - (expected.size() + writer_block_size / 2) % writer_block_size, 'x');
+    put_text(out, filler);
+    expected += filler;
+    ASSERT_EQ(expected.size() % writer_block_size, writer_block_size / 2);
+    char* at = begin_cursor(out, writer_block_size);
+    EXPECT_EQ(got.text, expected);
+    const size_t forced_to = got.ends.size();
+    std::memset(at, 'c', writer_block_size);
+    end_cursor(out, at + writer_block_size);
+    expected.append(writer_block_size, 'c');
+    put_lines(2000);
+    close_writer(out);
+    ASSERT_GT(got.ends.size(), forced_to + 3);
+    for (size_t i = forced_to; i + 1 < got.ends.size(); ++i)
+        EXPECT_EQ(got.ends[i] % writer_block_size, 0u) << got.ends[i];
+    EXPECT_EQ(got.text, expected);
 }
 
 }  // namespace
