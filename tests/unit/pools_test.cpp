@@ -417,6 +417,41 @@ TEST_F(PoolTest, NodeLinksReachNodesInEveryChunk) {
     EXPECT_EQ(node->left->value, -5);
 }
 
+// A file of very many declarations: its global pool passes 32 MB and takes large
+// chunks from there on. Every record keeps what was written into it, and the chunks
+// the pool gives back at the end of the file are taken again by the next file's
+// global pool, which takes no fresh storage.
+TEST_F(PoolTest, LargeGlobalPoolKeepsItsRecordsAndItsChunksAreTakenAgain) {
+    constexpr int records = 20480;  // 40 MB of records of a block each
+    uintptr_t highest_first = 0;
+    for (int file = 0; file < 2; ++file) {
+        const pool_scope in_global(global_pool);
+        std::vector<unsigned char*> made;
+        uintptr_t highest = 0;
+        for (int i = 0; i < records; ++i) {
+            auto* record = static_cast<unsigned char*>(pool_alloc(pool_block_size));
+            ASSERT_LT(reinterpret_cast<uintptr_t>(record) + pool_block_size, pool_record_span);
+            std::memset(record, i % 251, pool_block_size);
+            made.push_back(record);
+            highest = std::max(highest, reinterpret_cast<uintptr_t>(record));
+        }
+        EXPECT_GT(global_pool.chunk_bytes, size_t{40} << 20);
+        for (int i = 0; i < records; ++i) {
+            const unsigned char* record = made[static_cast<size_t>(i)];
+            ASSERT_EQ(record[0], i % 251) << i;
+            ASSERT_EQ(record[pool_block_size - 1], i % 251) << i;
+        }
+        release_report(false);
+        if (file == 0) {
+            highest_first = highest;
+        } else {
+            // Taken in another order, a record may lie higher within its chunk
+            // than the first file's highest, but never a chunk beyond.
+            EXPECT_LT(highest, highest_first + (uintptr_t{2} << 20));
+        }
+    }
+}
+
 // The chunks a released pool gives back, small and large, are taken again by the
 // next function and by the storage arenas: functions one after another take no
 // fresh storage from the range after the first, which would otherwise run out in
