@@ -48,18 +48,18 @@ constexpr size_t arena_chunk_size = 64 * 1024;
 // over its whole compilation, and a large page would hold memory that the file may
 // never fill; it takes large chunks only once it holds large_global_pool_bytes, when
 // the part of its last large page left empty is at most a sixteenth of what it
-// holds. A file of 500 000 declarations then takes a sixth of the faults, and 6 %
+// holds. A file of 500 000 declarations then takes 28 % of the faults, and 6 %
 // less time.
 constexpr size_t large_chunk_size = size_t{2} << 20;
 constexpr size_t large_pool_bytes = size_t{1} << 20;
 constexpr size_t large_global_pool_bytes = size_t{32} << 20;
 
-// Chunks that were freed, kept for reuse: the large chunks a released local pool
-// gave back (newest first), and the small ones of the pools and the storage arenas.
-// They stay mapped for the next function instead of going back to the system:
-// taking a fresh one later costs the kernel a fault and a cleared page again, and
-// the range they come from is not given back piecemeal. The memory held is what
-// the largest function needed, which the run had to have at that point anyway.
+// Chunks that were freed, kept for reuse: the large chunks a released pool or
+// arena gave back (newest first), and the small ones. They stay mapped for the next
+// function or file instead of going back to the system: taking a fresh one later
+// costs the kernel a fault and a cleared page again, and the range they come from
+// is not given back piecemeal. The memory held is what the largest function or
+// file needed, which the run had to have at that point anyway.
 arena_chunk* spare_large_chunks = nullptr;
 arena_chunk* spare_small_chunks = nullptr;
 
