@@ -769,8 +769,8 @@ constexpr int16_t no_token = -1;
             // a time, and a word read back from it at once would wait for those
             // stores to be done. token_start is the cursor after the name's first
             // character.
-            current_token = keyword_token(length, hash,
-                                          in_line_buffer(token_start) ? token_start - 1 : token_name);
+            current_token = keyword_token(
+                length, hash, in_line_buffer(token_start) ? token_start - 1 : token_name);
         } else {
             scan_name_past_text_end(length);
             current_token = keyword_token(token_name_length, token_name_hash);

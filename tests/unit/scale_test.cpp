@@ -183,7 +183,8 @@ TEST(TextWriter, FileIsWrittenInBlocksEndingAtBlockMultiples) {
 
     // Half a block past a block's end, room for a whole block: the buffer cannot
     // keep that half and make the room, so all of it is written.
-    const std::string filler(writer_block_size - (expected.size() + writer_block_size / 2) % writer_block_size, 'x');
+    const std::string filler(
+        writer_block_size - (expected.size() + writer_block_size / 2) % writer_block_size, 'x');
     put_text(out, filler);
     expected += filler;
     ASSERT_EQ(expected.size() % writer_block_size, writer_block_size / 2);
